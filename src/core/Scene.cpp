@@ -1,0 +1,173 @@
+#include "core/Scene.h"
+
+#include "models/QtJson.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::optional<QString> optionalText(const json& object, const char* key)
+{
+    const auto member = object.find(key);
+    if (member == object.end() || member->is_null())
+        return std::nullopt;
+    return member->get<QString>();
+}
+
+Scene builtIn(const char* name, std::optional<QString> prompt, const char* icon, QStringList apps)
+{
+    return Scene({
+        .name = QString::fromUtf8(name),
+        .prompt = std::move(prompt),
+        .icon = QString::fromUtf8(icon),
+        .isBuiltIn = true,
+        .associatedApps = std::move(apps),
+        .preferredModel = std::nullopt,
+    });
+}
+
+} // namespace
+
+Scene::Scene() : Scene(Fields{}) {}
+
+Scene::Scene(Fields fields)
+    : name(std::move(fields.name)), prompt(std::move(fields.prompt)), icon(std::move(fields.icon)),
+      isBuiltIn(fields.isBuiltIn), associatedApps(std::move(fields.associatedApps)),
+      preferredModel(std::move(fields.preferredModel)), m_id(fields.id)
+{
+}
+
+QString Scene::idString(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+const QList<Scene>& Scene::defaultScenes()
+{
+    static const QList<Scene> scenes = {
+        builtIn("Raw", std::nullopt, "waveform", {}),
+        builtIn("Daily Chat",
+                QString::fromUtf8("Clean up the following speech text:\n"
+                                  "- Fix obvious typos and add punctuation\n"
+                                  "- Keep ALL original content and meaning unchanged\n"
+                                  "- Do NOT rephrase, summarize, or add anything\n"
+                                  "- Output the cleaned text only, no explanation\n"
+                                  "- Preserve the original language\n"
+                                  "\n"
+                                  "Text:"),
+                "message.fill", {"com.apple.MobileSMS", "com.tinyspeck.slackmacgap", "us.zoom.xos"}),
+        builtIn("Email",
+                QString::fromUtf8("Format this speech as an email while preserving the original message:\n"
+                                  "- Add a brief greeting and closing\n"
+                                  "- Organize into paragraphs if needed\n"
+                                  "- Keep the original content and tone intact\n"
+                                  "- Do NOT add information that wasn't spoken\n"
+                                  "- Output only the email text\n"
+                                  "- Use the same language as input\n"
+                                  "\n"
+                                  "Speech:"),
+                "envelope.fill", {"com.apple.mail", "com.google.Gmail"}),
+        builtIn("Comment",
+                QString::fromUtf8("Convert the user's speech into a concise code comment.\n"
+                                  "\n"
+                                  "STRICT RULES:\n"
+                                  "1. Output ONLY the converted comment text\n"
+                                  "2. Do NOT add any explanation, prefix, or your own commentary\n"
+                                  "3. Do NOT mention training data, knowledge cutoff, or anything about yourself\n"
+                                  "4. Preserve the original language of the input\n"
+                                  "5. If the speech is already suitable as a comment, just clean it up\n"
+                                  "6. Do NOT include // or /* */ markers\n"
+                                  "\n"
+                                  "Example:\n"
+                                  "Input: \"这个函数用来处理用户输入的数据\"\n"
+                                  "Output: 处理用户输入数据的函数\n"
+                                  "\n"
+                                  "Now convert this speech:"),
+                "chevron.left.forwardslash.chevron.right",
+                {"com.microsoft.VSCode", "com.apple.dt.Xcode", "com.jetbrains.intellij", "dev.warp.Warp-Stable",
+                 "net.kovidgoyal.kitty", "com.apple.Terminal", "com.googlecode.iterm2"}),
+        builtIn("Notes",
+                QString::fromUtf8("Format as notes while preserving all original content:\n"
+                                  "- Use bullet points for clarity\n"
+                                  "- Keep every point mentioned by the speaker\n"
+                                  "- Do NOT summarize or remove details\n"
+                                  "- Do NOT add interpretation\n"
+                                  "- Output only the notes\n"
+                                  "- Use the same language as input\n"
+                                  "\n"
+                                  "Speech:"),
+                "doc.text.fill", {"com.apple.Notes", "md.obsidian", "notion.id"}),
+        builtIn("Social",
+                QString::fromUtf8("Format for social media while keeping the original message:\n"
+                                  "- Keep it concise but preserve the core meaning\n"
+                                  "- Light tone adjustment is okay, content change is not\n"
+                                  "- Add 1-2 relevant emojis if natural\n"
+                                  "- Output only the post text\n"
+                                  "- Use the same language as input\n"
+                                  "\n"
+                                  "Speech:"),
+                "person.2.fill", {"com.twitter.twitter-mac", "com.linkedin.LinkedIn"}),
+    };
+    return scenes;
+}
+
+nlohmann::json Scene::toJson() const
+{
+    json object = {
+        {"id", idString()},
+        {"name", name},
+        {"icon", icon},
+        {"isBuiltIn", isBuiltIn},
+        {"associatedApps", associatedApps},
+    };
+    if (prompt)
+        object["prompt"] = *prompt;
+    if (preferredModel)
+        object["preferredModel"] = *preferredModel;
+    return object;
+}
+
+Scene Scene::fromJson(const nlohmann::json& object)
+{
+    if (!object.is_object())
+        throw json::type_error::create(302, "a scene must be a JSON object", &object);
+    const QUuid id = QUuid::fromString(object.at("id").get<QString>());
+    if (id.isNull())
+        throw json::other_error::create(501, "a scene id must be a UUID", &object);
+    const json& builtInFlag = object.at("isBuiltIn");
+    if (!builtInFlag.is_boolean())
+        throw json::type_error::create(302, "isBuiltIn must be a boolean", &object);
+    return Scene({
+        .id = id,
+        .name = object.at("name").get<QString>(),
+        .prompt = optionalText(object, "prompt"),
+        .icon = object.at("icon").get<QString>(),
+        .isBuiltIn = builtInFlag.get<bool>(),
+        .associatedApps = object.at("associatedApps").get<QStringList>(),
+        .preferredModel = optionalText(object, "preferredModel"),
+    });
+}
+
+QByteArray Scene::encodeList(const QList<Scene>& scenes)
+{
+    json array = json::array();
+    for (const Scene& scene : scenes)
+        array.push_back(scene.toJson());
+    return QByteArray::fromStdString(array.dump());
+}
+
+std::optional<QList<Scene>> Scene::decodeList(const QByteArray& bytes)
+{
+    try {
+        const json array = json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        if (!array.is_array() || array.empty())
+            return std::nullopt;
+        QList<Scene> scenes;
+        scenes.reserve(static_cast<qsizetype>(array.size()));
+        for (const json& object : array)
+            scenes.append(fromJson(object));
+        return scenes;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}

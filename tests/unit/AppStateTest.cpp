@@ -1,0 +1,239 @@
+#include "FakeClock.h"
+#include "FakeSecretStore.h"
+#include "FakeSystemLog.h"
+#include "FakeUserDefaults.h"
+#include "core/AppState.h"
+#include "core/KeychainService.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+QDateTime at(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone::utc());
+}
+
+class AppStateTest : public ::testing::Test {
+protected:
+    std::unique_ptr<AppState> launch() { return std::make_unique<AppState>(defaults, keychain, clock); }
+
+    void storeLegacyKeys(const QString& openRouter, const QString& deepgram)
+    {
+        AppSettings settings;
+        settings.openRouterAPIKey = openRouter;
+        settings.deepgramAPIKey = deepgram;
+        settings.sttLanguage = "ko";
+        settings.save(defaults);
+        defaults.writes = 0;
+    }
+
+    FakeUserDefaults defaults;
+    FakeSecretStore store;
+    FakeSystemLog log;
+    KeychainService keychain{store, log};
+    FakeClock clock{at(2026, 3, 14, 12, 0)};
+};
+
+} // namespace
+
+TEST_F(AppStateTest, FirstLaunchStartsFromDefaultsAndWritesNothing)
+{
+    const auto state = launch();
+    EXPECT_EQ(state->settings(), AppSettings());
+    EXPECT_EQ(state->todayInputCount(), 0);
+    EXPECT_EQ(state->currentScene().name, "Raw");
+    EXPECT_EQ(state->scenes(), Scene::defaultScenes());
+    EXPECT_FALSE(state->isRecording());
+    EXPECT_FALSE(state->isProcessing());
+    EXPECT_EQ(state->audioLevel(), 0.0f);
+    EXPECT_EQ(defaults.writes, 0);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(AppStateTest, CountSurvivesARestartOnTheSameDay)
+{
+    {
+        const auto state = launch();
+        for (int i = 0; i < 3; ++i)
+            state->incrementInputCount();
+        EXPECT_EQ(defaults.values.value("todayInputCount_2026-03-14"), QVariant(qint64(3)));
+    }
+    EXPECT_EQ(launch()->todayInputCount(), 3);
+}
+
+TEST_F(AppStateTest, DateKeyIsTheLocalDate)
+{
+    clock.set(at(2026, 3, 14, 23, 30));
+    clock.setTimeZone(QTimeZone("Asia/Tokyo"));
+    launch()->incrementInputCount();
+    EXPECT_TRUE(defaults.values.contains("todayInputCount_2026-03-15"));
+}
+
+TEST_F(AppStateTest, DictationAfterMidnightCountsForTheNewDay)
+{
+    clock.set(at(2026, 3, 14, 23, 59));
+    const auto state = launch();
+    state->incrementInputCount();
+    state->incrementInputCount();
+
+    clock.set(at(2026, 3, 15, 0, 1));
+    state->incrementInputCount();
+    EXPECT_EQ(state->todayInputCount(), 1);
+    EXPECT_EQ(defaults.values.value("todayInputCount_2026-03-15"), QVariant(qint64(1)));
+    EXPECT_EQ(defaults.values.value("todayInputCount_2026-03-14"), QVariant(qint64(2)));
+}
+
+TEST_F(AppStateTest, ClockSetBackResumesThatDaysCount)
+{
+    defaults.setInteger("todayInputCount_2026-03-10", 7);
+    const auto state = launch();
+    clock.set(at(2026, 3, 10, 9, 0));
+    state->checkDateChange();
+    EXPECT_EQ(state->todayInputCount(), 7);
+    state->incrementInputCount();
+    EXPECT_EQ(defaults.values.value("todayInputCount_2026-03-10"), QVariant(qint64(8)));
+}
+
+TEST_F(AppStateTest, SecondDateCheckOnTheSameDayReadsAndAnnouncesNothing)
+{
+    const auto state = launch();
+    QSignalSpy announcements(state.get(), &AppState::todayInputCountChanged);
+    defaults.setInteger("todayInputCount_2026-03-14", 40);
+    state->checkDateChange();
+    state->checkDateChange();
+    EXPECT_EQ(announcements.count(), 0);
+    EXPECT_EQ(state->todayInputCount(), 0);
+}
+
+TEST_F(AppStateTest, StoredCountOfAnotherTypeReadsAsZero)
+{
+    defaults.setString("todayInputCount_2026-03-14", "12");
+    EXPECT_EQ(launch()->todayInputCount(), 0);
+}
+
+TEST_F(AppStateTest, CountSaturatesAtTheLargestValue)
+{
+    defaults.setInteger("todayInputCount_2026-03-14", std::numeric_limits<qint64>::max());
+    const auto state = launch();
+    state->incrementInputCount();
+    EXPECT_EQ(state->todayInputCount(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(defaults.values.value("todayInputCount_2026-03-14"), QVariant(std::numeric_limits<qint64>::max()));
+}
+
+TEST_F(AppStateTest, InPlaceSettingsChangeIsOneAnnouncementAndSaveStoresIt)
+{
+    const auto state = launch();
+    QSignalSpy announcements(state.get(), &AppState::settingsChanged);
+    state->modifySettings([](AppSettings& settings) { settings.sttLanguage = "zh"; });
+    state->saveSettings();
+    EXPECT_EQ(announcements.count(), 1);
+    EXPECT_EQ(AppSettings::load(defaults).sttLanguage, "zh");
+}
+
+TEST_F(AppStateTest, AssigningAnUnchangedValueIsStillAnnounced)
+{
+    const auto state = launch();
+    QSignalSpy announcements(state.get(), &AppState::isProcessingChanged);
+    state->setIsProcessing(false);
+    state->setIsProcessing(false);
+    EXPECT_EQ(announcements.count(), 2);
+}
+
+namespace {
+
+struct MigrationCase {
+    const char* name;
+    QString legacyOpenRouter;
+    QString legacyDeepgram;
+    std::optional<QByteArray> storedDeepgram;
+    bool storeWritable;
+    QString expectedStoredOpenRouter; // empty: no item
+    QString expectedStoredDeepgram;
+    QString expectedFieldOpenRouter;
+    QString expectedFieldDeepgram;
+};
+
+class AppStateMigrationTest : public AppStateTest, public ::testing::WithParamInterface<MigrationCase> {};
+
+} // namespace
+
+TEST_P(AppStateMigrationTest, LegacyKeysMoveIntoTheStoreAndAreBlankedOnlyOnceHeld)
+{
+    const MigrationCase& c = GetParam();
+    storeLegacyKeys(c.legacyOpenRouter, c.legacyDeepgram);
+    if (c.storedDeepgram)
+        store.items.insert("deepgramAPIKey", *c.storedDeepgram);
+    store.failWrites = !c.storeWritable;
+
+    const auto state = launch();
+
+    EXPECT_EQ(QString::fromUtf8(store.items.value("openRouterAPIKey")), c.expectedStoredOpenRouter);
+    EXPECT_EQ(QString::fromUtf8(store.items.value("deepgramAPIKey")), c.expectedStoredDeepgram);
+    EXPECT_EQ(state->settings().openRouterAPIKey, c.expectedFieldOpenRouter);
+    EXPECT_EQ(state->settings().deepgramAPIKey, c.expectedFieldDeepgram);
+    const AppSettings stored = AppSettings::load(defaults);
+    EXPECT_EQ(stored.openRouterAPIKey, c.expectedFieldOpenRouter);
+    EXPECT_EQ(stored.deepgramAPIKey, c.expectedFieldDeepgram);
+    EXPECT_EQ(stored.sttLanguage, "ko");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartUp, AppStateMigrationTest,
+    ::testing::Values(
+        MigrationCase{"emptyStore", "or", "dg", std::nullopt, true, "or", "dg", "", ""},
+        MigrationCase{"storeHoldsDeepgram", "or", "dg", QByteArray("kept"), true, "or", "kept", "", ""},
+        MigrationCase{"storeCannotWrite", "or", "dg", std::nullopt, false, "", "", "or", "dg"},
+        MigrationCase{"storeCannotWriteButHoldsDeepgram", "or", "dg", QByteArray("kept"), false, "", "kept", "or", ""},
+        MigrationCase{"onlyOneLegacyKey", "", "dg", std::nullopt, true, "", "dg", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppStateTest, NoLegacyKeysMeansTheDocumentIsNotRewritten)
+{
+    AppSettings settings;
+    settings.sttModel = "whisper";
+    settings.save(defaults);
+    defaults.writes = 0;
+    launch();
+    EXPECT_EQ(defaults.writes, 0);
+    EXPECT_EQ(store.writeCount, 0);
+}
+
+TEST_F(AppStateTest, ScenesAreKeptAcrossLaunches)
+{
+    QUuid addedId;
+    {
+        const auto state = launch();
+        state->modifyScenes([&](QList<Scene>& scenes) {
+            scenes[1].prompt = "Shorter prompt";
+            scenes[2].associatedApps.append("org.gnome.Evolution");
+            Scene added({.name = "Standup", .prompt = "Summarise", .icon = "star", .preferredModel = std::nullopt});
+            addedId = added.id();
+            scenes.append(added);
+        });
+    }
+    const auto relaunched = launch();
+    const QList<Scene> scenes = relaunched->scenes();
+    ASSERT_EQ(scenes.size(), 7);
+    EXPECT_EQ(scenes[0].id(), relaunched->currentScene().id());
+    EXPECT_EQ(scenes[1].prompt, std::optional<QString>("Shorter prompt"));
+    EXPECT_TRUE(scenes[2].associatedApps.contains("org.gnome.Evolution"));
+    EXPECT_EQ(scenes[6].id(), addedId);
+    EXPECT_EQ(scenes[6].name, "Standup");
+}
+
+TEST_F(AppStateTest, UnreadableScenesDocumentGivesTheBuiltInScenes)
+{
+    for (const QVariant& stored : {QVariant(QByteArray("[]")), QVariant(QByteArray("{oops")),
+                                   QVariant(QStringLiteral("[{\"name\":\"x\"}]"))}) {
+        defaults.values.insert("scenes", stored);
+        const auto state = launch();
+        EXPECT_EQ(state->scenes(), Scene::defaultScenes());
+        EXPECT_EQ(state->currentScene().name, "Raw");
+    }
+}

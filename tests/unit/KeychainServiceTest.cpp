@@ -1,0 +1,171 @@
+#include "FakeSecretStore.h"
+#include "FakeSystemLog.h"
+#include "core/AppSettings.h"
+#include "core/KeychainService.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class KeychainServiceTest : public ::testing::Test {
+protected:
+    FakeSecretStore store;
+    FakeSystemLog log;
+    KeychainService keychain{store, log};
+};
+
+const QString failure = FakeSecretStore::failureText();
+
+} // namespace
+
+TEST_F(KeychainServiceTest, StoresKeysAsUtf8UnderTheirAccounts)
+{
+    EXPECT_TRUE(keychain.setOpenRouterAPIKey(QString::fromUtf8("sk-or-ключ")));
+    EXPECT_TRUE(keychain.setDeepgramAPIKey(QStringLiteral("dg-123")));
+    EXPECT_EQ(store.items.value("openRouterAPIKey"), QByteArray("sk-or-ключ"));
+    EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("dg-123"));
+    EXPECT_EQ(keychain.openRouterAPIKey(), QString::fromUtf8("sk-or-ключ"));
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(KeychainServiceTest, EmptyOrAbsentKeyDeletesTheItemSilently)
+{
+    store.items.insert("deepgramAPIKey", "dg");
+    EXPECT_TRUE(keychain.setDeepgramAPIKey(QString()));
+    EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
+    EXPECT_EQ(getDeepgramAPIKey("fallback", keychain), "fallback");
+
+    EXPECT_TRUE(keychain.setOpenRouterAPIKey(std::nullopt));
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(KeychainServiceTest, FailedWriteIsReportedAndLogged)
+{
+    store.failWrites = true;
+    EXPECT_FALSE(keychain.setOpenRouterAPIKey(QStringLiteral("k")));
+    EXPECT_FALSE(keychain.setDeepgramAPIKey(std::nullopt));
+    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
+                                      "[Keychain] Failed to set Deepgram API key: " + failure}));
+}
+
+TEST_F(KeychainServiceTest, FailedReadLooksLikeAMissingKeyAndIsLogged)
+{
+    store.unavailable = true;
+    EXPECT_FALSE(keychain.openRouterAPIKey().has_value());
+    EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
+    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to get OpenRouter API key: " + failure,
+                                      "[Keychain] Failed to get Deepgram API key: " + failure}));
+}
+
+TEST_F(KeychainServiceTest, ItemThatIsNotUtf8ReadsAsAbsentAndMigrationReplacesIt)
+{
+    store.items.insert("deepgramAPIKey", QByteArray("\xff\xfe", 2));
+    EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].startsWith("[Keychain] Failed to get Deepgram API key: "));
+
+    AppSettings settings;
+    settings.deepgramAPIKey = "legacy-dg";
+    keychain.migrateFromUserDefaults(settings);
+    EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("legacy-dg"));
+    EXPECT_EQ(log.lines.last(), "[Keychain] Migrated Deepgram API key from UserDefaults");
+}
+
+TEST_F(KeychainServiceTest, EmptyItemCountsAsPresent)
+{
+    store.items.insert("openRouterAPIKey", QByteArray());
+    EXPECT_EQ(keychain.openRouterAPIKey(), std::optional<QString>(QString()));
+    EXPECT_EQ(getOpenRouterAPIKey("fallback", keychain), "");
+
+    AppSettings settings;
+    settings.openRouterAPIKey = "legacy";
+    const auto result = keychain.migrateFromUserDefaults(settings);
+    EXPECT_TRUE(result.holdsOpenRouterKey);
+    EXPECT_EQ(store.items.value("openRouterAPIKey"), QByteArray());
+    EXPECT_EQ(store.writeCount, 0);
+}
+
+TEST_F(KeychainServiceTest, MigrationCopiesOnlyKeysTheStoreLacks)
+{
+    store.items.insert("deepgramAPIKey", "stored-dg");
+    AppSettings settings;
+    settings.openRouterAPIKey = "legacy-or";
+    settings.deepgramAPIKey = "legacy-dg";
+    const auto result = keychain.migrateFromUserDefaults(settings);
+    EXPECT_TRUE(result.holdsOpenRouterKey);
+    EXPECT_TRUE(result.holdsDeepgramKey);
+    EXPECT_EQ(store.items.value("openRouterAPIKey"), QByteArray("legacy-or"));
+    EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("stored-dg"));
+    EXPECT_EQ(log.lines, QStringList{"[Keychain] Migrated OpenRouter API key from UserDefaults"});
+}
+
+TEST_F(KeychainServiceTest, MigrationWithBothKeysStoredWritesAndLogsNothing)
+{
+    store.items.insert("openRouterAPIKey", "a");
+    store.items.insert("deepgramAPIKey", "b");
+    AppSettings settings;
+    settings.openRouterAPIKey = "x";
+    settings.deepgramAPIKey = "y";
+    keychain.migrateFromUserDefaults(settings);
+    EXPECT_EQ(store.writeCount, 0);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST_F(KeychainServiceTest, MigrationIntoAFailingStoreLogsBothLinesAndReportsNothingHeld)
+{
+    store.failWrites = true;
+    AppSettings settings;
+    settings.openRouterAPIKey = "legacy-or";
+    const auto result = keychain.migrateFromUserDefaults(settings);
+    EXPECT_FALSE(result.holdsOpenRouterKey);
+    EXPECT_FALSE(result.holdsDeepgramKey);
+    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
+                                      "[Keychain] Migrated OpenRouter API key from UserDefaults"}));
+}
+
+TEST_F(KeychainServiceTest, ClearAllDeletesBothAndLogs)
+{
+    store.items.insert("openRouterAPIKey", "a");
+    store.items.insert("deepgramAPIKey", "b");
+    keychain.clearAll();
+    EXPECT_TRUE(store.items.isEmpty());
+    EXPECT_EQ(log.lines, QStringList{"[Keychain] Cleared all API keys"});
+}
+
+namespace {
+
+struct ResolutionCase {
+    const char* name;
+    std::optional<QByteArray> stored; // absent: no item
+    bool storeFails;
+    QString userKey;
+    QString expected;
+};
+
+class KeyResolutionTest : public ::testing::TestWithParam<ResolutionCase> {};
+
+} // namespace
+
+TEST_P(KeyResolutionTest, PrefersTheStoredKeyElseTheUserKey)
+{
+    const ResolutionCase& c = GetParam();
+    FakeSecretStore store;
+    FakeSystemLog log;
+    KeychainService keychain(store, log);
+    store.unavailable = c.storeFails;
+    if (c.stored) {
+        store.items.insert("deepgramAPIKey", *c.stored);
+        store.items.insert("openRouterAPIKey", *c.stored);
+    }
+    EXPECT_EQ(getDeepgramAPIKey(c.userKey, keychain), c.expected);
+    EXPECT_EQ(getOpenRouterAPIKey(c.userKey, keychain), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyResolutionTest,
+                         ::testing::Values(ResolutionCase{"stored", QByteArray("stored"), false, "user", "stored"},
+                                           ResolutionCase{"storedEmpty", QByteArray(), false, "user", ""},
+                                           ResolutionCase{"noItem", std::nullopt, false, "user", "user"},
+                                           ResolutionCase{"noItemNoUserKey", std::nullopt, false, "", ""},
+                                           ResolutionCase{"storeFails", QByteArray("stored"), true, "user", "user"},
+                                           ResolutionCase{"notUtf8", QByteArray("\xc3\x28"), false, "user", "user"}),
+                         [](const auto& info) { return std::string(info.param.name); });
