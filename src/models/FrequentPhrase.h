@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// A counted phrase of two to four dictated words, lower-cased.
+struct FrequentPhrase {
+    std::optional<qint64> id;
+    QString phrase;
+    qint64 count = 1;
+    QDateTime lastUsed;
+
+    friend bool operator==(const FrequentPhrase&, const FrequentPhrase&) = default;
+};

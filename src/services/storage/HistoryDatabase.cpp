@@ -1,0 +1,760 @@
+#include "services/storage/HistoryDatabase.h"
+
+#include "models/VocabularyExport.h"
+#include "platform/Clock.h"
+#include "platform/SystemLog.h"
+#include "services/storage/RecordError.h"
+#include "services/storage/StoredDate.h"
+
+#include <QFile>
+
+#include <SQLiteCpp/Statement.h>
+#include <SQLiteCpp/Transaction.h>
+#include <sqlite3.h>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr const char* createInputRecords = R"(CREATE TABLE IF NOT EXISTS "input_records" ()"
+                                           R"("id" INTEGER PRIMARY KEY AUTOINCREMENT, )"
+                                           R"("timestamp" DATETIME NOT NULL, )"
+                                           R"("rawTranscription" TEXT NOT NULL, )"
+                                           R"("processedText" TEXT NOT NULL, )"
+                                           R"("sceneId" TEXT NOT NULL, )"
+                                           R"("sceneName" TEXT NOT NULL, )"
+                                           R"("appBundleId" TEXT NOT NULL, )"
+                                           R"("modelUsed" TEXT NOT NULL, )"
+                                           R"("processingTimeMs" INTEGER NOT NULL, )"
+                                           R"("userCorrected" BOOLEAN NOT NULL DEFAULT 0, )"
+                                           R"("correctedText" TEXT))";
+
+constexpr const char* createFrequentPhrases = R"(CREATE TABLE IF NOT EXISTS "frequent_phrases" ()"
+                                              R"("id" INTEGER PRIMARY KEY AUTOINCREMENT, )"
+                                              R"("phrase" TEXT NOT NULL UNIQUE, )"
+                                              R"("count" INTEGER NOT NULL DEFAULT 1, )"
+                                              R"("lastUsed" DATETIME NOT NULL))";
+
+constexpr const char* createCustomVocabulary = R"(CREATE TABLE IF NOT EXISTS "custom_vocabulary" ()"
+                                               R"("id" INTEGER PRIMARY KEY AUTOINCREMENT, )"
+                                               R"("term" TEXT NOT NULL UNIQUE, )"
+                                               R"("category" TEXT, )"
+                                               R"("boost" INTEGER NOT NULL DEFAULT 2, )"
+                                               R"("addedAt" DATETIME NOT NULL))";
+
+constexpr const char* addBoostColumn =
+    R"(ALTER TABLE "custom_vocabulary" ADD COLUMN "boost" INTEGER NOT NULL DEFAULT 2)";
+
+constexpr const char* createVocabularySynonyms =
+    R"(CREATE TABLE IF NOT EXISTS "vocabulary_synonyms" ()"
+    R"("id" INTEGER PRIMARY KEY AUTOINCREMENT, )"
+    R"("vocabularyId" INTEGER NOT NULL REFERENCES "custom_vocabulary"("id") ON DELETE CASCADE, )"
+    R"("synonym" TEXT NOT NULL, )"
+    R"("addedAt" DATETIME NOT NULL))";
+
+constexpr const char* createSnippets = R"(CREATE TABLE IF NOT EXISTS "snippets" ()"
+                                       R"("id" INTEGER PRIMARY KEY AUTOINCREMENT, )"
+                                       R"("trigger" TEXT NOT NULL UNIQUE, )"
+                                       R"("expansion" TEXT NOT NULL, )"
+                                       R"("category" TEXT, )"
+                                       R"("sceneId" TEXT, )"
+                                       R"("useCount" INTEGER NOT NULL DEFAULT 0, )"
+                                       R"("createdAt" DATETIME NOT NULL, )"
+                                       R"("updatedAt" DATETIME NOT NULL))";
+
+constexpr const char* createIndexes[] = {
+    R"(CREATE INDEX IF NOT EXISTS "idx_records_timestamp" ON "input_records"("timestamp"))",
+    R"(CREATE INDEX IF NOT EXISTS "idx_records_scene" ON "input_records"("sceneId"))",
+    R"(CREATE INDEX IF NOT EXISTS "idx_phrases_count" ON "frequent_phrases"("count"))",
+    R"(CREATE INDEX IF NOT EXISTS "idx_snippets_trigger" ON "snippets"("trigger"))",
+    R"(CREATE INDEX IF NOT EXISTS "idx_synonyms_vocab" ON "vocabulary_synonyms"("vocabularyId"))",
+};
+
+// Connections of other store objects on the same file hold its lock for a few milliseconds at a time;
+// waiting for them is better than losing a dictation's record to a busy error.
+constexpr int busyTimeoutMs = 5000;
+
+std::string databasePath(const QString& folder)
+{
+    if (folder.isEmpty()) {
+        throw std::filesystem::filesystem_error("No data folder for the history database",
+                                                std::make_error_code(std::errc::no_such_file_or_directory));
+    }
+    const std::filesystem::path directory(QFile::encodeName(folder).toStdString());
+    std::filesystem::create_directories(directory);
+    return (directory / HistoryDatabase::fileName).string();
+}
+
+// Write jobs take the write lock at their start: a transaction that first reads and then writes could
+// meet another writer halfway and fail without waiting.
+SQLite::Transaction writeTransaction(SQLite::Database& db)
+{
+    return SQLite::Transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
+}
+
+void bindInteger(SQLite::Statement& query, int index, qint64 value)
+{
+    query.bind(index, static_cast<int64_t>(value));
+}
+
+void bindText(SQLite::Statement& query, int index, const QString& value)
+{
+    query.bind(index, value.toStdString());
+}
+
+void bindText(SQLite::Statement& query, int index, const std::optional<QString>& value)
+{
+    if (value)
+        bindText(query, index, *value);
+    else
+        query.bind(index);
+}
+
+void bindId(SQLite::Statement& query, int index, const std::optional<qint64>& id)
+{
+    if (id)
+        bindInteger(query, index, *id);
+    else
+        query.bind(index);
+}
+
+void bindDate(SQLite::Statement& query, int index, const QDateTime& value)
+{
+    bindText(query, index, StoredDate::format(value));
+}
+
+// Reads the columns of one row by name and fails with a decoding error where a value does not fit.
+class Row {
+public:
+    Row(SQLite::Statement& query, const char* table) : m_query(query), m_table(table) {}
+
+    std::optional<qint64> optionalInteger(const char* column) const
+    {
+        const SQLite::Column value = m_query.getColumn(column);
+        switch (value.getType()) {
+        case SQLITE_NULL:
+            return std::nullopt;
+        case SQLITE_INTEGER:
+            return value.getInt64();
+        case SQLITE_FLOAT: {
+            const double number = value.getDouble();
+            if (std::floor(number) == number && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
+                return static_cast<qint64>(number);
+            break;
+        }
+        default:
+            break;
+        }
+        fail(column, "not an integer");
+    }
+
+    qint64 integer(const char* column) const
+    {
+        const std::optional<qint64> value = optionalInteger(column);
+        if (!value)
+            fail(column, "NULL");
+        return *value;
+    }
+
+    bool boolean(const char* column) const { return integer(column) != 0; }
+
+    std::optional<QString> optionalText(const char* column) const
+    {
+        const SQLite::Column value = m_query.getColumn(column);
+        if (value.isNull())
+            return std::nullopt;
+        if (!value.isText() && !value.isBlob())
+            fail(column, "not text");
+        // The bytes are only known once the value has been read.
+        const auto* bytes = static_cast<const char*>(value.getBlob());
+        return QString::fromUtf8(bytes, value.getBytes());
+    }
+
+    QString text(const char* column) const
+    {
+        std::optional<QString> value = optionalText(column);
+        if (!value)
+            fail(column, "NULL");
+        return std::move(*value);
+    }
+
+    QDateTime date(const char* column) const
+    {
+        const QString stored = text(column);
+        const std::optional<QDateTime> value = StoredDate::parse(stored);
+        if (!value)
+            fail(column, "not a date");
+        return *value;
+    }
+
+private:
+    [[noreturn]] void fail(const char* column, const char* reason) const
+    {
+        throw RecordError(RecordError::Kind::Decoding, std::string("Cannot decode column ") + column + " of table " +
+                                                           m_table + ": " + reason);
+    }
+
+    SQLite::Statement& m_query;
+    const char* m_table;
+};
+
+InputRecord inputRecord(SQLite::Statement& query)
+{
+    const Row row(query, "input_records");
+    return InputRecord{
+        .id = row.integer("id"),
+        .timestamp = row.date("timestamp"),
+        .rawTranscription = row.text("rawTranscription"),
+        .processedText = row.text("processedText"),
+        .sceneId = row.text("sceneId"),
+        .sceneName = row.text("sceneName"),
+        .appBundleId = row.text("appBundleId"),
+        .modelUsed = row.text("modelUsed"),
+        .processingTimeMs = row.integer("processingTimeMs"),
+        .userCorrected = row.boolean("userCorrected"),
+        .correctedText = row.optionalText("correctedText"),
+    };
+}
+
+FrequentPhrase frequentPhrase(SQLite::Statement& query)
+{
+    const Row row(query, "frequent_phrases");
+    return FrequentPhrase{
+        .id = row.integer("id"),
+        .phrase = row.text("phrase"),
+        .count = row.integer("count"),
+        .lastUsed = row.date("lastUsed"),
+    };
+}
+
+CustomVocabulary customVocabulary(SQLite::Statement& query)
+{
+    const Row row(query, "custom_vocabulary");
+    return CustomVocabulary{
+        .id = row.integer("id"),
+        .term = row.text("term"),
+        .category = row.optionalText("category"),
+        .boost = row.integer("boost"),
+        .addedAt = row.date("addedAt"),
+    };
+}
+
+VocabularySynonym vocabularySynonym(SQLite::Statement& query)
+{
+    const Row row(query, "vocabulary_synonyms");
+    return VocabularySynonym{
+        .id = row.integer("id"),
+        .vocabularyId = row.integer("vocabularyId"),
+        .synonym = row.text("synonym"),
+        .addedAt = row.date("addedAt"),
+    };
+}
+
+Snippet snippet(SQLite::Statement& query)
+{
+    const Row row(query, "snippets");
+    return Snippet{
+        .id = row.integer("id"),
+        .trigger = row.text("trigger"),
+        .expansion = row.text("expansion"),
+        .category = row.optionalText("category"),
+        .sceneId = row.optionalText("sceneId"),
+        .useCount = row.integer("useCount"),
+        .createdAt = row.date("createdAt"),
+        .updatedAt = row.date("updatedAt"),
+    };
+}
+
+template <typename Record>
+QList<Record> fetchAll(SQLite::Statement& query, Record (*decode)(SQLite::Statement&))
+{
+    QList<Record> records;
+    while (query.executeStep())
+        records.append(decode(query));
+    return records;
+}
+
+[[noreturn]] void notFound(const char* table, const std::optional<qint64>& id)
+{
+    throw RecordError(RecordError::Kind::NotFound,
+                      std::string("No row of table ") + table + " has the id " +
+                          (id ? std::to_string(*id) : std::string("(none)")));
+}
+
+// The whitespace-and-newline set: the Unicode space, line and paragraph separators, U+0009 to U+000D
+// and U+0085.
+bool separatesWords(QChar c)
+{
+    const char16_t code = c.unicode();
+    if ((code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85)
+        return true;
+    if (code < 0xA0)
+        return false;
+    const QChar::Category category = c.category();
+    return category == QChar::Separator_Space || category == QChar::Separator_Line ||
+           category == QChar::Separator_Paragraph;
+}
+
+// Counts user-perceived characters. Below U+0300 every code unit stands alone (white space, which
+// could join a pair, never reaches here), so only other text needs the grapheme rules.
+class GraphemeCounter {
+public:
+    qsizetype count(const QString& text)
+    {
+        bool simple = true;
+        for (const QChar c : text)
+            simple = simple && c.unicode() < 0x300;
+        if (simple)
+            return text.size();
+        if (!m_iterator) {
+            UErrorCode status = U_ZERO_ERROR;
+            m_iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+            if (U_FAILURE(status))
+                return text.size();
+        }
+        m_text = icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+        m_iterator->setText(m_text);
+        qsizetype clusters = 0;
+        m_iterator->first();
+        while (m_iterator->next() != icu::BreakIterator::DONE)
+            ++clusters;
+        return clusters;
+    }
+
+private:
+    std::unique_ptr<icu::BreakIterator> m_iterator;
+    icu::UnicodeString m_text;
+};
+
+} // namespace
+
+HistoryDatabase::HistoryDatabase(const QString& folder, const Clock& clock, SystemLog& log, const QString& localeId)
+    : m_db(databasePath(folder), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE), m_clock(clock), m_log(log),
+      m_expander(clock, localeId)
+{
+    m_db.exec("PRAGMA foreign_keys = ON");
+    m_db.setBusyTimeout(busyTimeoutMs);
+    setupDatabase();
+}
+
+void HistoryDatabase::setupDatabase()
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    m_db.exec(createInputRecords);
+    m_db.exec(createFrequentPhrases);
+    m_db.exec(createCustomVocabulary);
+    bool hasBoost = false;
+    SQLite::Statement columns(m_db, R"(PRAGMA table_info("custom_vocabulary"))");
+    while (columns.executeStep()) {
+        // Column names are ASCII-case-insensitive to SQLite, so "Boost" already is the column.
+        hasBoost = hasBoost || sqlite3_stricmp(columns.getColumn("name").getText(), "boost") == 0;
+    }
+    if (!hasBoost)
+        m_db.exec(addBoostColumn);
+    m_db.exec(createVocabularySynonyms);
+    m_db.exec(createSnippets);
+    for (const char* index : createIndexes)
+        m_db.exec(index);
+    write.commit();
+}
+
+void HistoryDatabase::saveRecord(const InputRecord& record)
+{
+    // One transaction: a record the caller was told failed is not stored, and no phrase is counted
+    // without its record.
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement insert(m_db, R"(INSERT INTO "input_records" ("id", "timestamp", "rawTranscription", )"
+                                   R"("processedText", "sceneId", "sceneName", "appBundleId", "modelUsed", )"
+                                   R"("processingTimeMs", "userCorrected", "correctedText") )"
+                                   R"(VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
+    bindId(insert, 1, record.id);
+    bindDate(insert, 2, record.timestamp);
+    bindText(insert, 3, record.rawTranscription);
+    bindText(insert, 4, record.processedText);
+    bindText(insert, 5, record.sceneId);
+    bindText(insert, 6, record.sceneName);
+    bindText(insert, 7, record.appBundleId);
+    bindText(insert, 8, record.modelUsed);
+    bindInteger(insert, 9, record.processingTimeMs);
+    bindInteger(insert, 10, record.userCorrected ? 1 : 0);
+    bindText(insert, 11, record.correctedText);
+    insert.exec();
+    updateFrequentPhrases(record.processedText);
+    write.commit();
+}
+
+QList<InputRecord> HistoryDatabase::getRecords(qint64 limit, qint64 offset)
+{
+    SQLite::Statement query(m_db, R"(SELECT * FROM "input_records" ORDER BY "timestamp" DESC, "id" DESC )"
+                                  R"(LIMIT ? OFFSET ?)");
+    bindInteger(query, 1, limit);
+    bindInteger(query, 2, offset);
+    return fetchAll(query, inputRecord);
+}
+
+QList<InputRecord> HistoryDatabase::getRecords(const QString& sceneId, qint64 limit)
+{
+    SQLite::Statement query(m_db, R"(SELECT * FROM "input_records" WHERE "sceneId" = ? )"
+                                  R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?)");
+    bindText(query, 1, sceneId);
+    bindInteger(query, 2, limit);
+    return fetchAll(query, inputRecord);
+}
+
+QList<InputRecord> HistoryDatabase::searchRecords(const QString& query, qint64 limit)
+{
+    QString escaped = query;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    const QString pattern = QStringLiteral("%") + escaped + QStringLiteral("%");
+    SQLite::Statement search(m_db, R"(SELECT * FROM "input_records" )"
+                                   R"(WHERE "rawTranscription" LIKE ?1 ESCAPE '\' OR "processedText" LIKE ?1 ESCAPE '\' )"
+                                   R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?2)");
+    bindText(search, 1, pattern);
+    bindInteger(search, 2, limit);
+    return fetchAll(search, inputRecord);
+}
+
+void HistoryDatabase::deleteRecord(qint64 id)
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement remove(m_db, "DELETE FROM input_records WHERE id = ?");
+    bindInteger(remove, 1, id);
+    remove.exec();
+    write.commit();
+}
+
+qint64 HistoryDatabase::getTodayCount()
+{
+    const QTimeZone zone = m_clock.timeZone();
+    const QDateTime startOfToday = m_clock.now().toTimeZone(zone).date().startOfDay(zone);
+    SQLite::Statement count(m_db, R"(SELECT COUNT(*) FROM "input_records" WHERE "timestamp" >= ?)");
+    bindDate(count, 1, startOfToday);
+    count.executeStep();
+    return count.getColumn(0).getInt64();
+}
+
+QList<FrequentPhrase> HistoryDatabase::getFrequentPhrases(qint64 limit)
+{
+    SQLite::Statement query(m_db, R"(SELECT * FROM "frequent_phrases" ORDER BY "count" DESC, "id" DESC LIMIT ?)");
+    bindInteger(query, 1, limit);
+    return fetchAll(query, frequentPhrase);
+}
+
+QStringList HistoryDatabase::extractPhrases(const QString& text)
+{
+    QList<QStringView> words;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || separatesWords(text.at(i))) {
+            if (i > start)
+                words.append(QStringView(text).mid(start, i - start));
+            start = i + 1;
+        }
+    }
+
+    QStringList phrases;
+    GraphemeCounter graphemes;
+    const qsizetype longest = std::min<qsizetype>(4, words.size());
+    for (qsizetype length = 2; length <= longest; ++length) {
+        for (qsizetype first = 0; first + length <= words.size(); ++first) {
+            QString phrase = words[first].toString();
+            for (qsizetype next = first + 1; next < first + length; ++next) {
+                phrase += u' ';
+                phrase += words[next];
+            }
+            // A phrase of at most four code units cannot have more than four characters.
+            if (phrase.size() > 4 && graphemes.count(phrase) > 4)
+                phrases.append(phrase.toLower());
+        }
+    }
+    return phrases;
+}
+
+void HistoryDatabase::updateFrequentPhrases(const QString& text)
+{
+    const QStringList phrases = extractPhrases(text);
+    if (phrases.isEmpty())
+        return;
+    const QString now = StoredDate::format(m_clock.now());
+    SQLite::Statement upsert(m_db, R"(INSERT INTO "frequent_phrases" ("phrase", "count", "lastUsed") VALUES (?, 1, ?) )"
+                                   R"(ON CONFLICT("phrase") DO UPDATE SET "count" = "count" + 1, )"
+                                   R"("lastUsed" = excluded."lastUsed")");
+    bindText(upsert, 2, now);
+    for (const QString& phrase : phrases) {
+        bindText(upsert, 1, phrase);
+        upsert.exec();
+        upsert.reset();
+    }
+}
+
+qint64 HistoryDatabase::addVocabulary(const QString& term, const std::optional<QString>& category, qint64 boost,
+                                      const QStringList& synonyms)
+{
+    // One transaction: a failed synonym leaves no half-added term behind.
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement insert(m_db, R"(INSERT INTO "custom_vocabulary" ("id", "term", "category", "boost", "addedAt") )"
+                                   R"(VALUES (NULL, ?, ?, ?, ?))");
+    bindText(insert, 1, term);
+    bindText(insert, 2, category);
+    bindInteger(insert, 3, boost);
+    bindDate(insert, 4, m_clock.now());
+    insert.exec();
+    const qint64 id = m_db.getLastInsertRowid();
+    for (const QString& synonym : synonyms)
+        insertSynonym(id, synonym);
+    write.commit();
+    return id;
+}
+
+void HistoryDatabase::updateVocabulary(const CustomVocabulary& vocabulary)
+{
+    if (!vocabulary.id)
+        notFound("custom_vocabulary", vocabulary.id);
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement update(m_db, R"(UPDATE "custom_vocabulary" SET "term" = ?, "category" = ?, "boost" = ?, )"
+                                   R"("addedAt" = ? WHERE "id" = ?)");
+    bindText(update, 1, vocabulary.term);
+    bindText(update, 2, vocabulary.category);
+    bindInteger(update, 3, vocabulary.boost);
+    bindDate(update, 4, vocabulary.addedAt);
+    bindInteger(update, 5, *vocabulary.id);
+    if (update.exec() == 0)
+        notFound("custom_vocabulary", vocabulary.id);
+    write.commit();
+}
+
+QList<CustomVocabulary> HistoryDatabase::getVocabulary()
+{
+    SQLite::Statement query(m_db, R"(SELECT * FROM "custom_vocabulary" ORDER BY "addedAt" DESC, "id" DESC)");
+    return fetchAll(query, customVocabulary);
+}
+
+QHash<QString, QList<CustomVocabulary>> HistoryDatabase::getVocabularyByCategory()
+{
+    QHash<QString, QList<CustomVocabulary>> groups;
+    for (CustomVocabulary& term : getVocabulary()) {
+        const QString key = term.category.value_or(QStringLiteral("other"));
+        groups[key].append(std::move(term));
+    }
+    return groups;
+}
+
+void HistoryDatabase::deleteVocabulary(qint64 id)
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement remove(m_db, "DELETE FROM custom_vocabulary WHERE id = ?");
+    bindInteger(remove, 1, id);
+    remove.exec();
+    write.commit();
+}
+
+QList<VocabularyKeyword> HistoryDatabase::getAllKeywords()
+{
+    // One statement, so the list reflects one state of the database.
+    SQLite::Statement query(m_db, R"(SELECT v."id", v."term", v."boost", s."synonym" )"
+                                  R"(FROM "custom_vocabulary" v )"
+                                  R"(LEFT JOIN "vocabulary_synonyms" s ON s."vocabularyId" = v."id" )"
+                                  R"(ORDER BY v."id", s."id")");
+    QList<VocabularyKeyword> keywords;
+    std::optional<qint64> currentTerm;
+    while (query.executeStep()) {
+        const Row row(query, "custom_vocabulary");
+        const qint64 id = row.integer("id");
+        const qint64 boost = row.integer("boost");
+        if (id != currentTerm) {
+            keywords.append({row.text("term"), boost});
+            currentTerm = id;
+        }
+        if (std::optional<QString> synonym = row.optionalText("synonym"))
+            keywords.append({std::move(*synonym), boost});
+    }
+    return keywords;
+}
+
+void HistoryDatabase::addSynonym(qint64 vocabularyId, const QString& synonym)
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    insertSynonym(vocabularyId, synonym);
+    write.commit();
+}
+
+void HistoryDatabase::insertSynonym(qint64 vocabularyId, const QString& synonym)
+{
+    SQLite::Statement insert(m_db, R"(INSERT INTO "vocabulary_synonyms" ("id", "vocabularyId", "synonym", "addedAt") )"
+                                   R"(VALUES (NULL, ?, ?, ?))");
+    bindInteger(insert, 1, vocabularyId);
+    bindText(insert, 2, synonym);
+    bindDate(insert, 3, m_clock.now());
+    insert.exec();
+}
+
+QList<VocabularySynonym> HistoryDatabase::getSynonyms(qint64 vocabularyId)
+{
+    SQLite::Statement query(m_db, R"(SELECT * FROM "vocabulary_synonyms" WHERE "vocabularyId" = ? ORDER BY "id")");
+    bindInteger(query, 1, vocabularyId);
+    return fetchAll(query, vocabularySynonym);
+}
+
+void HistoryDatabase::deleteSynonym(qint64 id)
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement remove(m_db, "DELETE FROM vocabulary_synonyms WHERE id = ?");
+    bindInteger(remove, 1, id);
+    remove.exec();
+    write.commit();
+}
+
+QByteArray HistoryDatabase::exportVocabulary()
+{
+    VocabularyExport document;
+    for (const CustomVocabulary& term : getVocabulary()) {
+        QStringList synonyms;
+        for (const VocabularySynonym& synonym : getSynonyms(term.id.value_or(0)))
+            synonyms.append(synonym.synonym);
+        document.vocabulary.append({term.term, term.category, term.boost, synonyms});
+    }
+    document.version = 1;
+    document.exportedAt = m_clock.now();
+    return document.encode();
+}
+
+qint64 HistoryDatabase::importVocabulary(const QByteArray& data)
+{
+    const VocabularyExport document = VocabularyExport::decode(data);
+    qint64 added = 0;
+    for (const VocabularyExport::VocabularyExportItem& item : document.vocabulary) {
+        SQLite::Statement lookup(m_db, R"(SELECT 1 FROM "custom_vocabulary" WHERE "term" = ? LIMIT 1)");
+        bindText(lookup, 1, item.term);
+        if (lookup.executeStep())
+            continue;
+        addVocabulary(item.term, item.category, item.boost, item.synonyms);
+        ++added;
+    }
+    return added;
+}
+
+UsageStatistics HistoryDatabase::getStatistics()
+{
+    SQLite::Transaction read(m_db, SQLite::TransactionBehavior::DEFERRED);
+    UsageStatistics statistics;
+    SQLite::Statement count(m_db, R"(SELECT COUNT(*) FROM "input_records")");
+    count.executeStep();
+    statistics.totalInputs = count.getColumn(0).getInt64();
+
+    SQLite::Statement average(m_db, "SELECT AVG(processingTimeMs) FROM input_records");
+    average.executeStep();
+    statistics.averageProcessingTimeMs = average.getColumn(0).isNull() ? 0.0 : average.getColumn(0).getDouble();
+
+    SQLite::Statement scenes(m_db, "SELECT sceneName, COUNT(*) as count\nFROM input_records\n"
+                                   "GROUP BY sceneName\nORDER BY count DESC");
+    while (scenes.executeStep()) {
+        const Row row(scenes, "input_records");
+        statistics.sceneUsage.insert(row.text("sceneName"), row.integer("count"));
+    }
+    read.commit();
+    return statistics;
+}
+
+qint64 HistoryDatabase::createSnippet(const QString& trigger, const QString& expansion,
+                                      const std::optional<QString>& category, const std::optional<QString>& sceneId)
+{
+    const QDateTime now = m_clock.now();
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement insert(m_db, R"(INSERT INTO "snippets" ("id", "trigger", "expansion", "category", "sceneId", )"
+                                   R"("useCount", "createdAt", "updatedAt") VALUES (NULL, ?, ?, ?, ?, 0, ?, ?))");
+    bindText(insert, 1, trigger);
+    bindText(insert, 2, expansion);
+    bindText(insert, 3, category);
+    bindText(insert, 4, sceneId);
+    bindDate(insert, 5, now);
+    bindDate(insert, 6, now);
+    insert.exec();
+    const qint64 id = m_db.getLastInsertRowid();
+    write.commit();
+    return id;
+}
+
+void HistoryDatabase::updateSnippet(const Snippet& snippet)
+{
+    if (!snippet.id)
+        notFound("snippets", snippet.id);
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement update(m_db, R"(UPDATE "snippets" SET "trigger" = ?, "expansion" = ?, "category" = ?, )"
+                                   R"("sceneId" = ?, "useCount" = ?, "createdAt" = ?, "updatedAt" = ? WHERE "id" = ?)");
+    bindText(update, 1, snippet.trigger);
+    bindText(update, 2, snippet.expansion);
+    bindText(update, 3, snippet.category);
+    bindText(update, 4, snippet.sceneId);
+    bindInteger(update, 5, snippet.useCount);
+    bindDate(update, 6, snippet.createdAt);
+    bindDate(update, 7, m_clock.now());
+    bindInteger(update, 8, *snippet.id);
+    if (update.exec() == 0)
+        notFound("snippets", snippet.id);
+    write.commit();
+}
+
+QList<Snippet> HistoryDatabase::getSnippets()
+{
+    SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" ORDER BY "useCount" DESC, "id")");
+    return fetchAll(query, ::snippet);
+}
+
+QList<Snippet> HistoryDatabase::getSnippets(const std::optional<QString>& forScene)
+{
+    if (!forScene) {
+        SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" WHERE "sceneId" IS NULL )"
+                                      R"(ORDER BY "useCount" DESC, "id")");
+        return fetchAll(query, ::snippet);
+    }
+    SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" WHERE "sceneId" = ? OR "sceneId" IS NULL )"
+                                  R"(ORDER BY "useCount" DESC, "id")");
+    bindText(query, 1, *forScene);
+    return fetchAll(query, ::snippet);
+}
+
+void HistoryDatabase::deleteSnippet(qint64 id)
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement remove(m_db, "DELETE FROM snippets WHERE id = ?");
+    bindInteger(remove, 1, id);
+    remove.exec();
+    write.commit();
+}
+
+void HistoryDatabase::incrementSnippetUseCount(qint64 id)
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement increment(m_db, "UPDATE snippets SET useCount = useCount + 1, updatedAt = ? WHERE id = ?");
+    bindDate(increment, 1, m_clock.now());
+    bindInteger(increment, 2, id);
+    increment.exec();
+    write.commit();
+}
+
+SnippetExpansion HistoryDatabase::processSnippets(const QString& text, const std::optional<QString>& sceneId)
+{
+    SnippetExpansion expansion{text, {}};
+    for (const Snippet& snippet : getSnippets(sceneId)) {
+        std::optional<QString> replaced = m_expander.apply(expansion.result, snippet.trigger, snippet.expansion);
+        if (!replaced)
+            continue;
+        expansion.result = std::move(*replaced);
+        expansion.matched.append(snippet);
+        if (!snippet.id)
+            continue;
+        // The count is bookkeeping; losing the user's dictation over it would be far worse.
+        try {
+            incrementSnippetUseCount(*snippet.id);
+        } catch (const std::exception& error) {
+            m_log.write(QStringLiteral("[HistoryManager] Could not count the use of snippet %1: %2")
+                            .arg(*snippet.id)
+                            .arg(QString::fromUtf8(error.what())));
+        }
+    }
+    return expansion;
+}
