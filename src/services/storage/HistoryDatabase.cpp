@@ -134,7 +134,7 @@ public:
 
     std::optional<qint64> optionalInteger(const char* column) const
     {
-        const SQLite::Column value = m_query.getColumn(column);
+        const SQLite::Column value = get(column);
         switch (value.getType()) {
         case SQLITE_NULL:
             return std::nullopt;
@@ -164,7 +164,7 @@ public:
 
     std::optional<QString> optionalText(const char* column) const
     {
-        const SQLite::Column value = m_query.getColumn(column);
+        const SQLite::Column value = get(column);
         if (value.isNull())
             return std::nullopt;
         if (!value.isText() && !value.isBlob())
@@ -192,6 +192,17 @@ public:
     }
 
 private:
+    // Names are matched as SQLite matches them, without regard to ASCII case: a table made by an older
+    // version may spell a column differently.
+    SQLite::Column get(const char* column) const
+    {
+        for (int index = 0; index < m_query.getColumnCount(); ++index) {
+            if (sqlite3_stricmp(m_query.getColumnName(index), column) == 0)
+                return m_query.getColumn(index);
+        }
+        fail(column, "no such column");
+    }
+
     [[noreturn]] void fail(const char* column, const char* reason) const
     {
         throw RecordError(RecordError::Kind::Decoding, std::string("Cannot decode column ") + column + " of table " +
