@@ -67,7 +67,8 @@ std::optional<QDateTime> internetDateTime(const QString& text)
             ++at;
         if (at == start)
             return std::nullopt;
-        milliseconds = digits((text.mid(start, 3) + QStringLiteral("00")).left(3), 0, 3, ok);
+        const QString fraction = text.mid(start, std::min<qsizetype>(at - start, 3)) + QStringLiteral("00");
+        milliseconds = digits(fraction, 0, 3, ok);
     }
     const QTime time(digits(text, 11, 2, ok), digits(text, 14, 2, ok), digits(text, 17, 2, ok), milliseconds);
     if (!ok || !date.isValid() || !time.isValid() || at >= text.size())

@@ -6,6 +6,8 @@ struct ExtractionCase {
     const char* name;
     QString text;
     QStringList phrases;
+
+    friend void PrintTo(const ExtractionCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class PhraseExtractionTest : public ::testing::TestWithParam<ExtractionCase> {};

@@ -129,6 +129,8 @@ struct SearchCase {
     QString stored;
     QString query;
     bool found;
+
+    friend void PrintTo(const SearchCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class SearchRecordsTest : public InputRecordStoreTest, public ::testing::WithParamInterface<SearchCase> {};
@@ -174,6 +176,8 @@ TEST_F(InputRecordStoreTest, DeleteRemovesExactlyThatRowAndIdsKeepRising)
 struct TodayCase {
     const char* name;
     int zoneOffsetHours;
+
+    friend void PrintTo(const TodayCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class TodayCountTest : public InputRecordStoreTest, public ::testing::WithParamInterface<TodayCase> {};
