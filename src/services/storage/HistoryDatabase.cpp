@@ -17,6 +17,8 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -127,7 +129,8 @@ void bindDate(SQLite::Statement& query, int index, const QDateTime& value)
     bindText(query, index, StoredDate::format(value));
 }
 
-// Reads the columns of one row by name and fails with a decoding error where a value does not fit.
+// Reads the columns of a query's current row by name and fails with a decoding error where a value
+// does not fit.
 class Row {
 public:
     Row(SQLite::Statement& query, const char* table) : m_query(query), m_table(table) {}
@@ -196,9 +199,13 @@ private:
     // version may spell a column differently.
     SQLite::Column get(const char* column) const
     {
-        for (int index = 0; index < m_query.getColumnCount(); ++index) {
-            if (sqlite3_stricmp(m_query.getColumnName(index), column) == 0)
-                return m_query.getColumn(index);
+        if (m_names.empty()) {
+            for (int index = 0; index < m_query.getColumnCount(); ++index)
+                m_names.emplace_back(m_query.getColumnName(index));
+        }
+        for (size_t index = 0; index < m_names.size(); ++index) {
+            if (sqlite3_stricmp(m_names[index].c_str(), column) == 0)
+                return m_query.getColumn(static_cast<int>(index));
         }
         fail(column, "no such column");
     }
@@ -211,11 +218,12 @@ private:
 
     SQLite::Statement& m_query;
     const char* m_table;
+    // The names of the query's columns, the same for every row.
+    mutable std::vector<std::string> m_names;
 };
 
-InputRecord inputRecord(SQLite::Statement& query)
+InputRecord inputRecord(const Row& row)
 {
-    const Row row(query, "input_records");
     return InputRecord{
         .id = row.integer("id"),
         .timestamp = row.date("timestamp"),
@@ -231,9 +239,8 @@ InputRecord inputRecord(SQLite::Statement& query)
     };
 }
 
-FrequentPhrase frequentPhrase(SQLite::Statement& query)
+FrequentPhrase frequentPhrase(const Row& row)
 {
-    const Row row(query, "frequent_phrases");
     return FrequentPhrase{
         .id = row.integer("id"),
         .phrase = row.text("phrase"),
@@ -242,9 +249,8 @@ FrequentPhrase frequentPhrase(SQLite::Statement& query)
     };
 }
 
-CustomVocabulary customVocabulary(SQLite::Statement& query)
+CustomVocabulary customVocabulary(const Row& row)
 {
-    const Row row(query, "custom_vocabulary");
     return CustomVocabulary{
         .id = row.integer("id"),
         .term = row.text("term"),
@@ -254,9 +260,8 @@ CustomVocabulary customVocabulary(SQLite::Statement& query)
     };
 }
 
-VocabularySynonym vocabularySynonym(SQLite::Statement& query)
+VocabularySynonym vocabularySynonym(const Row& row)
 {
-    const Row row(query, "vocabulary_synonyms");
     return VocabularySynonym{
         .id = row.integer("id"),
         .vocabularyId = row.integer("vocabularyId"),
@@ -265,9 +270,8 @@ VocabularySynonym vocabularySynonym(SQLite::Statement& query)
     };
 }
 
-Snippet snippet(SQLite::Statement& query)
+Snippet snippet(const Row& row)
 {
-    const Row row(query, "snippets");
     return Snippet{
         .id = row.integer("id"),
         .trigger = row.text("trigger"),
@@ -281,11 +285,12 @@ Snippet snippet(SQLite::Statement& query)
 }
 
 template <typename Record>
-QList<Record> fetchAll(SQLite::Statement& query, Record (*decode)(SQLite::Statement&))
+QList<Record> fetchAll(SQLite::Statement& query, const char* table, Record (*decode)(const Row&))
 {
+    const Row row(query, table);
     QList<Record> records;
     while (query.executeStep())
-        records.append(decode(query));
+        records.append(decode(row));
     return records;
 }
 
@@ -344,7 +349,8 @@ private:
 } // namespace
 
 HistoryDatabase::HistoryDatabase(const QString& folder, const Clock& clock, SystemLog& log, const QString& localeId)
-    : m_db(databasePath(folder), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE), m_clock(clock), m_log(log),
+    : m_db(databasePath(folder), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX), m_clock(clock),
+      m_log(log),
       m_expander(clock, localeId)
 {
     m_db.exec("PRAGMA foreign_keys = ON");
@@ -404,7 +410,7 @@ QList<InputRecord> HistoryDatabase::getRecords(qint64 limit, qint64 offset)
                                   R"(LIMIT ? OFFSET ?)");
     bindInteger(query, 1, limit);
     bindInteger(query, 2, offset);
-    return fetchAll(query, inputRecord);
+    return fetchAll(query, "input_records", inputRecord);
 }
 
 QList<InputRecord> HistoryDatabase::getRecords(const QString& sceneId, qint64 limit)
@@ -413,7 +419,7 @@ QList<InputRecord> HistoryDatabase::getRecords(const QString& sceneId, qint64 li
                                   R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?)");
     bindText(query, 1, sceneId);
     bindInteger(query, 2, limit);
-    return fetchAll(query, inputRecord);
+    return fetchAll(query, "input_records", inputRecord);
 }
 
 QList<InputRecord> HistoryDatabase::searchRecords(const QString& query, qint64 limit)
@@ -426,7 +432,7 @@ QList<InputRecord> HistoryDatabase::searchRecords(const QString& query, qint64 l
                                    R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?2)");
     bindText(search, 1, pattern);
     bindInteger(search, 2, limit);
-    return fetchAll(search, inputRecord);
+    return fetchAll(search, "input_records", inputRecord);
 }
 
 void HistoryDatabase::deleteRecord(qint64 id)
@@ -452,7 +458,7 @@ QList<FrequentPhrase> HistoryDatabase::getFrequentPhrases(qint64 limit)
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "frequent_phrases" ORDER BY "count" DESC, "id" DESC LIMIT ?)");
     bindInteger(query, 1, limit);
-    return fetchAll(query, frequentPhrase);
+    return fetchAll(query, "frequent_phrases", frequentPhrase);
 }
 
 QStringList HistoryDatabase::extractPhrases(const QString& text)
@@ -487,16 +493,22 @@ QStringList HistoryDatabase::extractPhrases(const QString& text)
 
 void HistoryDatabase::updateFrequentPhrases(const QString& text)
 {
-    const QStringList phrases = extractPhrases(text);
+    // A phrase said n times counts n at once; new phrases are still added in the order first said.
+    QStringList phrases;
+    QHash<QString, qint64> occurrences;
+    for (const QString& phrase : extractPhrases(text)) {
+        if (occurrences[phrase]++ == 0)
+            phrases.append(phrase);
+    }
     if (phrases.isEmpty())
         return;
-    const QString now = StoredDate::format(m_clock.now());
-    SQLite::Statement upsert(m_db, R"(INSERT INTO "frequent_phrases" ("phrase", "count", "lastUsed") VALUES (?, 1, ?) )"
-                                   R"(ON CONFLICT("phrase") DO UPDATE SET "count" = "count" + 1, )"
+    SQLite::Statement upsert(m_db, R"(INSERT INTO "frequent_phrases" ("phrase", "count", "lastUsed") VALUES (?, ?, ?) )"
+                                   R"(ON CONFLICT("phrase") DO UPDATE SET "count" = "count" + excluded."count", )"
                                    R"("lastUsed" = excluded."lastUsed")");
-    bindText(upsert, 2, now);
+    bindDate(upsert, 3, m_clock.now());
     for (const QString& phrase : phrases) {
         bindText(upsert, 1, phrase);
+        bindInteger(upsert, 2, occurrences.value(phrase));
         upsert.exec();
         upsert.reset();
     }
@@ -541,7 +553,7 @@ void HistoryDatabase::updateVocabulary(const CustomVocabulary& vocabulary)
 QList<CustomVocabulary> HistoryDatabase::getVocabulary()
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "custom_vocabulary" ORDER BY "addedAt" DESC, "id" DESC)");
-    return fetchAll(query, customVocabulary);
+    return fetchAll(query, "custom_vocabulary", customVocabulary);
 }
 
 QHash<QString, QList<CustomVocabulary>> HistoryDatabase::getVocabularyByCategory()
@@ -572,8 +584,8 @@ QList<VocabularyKeyword> HistoryDatabase::getAllKeywords()
                                   R"(ORDER BY v."id", s."id")");
     QList<VocabularyKeyword> keywords;
     std::optional<qint64> currentTerm;
+    const Row row(query, "custom_vocabulary");
     while (query.executeStep()) {
-        const Row row(query, "custom_vocabulary");
         const qint64 id = row.integer("id");
         const qint64 boost = row.integer("boost");
         if (id != currentTerm) {
@@ -607,7 +619,7 @@ QList<VocabularySynonym> HistoryDatabase::getSynonyms(qint64 vocabularyId)
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "vocabulary_synonyms" WHERE "vocabularyId" = ? ORDER BY "id")");
     bindInteger(query, 1, vocabularyId);
-    return fetchAll(query, vocabularySynonym);
+    return fetchAll(query, "vocabulary_synonyms", vocabularySynonym);
 }
 
 void HistoryDatabase::deleteSynonym(qint64 id)
@@ -662,8 +674,8 @@ UsageStatistics HistoryDatabase::getStatistics()
 
     SQLite::Statement scenes(m_db, "SELECT sceneName, COUNT(*) as count\nFROM input_records\n"
                                    "GROUP BY sceneName\nORDER BY count DESC");
+    const Row row(scenes, "input_records");
     while (scenes.executeStep()) {
-        const Row row(scenes, "input_records");
         statistics.sceneUsage.insert(row.text("sceneName"), row.integer("count"));
     }
     read.commit();
@@ -712,7 +724,7 @@ void HistoryDatabase::updateSnippet(const Snippet& snippet)
 QList<Snippet> HistoryDatabase::getSnippets()
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" ORDER BY "useCount" DESC, "id")");
-    return fetchAll(query, ::snippet);
+    return fetchAll(query, "snippets", ::snippet);
 }
 
 QList<Snippet> HistoryDatabase::getSnippets(const std::optional<QString>& forScene)
@@ -720,12 +732,12 @@ QList<Snippet> HistoryDatabase::getSnippets(const std::optional<QString>& forSce
     if (!forScene) {
         SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" WHERE "sceneId" IS NULL )"
                                       R"(ORDER BY "useCount" DESC, "id")");
-        return fetchAll(query, ::snippet);
+        return fetchAll(query, "snippets", ::snippet);
     }
     SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" WHERE "sceneId" = ? OR "sceneId" IS NULL )"
                                   R"(ORDER BY "useCount" DESC, "id")");
     bindText(query, 1, *forScene);
-    return fetchAll(query, ::snippet);
+    return fetchAll(query, "snippets", ::snippet);
 }
 
 void HistoryDatabase::deleteSnippet(qint64 id)
@@ -749,15 +761,11 @@ void HistoryDatabase::incrementSnippetUseCount(qint64 id)
 
 SnippetExpansion HistoryDatabase::processSnippets(const QString& text, const std::optional<QString>& sceneId)
 {
-    SnippetExpansion expansion{text, {}};
-    for (const Snippet& snippet : getSnippets(sceneId)) {
-        std::optional<QString> replaced = m_expander.apply(expansion.result, snippet.trigger, snippet.expansion);
-        if (!replaced)
-            continue;
-        expansion.result = std::move(*replaced);
+    SnippetExpansion expansion;
+    expansion.result = m_expander.expand(text, getSnippets(sceneId), [&](const Snippet& snippet) {
         expansion.matched.append(snippet);
         if (!snippet.id)
-            continue;
+            return;
         // The count is bookkeeping; losing the user's dictation over it would be far worse.
         try {
             incrementSnippetUseCount(*snippet.id);
@@ -766,6 +774,6 @@ SnippetExpansion HistoryDatabase::processSnippets(const QString& text, const std
                             .arg(*snippet.id)
                             .arg(QString::fromUtf8(error.what())));
         }
-    }
+    });
     return expansion;
 }

@@ -72,8 +72,28 @@ SnippetExpander::SnippetExpander(const Clock& clock, const QString& localeId)
 {
 }
 
-std::optional<QString> SnippetExpander::apply(const QString& text, const QString& trigger,
-                                              const QString& expansion) const
+QString SnippetExpander::expand(const QString& text, const QList<Snippet>& snippets,
+                                const std::function<void(const Snippet&)>& applied) const
+{
+    // A trigger can only match where the case-folded text contains the case-folded trigger. Testing that
+    // first spares compiling and running a pattern for the many snippets that do not occur at all.
+    QString current = text;
+    icu::UnicodeString folded = unicode(current).foldCase(U_FOLD_CASE_DEFAULT);
+    for (const Snippet& snippet : snippets) {
+        if (folded.indexOf(unicode(snippet.trigger).foldCase(U_FOLD_CASE_DEFAULT)) < 0)
+            continue;
+        std::optional<QString> replaced = replaceWholeWords(current, snippet.trigger, snippet.expansion);
+        if (!replaced)
+            continue;
+        current = std::move(*replaced);
+        folded = unicode(current).foldCase(U_FOLD_CASE_DEFAULT);
+        applied(snippet);
+    }
+    return current;
+}
+
+std::optional<QString> SnippetExpander::replaceWholeWords(const QString& text, const QString& trigger,
+                                                          const QString& expansion) const
 {
     UErrorCode status = U_ZERO_ERROR;
     UParseError where;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "models/Snippet.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Clock;
@@ -15,10 +19,12 @@ public:
     // language are used for the date variables, in the clock's time zone.
     SnippetExpander(const Clock& clock, const QString& localeId);
 
-    // `text` with every whole-word, case-insensitive occurrence of `trigger` replaced, left to right, by
-    // `expansion` with its variables filled in. The expansion is inserted literally: "$1" and "\" are
-    // ordinary characters. Nothing when the trigger does not occur.
-    std::optional<QString> apply(const QString& text, const QString& trigger, const QString& expansion) const;
+    // Applies `snippets` in order, each to the text the earlier ones left: every whole-word,
+    // case-insensitive occurrence of a trigger is replaced, left to right, by the snippet's expansion with
+    // its variables filled in. The expansion is inserted literally: "$1" and "\" are ordinary
+    // characters. `applied` is called once for each snippet that replaced something, in order.
+    QString expand(const QString& text, const QList<Snippet>& snippets,
+                   const std::function<void(const Snippet&)>& applied) const;
 
     // Fills in {{date}}, {{time}}, {{datetime}} and {{weekday}}, all from one reading of the clock.
     QString expandVariables(const QString& text) const;
@@ -28,6 +34,9 @@ public:
     static QString environmentLocaleId();
 
 private:
+    std::optional<QString> replaceWholeWords(const QString& text, const QString& trigger,
+                                             const QString& expansion) const;
+
     const Clock& m_clock;
     QByteArray m_localeId;
 };
