@@ -168,18 +168,15 @@ private:
     std::unique_ptr<HistoryManager> m_manager;
 };
 
+// The short fields of a record cost next to nothing; the two texts and their phrases are the work.
 InputRecord dictation(const QString& text)
 {
-    return InputRecord{
-        .timestamp = QDateTime::currentDateTimeUtc(),
-        .rawTranscription = text.toLower(),
-        .processedText = text,
-        .sceneId = "SCENE-1",
-        .sceneName = "Email",
-        .appBundleId = "org.kde.kate",
-        .modelUsed = "openai/gpt-5.1",
-        .processingTimeMs = 900,
-    };
+    InputRecord record;
+    record.timestamp = QDateTime::currentDateTimeUtc();
+    record.rawTranscription = text.toLower();
+    record.processedText = text;
+    record.sceneName = QStringLiteral("Email");
+    return record;
 }
 
 // A 2,000-character dictation with three triggers in it.
@@ -214,30 +211,19 @@ T await(QCoro::Task<T>&& task)
 
 } // namespace
 
-static void BM_SaveRecord300Words(benchmark::State& state)
+// Saving a dictation of the given number of words: the record and its phrase counts, one commit.
+static void BM_SaveRecord(benchmark::State& state)
 {
     Installation& installation = Installation::shared();
     std::vector<QString> texts;
     for (int i = 0; i < 16; ++i)
-        texts.push_back(installation.corpus().words(300));
+        texts.push_back(installation.corpus().words(static_cast<int>(state.range(0))));
     size_t next = 0;
     for (auto _ : state)
         installation.store().saveRecord(dictation(texts[next++ % texts.size()]));
 }
-BENCHMARK(BM_SaveRecord300Words)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-
-// A dictation of everyday length, for comparison.
-static void BM_SaveRecord40Words(benchmark::State& state)
-{
-    Installation& installation = Installation::shared();
-    std::vector<QString> texts;
-    for (int i = 0; i < 16; ++i)
-        texts.push_back(installation.corpus().words(40));
-    size_t next = 0;
-    for (auto _ : state)
-        installation.store().saveRecord(dictation(texts[next++ % texts.size()]));
-}
-BENCHMARK(BM_SaveRecord40Words)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+// 300 words as the target asks; 40 words, an everyday dictation, for comparison.
+BENCHMARK(BM_SaveRecord)->Arg(300)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // The floor of every write: one row changed, one commit with its disk syncs.
 static void BM_OneRowWrite(benchmark::State& state)

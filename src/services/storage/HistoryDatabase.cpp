@@ -358,6 +358,15 @@ HistoryDatabase::HistoryDatabase(const QString& folder, const Clock& clock, Syst
     setupDatabase();
 }
 
+void HistoryDatabase::deleteRow(const char* sql, qint64 id)
+{
+    SQLite::Transaction write = writeTransaction(m_db);
+    SQLite::Statement remove(m_db, sql);
+    bindInteger(remove, 1, id);
+    remove.exec();
+    write.commit();
+}
+
 void HistoryDatabase::setupDatabase()
 {
     SQLite::Transaction write = writeTransaction(m_db);
@@ -437,11 +446,7 @@ QList<InputRecord> HistoryDatabase::searchRecords(const QString& query, qint64 l
 
 void HistoryDatabase::deleteRecord(qint64 id)
 {
-    SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement remove(m_db, "DELETE FROM input_records WHERE id = ?");
-    bindInteger(remove, 1, id);
-    remove.exec();
-    write.commit();
+    deleteRow("DELETE FROM input_records WHERE id = ?", id);
 }
 
 qint64 HistoryDatabase::getTodayCount()
@@ -568,11 +573,7 @@ QHash<QString, QList<CustomVocabulary>> HistoryDatabase::getVocabularyByCategory
 
 void HistoryDatabase::deleteVocabulary(qint64 id)
 {
-    SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement remove(m_db, "DELETE FROM custom_vocabulary WHERE id = ?");
-    bindInteger(remove, 1, id);
-    remove.exec();
-    write.commit();
+    deleteRow("DELETE FROM custom_vocabulary WHERE id = ?", id);
 }
 
 QList<VocabularyKeyword> HistoryDatabase::getAllKeywords()
@@ -624,11 +625,7 @@ QList<VocabularySynonym> HistoryDatabase::getSynonyms(qint64 vocabularyId)
 
 void HistoryDatabase::deleteSynonym(qint64 id)
 {
-    SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement remove(m_db, "DELETE FROM vocabulary_synonyms WHERE id = ?");
-    bindInteger(remove, 1, id);
-    remove.exec();
-    write.commit();
+    deleteRow("DELETE FROM vocabulary_synonyms WHERE id = ?", id);
 }
 
 QByteArray HistoryDatabase::exportVocabulary()
@@ -742,11 +739,7 @@ QList<Snippet> HistoryDatabase::getSnippets(const std::optional<QString>& forSce
 
 void HistoryDatabase::deleteSnippet(qint64 id)
 {
-    SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement remove(m_db, "DELETE FROM snippets WHERE id = ?");
-    bindInteger(remove, 1, id);
-    remove.exec();
-    write.commit();
+    deleteRow("DELETE FROM snippets WHERE id = ?", id);
 }
 
 void HistoryDatabase::incrementSnippetUseCount(qint64 id)

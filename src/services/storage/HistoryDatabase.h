@@ -95,6 +95,8 @@ private:
     void setupDatabase();
     void updateFrequentPhrases(const QString& text);
     void insertSynonym(qint64 vocabularyId, const QString& synonym);
+    // Runs a DELETE whose one parameter is a row id, in a write transaction of its own.
+    void deleteRow(const char* sql, qint64 id);
 
     SQLite::Database m_db;
     const Clock& m_clock;

@@ -2,12 +2,9 @@
 
 namespace {
 
-struct ExtractionCase {
-    const char* name;
+struct ExtractionCase : NamedCase {
     QString text;
     QStringList phrases;
-
-    friend void PrintTo(const ExtractionCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class PhraseExtractionTest : public ::testing::TestWithParam<ExtractionCase> {};
@@ -55,22 +52,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {QString::fromUtf16(u"\u00E9cole normale")}},
         ExtractionCase{"DottedCapitalILowerCasedWithoutTurkishRules", QString::fromUtf16(u"\u0130\u0130 \u0130\u0130"),
                        {QString::fromUtf16(u"i\u0307i\u0307 i\u0307i\u0307")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 class FrequentPhraseTest : public StoreFixture {
 protected:
     void save(const QString& processedText, const QString& rawTranscription = "raw words here")
     {
-        store().saveRecord(InputRecord{
-            .timestamp = clock.now(),
-            .rawTranscription = rawTranscription,
-            .processedText = processedText,
-            .sceneId = "5C8A2B1E-0F3D-4E6A-9B7C-1D2E3F4A5B6C",
-            .sceneName = "Raw",
-            .appBundleId = "unknown",
-            .modelUsed = "openai/gpt-5.1",
-            .processingTimeMs = 12,
-        });
+        InputRecord record = dictation(processedText, clock.now());
+        record.rawTranscription = rawTranscription;
+        store().saveRecord(record);
     }
 
     QHash<QString, qint64> counts()

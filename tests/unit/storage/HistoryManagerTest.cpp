@@ -40,20 +40,6 @@ private:
     mutable QSet<QThread*> m_threads;
 };
 
-InputRecord dictation(const QString& text)
-{
-    return InputRecord{
-        .timestamp = utc(2026, 3, 14, 12, 0),
-        .rawTranscription = text,
-        .processedText = text,
-        .sceneId = "5C8A2B1E-0F3D-4E6A-9B7C-1D2E3F4A5B6C",
-        .sceneName = "Email",
-        .appBundleId = "org.kde.kate",
-        .modelUsed = "openai/gpt-5.1",
-        .processingTimeMs = 40,
-    };
-}
-
 class HistoryManagerTest : public StoreFixture {
 protected:
     std::unique_ptr<HistoryManager> open() { return std::make_unique<HistoryManager>(clock, log, folder(), "en_US"); }

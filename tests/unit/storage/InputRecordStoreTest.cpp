@@ -4,16 +4,7 @@ namespace {
 
 InputRecord recordAt(const QDateTime& timestamp, const QString& text = "hello there", const QString& scene = "Raw")
 {
-    return InputRecord{
-        .timestamp = timestamp,
-        .rawTranscription = text,
-        .processedText = text,
-        .sceneId = "5C8A2B1E-0F3D-4E6A-9B7C-1D2E3F4A5B6C",
-        .sceneName = scene,
-        .appBundleId = "org.kde.kate",
-        .modelUsed = "openai/gpt-5.1",
-        .processingTimeMs = 100,
-    };
+    return dictation(text, timestamp, scene);
 }
 
 QStringList texts(const QList<InputRecord>& records)
@@ -124,13 +115,10 @@ TEST_F(InputRecordStoreTest, EmptySearchReturnsThe50Newest)
     EXPECT_EQ(found.first().processedText, "r59");
 }
 
-struct SearchCase {
-    const char* name;
+struct SearchCase : NamedCase {
     QString stored;
     QString query;
     bool found;
-
-    friend void PrintTo(const SearchCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class SearchRecordsTest : public InputRecordStoreTest, public ::testing::WithParamInterface<SearchCase> {};
@@ -160,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SearchCase{"UnderscoreDoesNotMatchOneCharacter", "snakeXcase", "e_c", false},
                       SearchCase{"BackslashIsLiteral", "C:\\temp", ":\\t", true},
                       SearchCase{"BackslashDoesNotEscape", "a%b", "a\\%b", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(InputRecordStoreTest, DeleteRemovesExactlyThatRowAndIdsKeepRising)
 {
@@ -173,11 +161,8 @@ TEST_F(InputRecordStoreTest, DeleteRemovesExactlyThatRowAndIdsKeepRising)
     EXPECT_EQ(store().getRecords().value(0).id, 4);
 }
 
-struct TodayCase {
-    const char* name;
+struct TodayCase : NamedCase {
     int zoneOffsetHours;
-
-    friend void PrintTo(const TodayCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class TodayCountTest : public InputRecordStoreTest, public ::testing::WithParamInterface<TodayCase> {};
@@ -199,7 +184,7 @@ TEST_P(TodayCountTest, CountsFromLocalMidnight)
 INSTANTIATE_TEST_SUITE_P(Zones, TodayCountTest,
                          ::testing::Values(TodayCase{"Utc", 0}, TodayCase{"Tokyo", 9}, TodayCase{"Samoa", 13},
                                            TodayCase{"NewYork", -5}, TodayCase{"BakerIsland", -12}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         caseName);
 
 // A zone whose midnight is skipped: the day starts at the first moment that exists.
 TEST_F(InputRecordStoreTest, TodayStartsAtTheFirstMomentOfADayWithoutMidnight)

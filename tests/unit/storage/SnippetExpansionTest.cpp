@@ -9,15 +9,12 @@ struct StoredSnippet {
     int uses = 0;
 };
 
-struct ExpansionCase {
-    const char* name;
+struct ExpansionCase : NamedCase {
     QList<StoredSnippet> snippets;
     QString text;
     std::optional<QString> sceneId;
     QString result;
     QStringList matched;
-
-    friend void PrintTo(const ExpansionCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class SnippetExpansionTest : public StoreFixture {
@@ -123,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"all"}},
         ExpansionCase{"VariablesInTheTranscriptStay", {{"sig", "Regards"}}, "{{date}} sig", sceneX,
                       "{{date}} Regards", {"sig"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(SnippetExpansionTest, EachAppliedSnippetCountsOnceAndIsListedAsItWasBefore)
 {
@@ -165,14 +162,11 @@ TEST_F(SnippetExpansionTest, AFailedCountIsLoggedAndTheExpansionGoesOn)
     EXPECT_EQ(triggers(store().getSnippets()), (QStringList{"brb", "sig"}));
 }
 
-struct DateCase {
-    const char* name;
+struct DateCase : NamedCase {
     QString localeId;
     QByteArray zone;
     QDateTime now;
     QString expected;
-
-    friend void PrintTo(const DateCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class DateVariableTest : public StoreFixture, public ::testing::WithParamInterface<DateCase> {};
@@ -211,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"TheLocalesOwnCalendar", "th_TH", "Asia/Bangkok", utc(2025, 3, 4, 2, 0),
                  QString::fromUtf16(u"2568-03-04|09:00|2568-03-04 09:00|\u0E27\u0E31\u0E19\u0E2D\u0E31\u0E07\u0E04"
                                     u"\u0E32\u0E23")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
 TEST_F(SnippetExpansionTest, TheExampleSnippetReadsAsASentence)
 {

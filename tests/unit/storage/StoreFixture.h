@@ -33,6 +33,31 @@ inline QDateTime utc(int year, int month, int day, int hour, int minute, int sec
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), QTimeZone::utc());
 }
 
+// A dictation record as the pipeline makes one.
+inline InputRecord dictation(const QString& text, const QDateTime& timestamp = utc(2026, 3, 14, 12, 0),
+                             const QString& sceneName = QStringLiteral("Raw"))
+{
+    return InputRecord{
+        .timestamp = timestamp,
+        .rawTranscription = text,
+        .processedText = text,
+        .sceneId = QStringLiteral("5C8A2B1E-0F3D-4E6A-9B7C-1D2E3F4A5B6C"),
+        .sceneName = sceneName,
+        .appBundleId = QStringLiteral("org.kde.kate"),
+        .modelUsed = QStringLiteral("openai/gpt-5.1"),
+        .processingTimeMs = 100,
+    };
+}
+
+// The first member of every row of a table of cases: its name, which names the test and is printed for it.
+struct NamedCase {
+    const char* name;
+
+    friend void PrintTo(const NamedCase& testCase, std::ostream* out) { *out << testCase.name; }
+};
+
+inline const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+
 // A store in a folder of its own, a clock the test sets, and a second, plain connection for looking at
 // the file the way another program would.
 class StoreFixture : public ::testing::Test {

@@ -119,12 +119,9 @@ TEST_F(VocabularyExportTest, AFailingAddStopsTheImportAndKeepsWhatCameBefore)
     EXPECT_EQ(count("vocabulary_synonyms"), 0);
 }
 
-struct AcceptedCase {
-    const char* name;
+struct AcceptedCase : NamedCase {
     QByteArray json;
     VocabularyExport::VocabularyExportItem item;
-
-    friend void PrintTo(const AcceptedCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class AcceptedDocumentTest : public VocabularyExportTest, public ::testing::WithParamInterface<AcceptedCase> {};
@@ -159,13 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"exportedAt": "2025-01-31T11:05:00.25+02:00", "version": 1,
                          "vocabulary": [{"term": "t", "boost": 0, "synonyms": []}]})",
                      {"t", std::nullopt, 0, {}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
 
-struct RejectedCase {
-    const char* name;
+struct RejectedCase : NamedCase {
     QByteArray json;
-
-    friend void PrintTo(const RejectedCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class RejectedDocumentTest : public VocabularyExportTest, public ::testing::WithParamInterface<RejectedCase> {};
@@ -209,4 +203,4 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectedCase{"SynonymNumber", DOCUMENT(R"({"term": "t", "boost": 2, "synonyms": ["a", 1]})")},
                       RejectedCase{"CategoryNumber",
                                    DOCUMENT(R"({"term": "t", "category": 3, "boost": 2, "synonyms": []})")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    caseName);
