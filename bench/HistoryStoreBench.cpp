@@ -5,16 +5,15 @@
 #include "services/storage/StoredDate.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QEventLoop>
 #include <QTemporaryDir>
 
-#include <QCoroTask>
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <random>
 
@@ -28,15 +27,18 @@ public:
 };
 
 const char* const words[] = {
-    "the", "meeting", "project", "please", "send", "report", "tomorrow", "about", "update", "team", "review",
-    "thanks", "could", "you", "check", "the", "latest", "version", "of", "design", "document", "and", "let",
-    "me", "know", "if", "anything", "needs", "changes", "before", "we", "ship", "release", "customer", "feedback",
-    "was", "positive", "schedule", "call", "with", "marketing", "next", "week", "budget", "numbers", "look",
-    "good", "but", "need", "approval", "from", "finance", "i", "think", "should", "move", "deadline", "friday",
-    "draft", "email", "notes", "summary", "action", "items", "follow", "up", "on", "issue", "bug", "fix",
-    "deploy", "server", "database", "backup", "tests", "passed", "failed", "again", "today", "morning",
-    "afternoon", "evening", "quick", "question", "answer", "idea", "proposal", "contract", "sign", "invoice",
-    "payment", "received", "shipping", "address", "phone", "number", "calendar", "invite", "agenda", "minutes",
+    "the",      "meeting",  "project",  "please",  "send",      "report",   "tomorrow", "about",    "update",
+    "team",     "review",   "thanks",   "could",   "you",       "check",    "the",      "latest",   "version",
+    "of",       "design",   "document", "and",     "let",       "me",       "know",     "if",       "anything",
+    "needs",    "changes",  "before",   "we",      "ship",      "release",  "customer", "feedback", "was",
+    "positive", "schedule", "call",     "with",    "marketing", "next",     "week",     "budget",   "numbers",
+    "look",     "good",     "but",      "need",    "approval",  "from",     "finance",  "i",        "think",
+    "should",   "move",     "deadline", "friday",  "draft",     "email",    "notes",    "summary",  "action",
+    "items",    "follow",   "up",       "on",      "issue",     "bug",      "fix",      "deploy",   "server",
+    "database", "backup",   "tests",    "passed",  "failed",    "again",    "today",    "morning",  "afternoon",
+    "evening",  "quick",    "question", "answer",  "idea",      "proposal", "contract", "sign",     "invoice",
+    "payment",  "received", "shipping", "address", "phone",     "number",   "calendar", "invite",   "agenda",
+    "minutes",
 };
 
 class Corpus {
@@ -91,8 +93,9 @@ private:
         SQLite::Statement record(db, "INSERT INTO input_records (timestamp, rawTranscription, processedText, "
                                      "sceneId, sceneName, appBundleId, modelUsed, processingTimeMs, userCorrected) "
                                      "VALUES (?, ?, ?, ?, ?, 'org.kde.kate', 'openai/gpt-5.1', ?, 0)");
-        SQLite::Statement phrase(db, "INSERT INTO frequent_phrases (phrase, count, lastUsed) VALUES (?, 1, ?) "
-                                     "ON CONFLICT(phrase) DO UPDATE SET count = count + 1, lastUsed = excluded.lastUsed");
+        SQLite::Statement phrase(db,
+                                 "INSERT INTO frequent_phrases (phrase, count, lastUsed) VALUES (?, 1, ?) "
+                                 "ON CONFLICT(phrase) DO UPDATE SET count = count + 1, lastUsed = excluded.lastUsed");
         const char* scenes[] = {"Raw", "Email", "Notes", "Daily Chat"};
         for (int i = 0; i < 100000; ++i) {
             when = when.addSecs(m_corpus.between(60, 600));
@@ -118,8 +121,10 @@ private:
         }
 
         const std::string now = StoredDate::format(QDateTime::currentDateTimeUtc()).toStdString();
-        SQLite::Statement term(db, "INSERT INTO custom_vocabulary (term, category, boost, addedAt) VALUES (?, ?, ?, ?)");
-        SQLite::Statement synonym(db, "INSERT INTO vocabulary_synonyms (vocabularyId, synonym, addedAt) VALUES (?, ?, ?)");
+        SQLite::Statement term(db,
+                               "INSERT INTO custom_vocabulary (term, category, boost, addedAt) VALUES (?, ?, ?, ?)");
+        SQLite::Statement synonym(db,
+                                  "INSERT INTO vocabulary_synonyms (vocabularyId, synonym, addedAt) VALUES (?, ?, ?)");
         for (int i = 0; i < 1000; ++i) {
             term.bind(1, QStringLiteral("Term%1").arg(i, 4, 10, QLatin1Char('0')).toStdString());
             term.bind(2, i % 3 == 0 ? "person" : "tech");
@@ -188,8 +193,7 @@ QString snippetText(Corpus& corpus)
     return text.left(1990) + QStringLiteral(" brb");
 }
 
-template <typename T>
-T await(QCoro::Task<T>&& task)
+template <typename T> T await(QCoro::Task<T>&& task)
 {
     static int argc = 1;
     static char name[] = "sondrel_bench";

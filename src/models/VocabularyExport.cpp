@@ -14,8 +14,7 @@ using nlohmann::json;
 const json& member(const json& object, const char* key)
 {
     if (!object.is_object())
-        throw json::type_error::create(302, "type must be object, but is " + std::string(object.type_name()),
-                                       &object);
+        throw json::type_error::create(302, "type must be object, but is " + std::string(object.type_name()), &object);
     return object.at(key);
 }
 
@@ -54,8 +53,8 @@ int digits(const QString& text, qsizetype from, qsizetype count, bool& ok)
 // RFC 3339 date and time: yyyy-MM-ddTHH:mm:ss, optional fraction, then Z or a numeric offset.
 std::optional<QDateTime> internetDateTime(const QString& text)
 {
-    if (text.size() < 20 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' ||
-        text.at(13) != u':' || text.at(16) != u':')
+    if (text.size() < 20 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':' ||
+        text.at(16) != u':')
         return std::nullopt;
     bool ok = true;
     const QDate date(digits(text, 0, 4, ok), digits(text, 5, 2, ok), digits(text, 8, 2, ok));
@@ -123,8 +122,8 @@ VocabularyExport VocabularyExport::decode(const QByteArray& bytes)
     const json& exportedAt = member(document, "exportedAt");
     const auto date = internetDateTime(exportedAt.get<QString>());
     if (!date)
-        throw json::type_error::create(
-            302, "exportedAt must be an ISO 8601 date and time, but is " + exportedAt.dump(), &exportedAt);
+        throw json::type_error::create(302, "exportedAt must be an ISO 8601 date and time, but is " + exportedAt.dump(),
+                                       &exportedAt);
     result.exportedAt = *date;
     result.version = integer(document, "version");
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QEventLoop>
-
 #include <QCoroTask>
+#include <QEventLoop>
 
 #include <exception>
 #include <optional>
@@ -10,8 +9,7 @@
 
 // Runs a nested event loop until `task` has finished and returns its result, or rethrows what it threw.
 // (QCoro::waitFor of QCoro 0.8 never returns when the task throws.)
-template <typename T>
-T awaitTask(QCoro::Task<T>&& task)
+template <typename T> T awaitTask(QCoro::Task<T>&& task)
 {
     QEventLoop loop;
     bool done = false;
@@ -38,8 +36,7 @@ T awaitTask(QCoro::Task<T>&& task)
         return std::move(*result);
 }
 
-template <typename T>
-T awaitTask(QCoro::Task<T>& task)
+template <typename T> T awaitTask(QCoro::Task<T>& task)
 {
     return awaitTask(std::move(task));
 }

@@ -30,8 +30,7 @@ public:
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
     // Queues `job(database)`; the future carries its result or the exception it threw.
-    template <typename Job>
-    auto submit(Job job)
+    template <typename Job> auto submit(Job job)
     {
         using Result = std::invoke_result_t<Job&, HistoryDatabase&>;
         auto promise = std::make_shared<QPromise<Result>>();

@@ -10,14 +10,13 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
-#include <sqlite3.h>
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
-
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <sqlite3.h>
 #include <string>
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
 #include <vector>
 
 namespace {
@@ -212,8 +211,8 @@ private:
 
     [[noreturn]] void fail(const char* column, const char* reason) const
     {
-        throw RecordError(RecordError::Kind::Decoding, std::string("Cannot decode column ") + column + " of table " +
-                                                           m_table + ": " + reason);
+        throw RecordError(RecordError::Kind::Decoding,
+                          std::string("Cannot decode column ") + column + " of table " + m_table + ": " + reason);
     }
 
     SQLite::Statement& m_query;
@@ -296,9 +295,8 @@ QList<Record> fetchAll(SQLite::Statement& query, const char* table, Record (*dec
 
 [[noreturn]] void notFound(const char* table, const std::optional<qint64>& id)
 {
-    throw RecordError(RecordError::Kind::NotFound,
-                      std::string("No row of table ") + table + " has the id " +
-                          (id ? std::to_string(*id) : std::string("(none)")));
+    throw RecordError(RecordError::Kind::NotFound, std::string("No row of table ") + table + " has the id " +
+                                                       (id ? std::to_string(*id) : std::string("(none)")));
 }
 
 // The whitespace-and-newline set: the Unicode space, line and paragraph separators, U+0009 to U+000D
@@ -350,8 +348,7 @@ private:
 
 HistoryDatabase::HistoryDatabase(const QString& folder, const Clock& clock, SystemLog& log, const QString& localeId)
     : m_db(databasePath(folder), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX), m_clock(clock),
-      m_log(log),
-      m_expander(clock, localeId)
+      m_log(log), m_expander(clock, localeId)
 {
     m_db.exec("PRAGMA foreign_keys = ON");
     m_db.setBusyTimeout(busyTimeoutMs);
@@ -434,11 +431,14 @@ QList<InputRecord> HistoryDatabase::getRecords(const QString& sceneId, qint64 li
 QList<InputRecord> HistoryDatabase::searchRecords(const QString& query, qint64 limit)
 {
     QString escaped = query;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
     const QString pattern = QStringLiteral("%") + escaped + QStringLiteral("%");
-    SQLite::Statement search(m_db, R"(SELECT * FROM "input_records" )"
-                                   R"(WHERE "rawTranscription" LIKE ?1 ESCAPE '\' OR "processedText" LIKE ?1 ESCAPE '\' )"
-                                   R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?2)");
+    SQLite::Statement search(m_db,
+                             R"(SELECT * FROM "input_records" )"
+                             R"(WHERE "rawTranscription" LIKE ?1 ESCAPE '\' OR "processedText" LIKE ?1 ESCAPE '\' )"
+                             R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?2)");
     bindText(search, 1, pattern);
     bindInteger(search, 2, limit);
     return fetchAll(search, "input_records", inputRecord);

@@ -17,7 +17,6 @@
 #include <QStringList>
 
 #include <SQLiteCpp/Database.h>
-
 #include <optional>
 
 class Clock;

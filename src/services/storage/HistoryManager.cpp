@@ -3,16 +3,14 @@
 #include "services/storage/DatabaseWorker.h"
 #include "services/storage/HistoryDatabase.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QStandardPaths>
-
-#include <QCoroFuture>
 
 namespace {
 
 // Takes only the future, never the store: the task may resume after the store is gone.
-template <typename T>
-QCoro::Task<T> finished(QFuture<T> future)
+template <typename T> QCoro::Task<T> finished(QFuture<T> future)
 {
     if constexpr (std::is_void_v<T>)
         co_await future;
@@ -76,8 +74,8 @@ QCoro::Task<QList<FrequentPhrase>> HistoryManager::getFrequentPhrases(qint64 lim
 QCoro::Task<qint64> HistoryManager::addVocabulary(const QString& term, const std::optional<QString>& category,
                                                   qint64 boost, const QStringList& synonyms)
 {
-    return finished(m_worker->submit(
-        [=](HistoryDatabase& db) { return db.addVocabulary(term, category, boost, synonyms); }));
+    return finished(
+        m_worker->submit([=](HistoryDatabase& db) { return db.addVocabulary(term, category, boost, synonyms); }));
 }
 
 QCoro::Task<void> HistoryManager::updateVocabulary(const CustomVocabulary& vocabulary)
@@ -139,8 +137,8 @@ QCoro::Task<qint64> HistoryManager::createSnippet(const QString& trigger, const 
                                                   const std::optional<QString>& category,
                                                   const std::optional<QString>& sceneId)
 {
-    return finished(m_worker->submit(
-        [=](HistoryDatabase& db) { return db.createSnippet(trigger, expansion, category, sceneId); }));
+    return finished(
+        m_worker->submit([=](HistoryDatabase& db) { return db.createSnippet(trigger, expansion, category, sceneId); }));
 }
 
 QCoro::Task<void> HistoryManager::updateSnippet(const Snippet& snippet)

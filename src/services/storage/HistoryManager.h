@@ -11,12 +11,11 @@
 #include "services/storage/SnippetExpander.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <QCoroTask>
 
 #include <memory>
 #include <optional>

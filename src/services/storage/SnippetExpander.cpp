@@ -2,6 +2,8 @@
 
 #include "platform/Clock.h"
 
+#include <cctype>
+#include <memory>
 #include <unicode/locid.h>
 #include <unicode/regex.h>
 #include <unicode/simpletz.h>
@@ -9,9 +11,6 @@
 #include <unicode/timezone.h>
 #include <unicode/ucal.h>
 #include <unicode/unistr.h>
-
-#include <cctype>
-#include <memory>
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "StoreFixture.h"
-
 #include "services/storage/RecordError.h"
 
 #include <QFile>
@@ -122,7 +121,8 @@ TEST_F(HistoryDatabaseSchemaTest, BoostColumnInOtherLetterCaseIsRecognised)
         old.exec(R"(CREATE TABLE "custom_vocabulary" ("id" INTEGER PRIMARY KEY AUTOINCREMENT, )"
                  R"("term" TEXT NOT NULL UNIQUE, "category" TEXT, "Boost" INTEGER NOT NULL DEFAULT 2, )"
                  R"("addedAt" DATETIME NOT NULL))");
-        old.exec(R"(INSERT INTO custom_vocabulary (term, Boost, addedAt) VALUES ('gRPC', 5, '2025-01-02 03:04:05.678'))");
+        old.exec(
+            R"(INSERT INTO custom_vocabulary (term, Boost, addedAt) VALUES ('gRPC', 5, '2025-01-02 03:04:05.678'))");
     }
 
     EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"gRPC", 5}}));

@@ -1,19 +1,17 @@
+#include "services/storage/HistoryManager.h"
+
 #include "AwaitTask.h"
 #include "StoreFixture.h"
-
-#include "services/storage/HistoryManager.h"
 #include "services/storage/RecordError.h"
 
+#include <QCoroTask>
 #include <QFile>
 #include <QSet>
 #include <QThread>
 
-#include <QCoroTask>
-
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace {
@@ -161,7 +159,7 @@ TEST_F(HistoryManagerTest, TwoWritersAndAReaderOnOneFileAllFinish)
     for (int i = 0; i < perWriter; ++i) {
         writes.push_back(pipeline->saveRecord(dictation(QStringLiteral("pipeline says hello number %1").arg(i))));
         writes.push_back(page->addVocabulary(QStringLiteral("term %1").arg(i), "tech", 2, {"alias one", "alias two"})
-                          .then([](qint64) {}));
+                             .then([](qint64) {}));
         reads.push_back(window->getStatistics());
     }
 

@@ -138,17 +138,16 @@ TEST_P(SearchRecordsTest, FindsTheQueryInRawOrProcessedText)
     EXPECT_EQ(store().searchRecords(GetParam().query).size(), GetParam().found ? 2 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SearchRecordsTest,
-    ::testing::Values(SearchCase{"AsciiCaseIgnored", "Meet ABC today", "abc", true},
-                      SearchCase{"AccentedCaseKept", "ÉCOLE", "école", false},
-                      SearchCase{"PercentIsLiteral", "50% off", "50%", true},
-                      SearchCase{"PercentDoesNotMatchAnything", "500 off", "50%", false},
-                      SearchCase{"UnderscoreIsLiteral", "snake_case", "e_c", true},
-                      SearchCase{"UnderscoreDoesNotMatchOneCharacter", "snakeXcase", "e_c", false},
-                      SearchCase{"BackslashIsLiteral", "C:\\temp", ":\\t", true},
-                      SearchCase{"BackslashDoesNotEscape", "a%b", "a\\%b", false}),
-    caseName);
+INSTANTIATE_TEST_SUITE_P(Cases, SearchRecordsTest,
+                         ::testing::Values(SearchCase{"AsciiCaseIgnored", "Meet ABC today", "abc", true},
+                                           SearchCase{"AccentedCaseKept", "ÉCOLE", "école", false},
+                                           SearchCase{"PercentIsLiteral", "50% off", "50%", true},
+                                           SearchCase{"PercentDoesNotMatchAnything", "500 off", "50%", false},
+                                           SearchCase{"UnderscoreIsLiteral", "snake_case", "e_c", true},
+                                           SearchCase{"UnderscoreDoesNotMatchOneCharacter", "snakeXcase", "e_c", false},
+                                           SearchCase{"BackslashIsLiteral", "C:\\temp", ":\\t", true},
+                                           SearchCase{"BackslashDoesNotEscape", "a%b", "a\\%b", false}),
+                         caseName);
 
 TEST_F(InputRecordStoreTest, DeleteRemovesExactlyThatRowAndIdsKeepRising)
 {

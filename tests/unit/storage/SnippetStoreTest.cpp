@@ -1,5 +1,4 @@
 #include "StoreFixture.h"
-
 #include "services/storage/RecordError.h"
 
 namespace {
@@ -38,10 +37,14 @@ protected:
 TEST_F(SnippetStoreTest, ANewSnippetIsListedWithItsIdAndNoUse)
 {
     const qint64 id = store().createSnippet("sig", "Best regards", "email", std::nullopt);
-    EXPECT_EQ(store().getSnippets(std::nullopt),
-              QList<Snippet>{(Snippet{.id = id, .trigger = "sig", .expansion = "Best regards", .category = "email",
-                                      .sceneId = std::nullopt, .useCount = 0, .createdAt = clock.now(),
-                                      .updatedAt = clock.now()})});
+    EXPECT_EQ(store().getSnippets(std::nullopt), QList<Snippet>{(Snippet{.id = id,
+                                                                         .trigger = "sig",
+                                                                         .expansion = "Best regards",
+                                                                         .category = "email",
+                                                                         .sceneId = std::nullopt,
+                                                                         .useCount = 0,
+                                                                         .createdAt = clock.now(),
+                                                                         .updatedAt = clock.now()})});
 }
 
 TEST_F(SnippetStoreTest, TriggersAreUniqueByExactComparison)

@@ -10,12 +10,10 @@
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
-#include <sqlite3.h>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <ostream>
+#include <sqlite3.h>
 
 // Readable failure messages for the values the store tests compare.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -56,7 +54,9 @@ struct NamedCase {
     friend void PrintTo(const NamedCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
-inline const auto caseName = [](const auto& info) { return std::string(info.param.name); };
+inline const auto caseName = [](const auto& info) {
+    return std::string(info.param.name);
+};
 
 // A store in a folder of its own, a clock the test sets, and a second, plain connection for looking at
 // the file the way another program would.

@@ -1,6 +1,6 @@
-#include "StoreFixture.h"
-
 #include "models/VocabularyExport.h"
+
+#include "StoreFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -78,8 +78,10 @@ TEST_F(VocabularyExportTest, ImportIntoAnEmptyStoreRestoresTermsInReverseOrder)
     EXPECT_EQ(store().importVocabulary(exported), 3);
 
     EXPECT_EQ(terms(), (QStringList{"Ada Lovelace", "gRPC", "a/b"}));
-    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"a/b", 9}, {"", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0},
-                                                                  {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
+    EXPECT_EQ(
+        store().getAllKeywords(),
+        (QList<VocabularyKeyword>{
+            {"a/b", 9}, {"", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
     const QList<CustomVocabulary> restored = store().getVocabulary();
     EXPECT_EQ(restored[0].category, "person");
     EXPECT_EQ(restored[1].category, std::nullopt);
@@ -139,23 +141,22 @@ TEST_P(AcceptedDocumentTest, IsImported)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AcceptedDocumentTest,
-    ::testing::Values(
-        AcceptedCase{"OtherVersionAndUnknownKeys",
-                     R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 7, "extra": {"x": 1},
+    ::testing::Values(AcceptedCase{"OtherVersionAndUnknownKeys",
+                                   R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 7, "extra": {"x": 1},
                          "vocabulary": [{"term": "t", "boost": 3, "synonyms": ["s"], "note": true}]})",
-                     {"t", std::nullopt, 3, {"s"}}},
-        AcceptedCase{"NullCategory",
-                     R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
+                                   {"t", std::nullopt, 3, {"s"}}},
+                      AcceptedCase{"NullCategory",
+                                   R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
                          "vocabulary": [{"term": "t", "category": null, "boost": 2, "synonyms": []}]})",
-                     {"t", std::nullopt, 2, {}}},
-        AcceptedCase{"BoostsOutOfRangeAndWholeFloat",
-                     R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1.0,
+                                   {"t", std::nullopt, 2, {}}},
+                      AcceptedCase{"BoostsOutOfRangeAndWholeFloat",
+                                   R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1.0,
                          "vocabulary": [{"term": "t", "category": "c", "boost": 9.0, "synonyms": ["", ""]}]})",
-                     {"t", "c", 9, {"", ""}}},
-        AcceptedCase{"FractionalSecondsAndOffset",
-                     R"({"exportedAt": "2025-01-31T11:05:00.25+02:00", "version": 1,
+                                   {"t", "c", 9, {"", ""}}},
+                      AcceptedCase{"FractionalSecondsAndOffset",
+                                   R"({"exportedAt": "2025-01-31T11:05:00.25+02:00", "version": 1,
                          "vocabulary": [{"term": "t", "boost": 0, "synonyms": []}]})",
-                     {"t", std::nullopt, 0, {}}}),
+                                   {"t", std::nullopt, 0, {}}}),
     caseName);
 
 struct RejectedCase : NamedCase {
@@ -177,30 +178,28 @@ TEST_P(RejectedDocumentTest, StoresNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RejectedDocumentTest,
-    ::testing::Values(RejectedCase{"NotJson", "vocabulary: nope"},
-                      RejectedCase{"Empty", ""},
-                      RejectedCase{"NotAnObject", "[" ITEM_OK "]"},
-                      RejectedCase{"MissingExportedAt", R"({"version": 1, "vocabulary": [)" ITEM_OK "]}"},
-                      RejectedCase{"ExportedAtNumber", DATED("1738314300")},
-                      RejectedCase{"ExportedAtNotADate", DATED("\"last friday\"")},
-                      RejectedCase{"ExportedAtDateOnly", DATED("\"2025-01-31\"")},
-                      RejectedCase{"ExportedAtWithoutZone", DATED("\"2025-01-31T09:05:00\"")},
-                      RejectedCase{"ExportedAtImpossibleDay", DATED("\"2025-02-30T09:05:00Z\"")},
-                      RejectedCase{"MissingVersion", R"({"exportedAt": "2025-01-31T09:05:00Z", "vocabulary": []})"},
-                      RejectedCase{"VersionText", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": "1",
+    ::testing::Values(
+        RejectedCase{"NotJson", "vocabulary: nope"}, RejectedCase{"Empty", ""},
+        RejectedCase{"NotAnObject", "[" ITEM_OK "]"},
+        RejectedCase{"MissingExportedAt", R"({"version": 1, "vocabulary": [)" ITEM_OK "]}"},
+        RejectedCase{"ExportedAtNumber", DATED("1738314300")},
+        RejectedCase{"ExportedAtNotADate", DATED("\"last friday\"")},
+        RejectedCase{"ExportedAtDateOnly", DATED("\"2025-01-31\"")},
+        RejectedCase{"ExportedAtWithoutZone", DATED("\"2025-01-31T09:05:00\"")},
+        RejectedCase{"ExportedAtImpossibleDay", DATED("\"2025-02-30T09:05:00Z\"")},
+        RejectedCase{"MissingVersion", R"({"exportedAt": "2025-01-31T09:05:00Z", "vocabulary": []})"},
+        RejectedCase{"VersionText", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": "1",
                                                       "vocabulary": []})"},
-                      RejectedCase{"MissingVocabulary", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1})"},
-                      RejectedCase{"VocabularyObject", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
+        RejectedCase{"MissingVocabulary", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1})"},
+        RejectedCase{"VocabularyObject", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
                                                            "vocabulary": {}})"},
-                      RejectedCase{"ItemNotAnObject", DOCUMENT(ITEM_OK ", \"term\"")},
-                      RejectedCase{"ItemWithoutSynonyms", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": 2})")},
-                      RejectedCase{"BoostText", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": "2", "synonyms": []})")},
-                      RejectedCase{"BoostFraction", DOCUMENT(R"({"term": "t", "boost": 2.5, "synonyms": []})")},
-                      RejectedCase{"BoostTooLarge",
-                                   DOCUMENT(R"({"term": "t", "boost": 9223372036854775808, "synonyms": []})")},
-                      RejectedCase{"TermNumber", DOCUMENT(R"({"term": 7, "boost": 2, "synonyms": []})")},
-                      RejectedCase{"MissingTerm", DOCUMENT(R"({"boost": 2, "synonyms": []})")},
-                      RejectedCase{"SynonymNumber", DOCUMENT(R"({"term": "t", "boost": 2, "synonyms": ["a", 1]})")},
-                      RejectedCase{"CategoryNumber",
-                                   DOCUMENT(R"({"term": "t", "category": 3, "boost": 2, "synonyms": []})")}),
+        RejectedCase{"ItemNotAnObject", DOCUMENT(ITEM_OK ", \"term\"")},
+        RejectedCase{"ItemWithoutSynonyms", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": 2})")},
+        RejectedCase{"BoostText", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": "2", "synonyms": []})")},
+        RejectedCase{"BoostFraction", DOCUMENT(R"({"term": "t", "boost": 2.5, "synonyms": []})")},
+        RejectedCase{"BoostTooLarge", DOCUMENT(R"({"term": "t", "boost": 9223372036854775808, "synonyms": []})")},
+        RejectedCase{"TermNumber", DOCUMENT(R"({"term": 7, "boost": 2, "synonyms": []})")},
+        RejectedCase{"MissingTerm", DOCUMENT(R"({"boost": 2, "synonyms": []})")},
+        RejectedCase{"SynonymNumber", DOCUMENT(R"({"term": "t", "boost": 2, "synonyms": ["a", 1]})")},
+        RejectedCase{"CategoryNumber", DOCUMENT(R"({"term": "t", "category": 3, "boost": 2, "synonyms": []})")}),
     caseName);

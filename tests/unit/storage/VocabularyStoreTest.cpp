@@ -1,5 +1,4 @@
 #include "StoreFixture.h"
-
 #include "services/storage/RecordError.h"
 
 namespace {
@@ -23,8 +22,7 @@ protected:
     }
 };
 
-template <typename Operation>
-void expectSqliteError(Operation operation, int code)
+template <typename Operation> void expectSqliteError(Operation operation, int code)
 {
     try {
         operation();
@@ -34,8 +32,7 @@ void expectSqliteError(Operation operation, int code)
     }
 }
 
-template <typename Operation>
-void expectNotFound(Operation operation)
+template <typename Operation> void expectNotFound(Operation operation)
 {
     try {
         operation();
@@ -60,8 +57,9 @@ TEST_F(VocabularyStoreTest, ATermWithDefaultsHasBoostTwoAndNoSynonyms)
     EXPECT_EQ(id, 1);
     const QList<CustomVocabulary> stored = store().getVocabulary();
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0], (CustomVocabulary{.id = 1, .term = "Sondrel", .category = std::nullopt, .boost = 2,
-                                           .addedAt = clock.now()}));
+    EXPECT_EQ(
+        stored[0],
+        (CustomVocabulary{.id = 1, .term = "Sondrel", .category = std::nullopt, .boost = 2, .addedAt = clock.now()}));
     EXPECT_TRUE(store().getSynonyms(id).isEmpty());
     EXPECT_TRUE(rawConnection().execAndGet("SELECT category FROM custom_vocabulary").isNull());
 }
@@ -82,8 +80,7 @@ TEST_F(VocabularyStoreTest, SynonymsAreStoredAsGivenInOrder)
 {
     const qint64 id = store().addVocabulary("Kubernetes", "tech", 3, {"k8s", "", "k8s"});
     EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "", "k8s"}));
-    EXPECT_EQ(store().getAllKeywords(),
-              (QList<VocabularyKeyword>{{"Kubernetes", 3}, {"k8s", 3}, {"", 3}, {"k8s", 3}}));
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"Kubernetes", 3}, {"k8s", 3}, {"", 3}, {"k8s", 3}}));
     const QList<VocabularySynonym> synonyms = store().getSynonyms(id);
     EXPECT_EQ(synonyms[0], (VocabularySynonym{.id = 1, .vocabularyId = id, .synonym = "k8s", .addedAt = clock.now()}));
 }
@@ -186,8 +183,11 @@ TEST_F(VocabularyStoreTest, ATermIsNotStoredWhenOneOfItsSynonymsFails)
     exec("CREATE TRIGGER refuse BEFORE INSERT ON vocabulary_synonyms WHEN NEW.synonym = 'bad' "
          "BEGIN SELECT RAISE(ABORT, 'synonym refused'); END");
 
-    expectSqliteError([&] { store().addVocabulary("term", std::nullopt, 2, {"good", "bad", "after"}); },
-                      SQLITE_CONSTRAINT);
+    expectSqliteError(
+        [&] {
+            store().addVocabulary("term", std::nullopt, 2, {"good", "bad", "after"});
+        },
+        SQLITE_CONSTRAINT);
     EXPECT_EQ(count("custom_vocabulary"), 0);
     EXPECT_EQ(count("vocabulary_synonyms"), 0);
     store().addVocabulary("term", std::nullopt, 2, {"good"});
