@@ -62,7 +62,9 @@ void NotificationCenter::ObserverToken::reset()
     m_id = 0;
 }
 
-NotificationCenter::NotificationCenter() : m_registry(std::make_shared<Registry>()) {}
+NotificationCenter::NotificationCenter() : m_registry(std::make_shared<Registry>())
+{
+}
 
 NotificationCenter::~NotificationCenter() = default;
 

@@ -98,9 +98,9 @@ HotkeyManager::Decision HotkeyManager::keyEventDecision(quint32 keyCode, quint64
     if (quint32(eventKeyCode) != keyCode)
         return {};
     Decision decision;
-    decision.logLines.append(QStringLiteral("[HotkeyManager] Key event: keyCode=%1, type=%2, modifiers=%3")
-                                 .arg(QString::number(eventKeyCode), QString::number(eventType),
-                                      QString::number(flags)));
+    decision.logLines.append(
+        QStringLiteral("[HotkeyManager] Key event: keyCode=%1, type=%2, modifiers=%3")
+            .arg(QString::number(eventKeyCode), QString::number(eventType), QString::number(flags)));
     if (modifiers != 0 && !holds(flags, modifiers)) {
         decision.logLines.append(QStringLiteral("[HotkeyManager] Key pressed but required modifiers not held"));
     } else if (eventType == KeyEvent::KeyDown && !isKeyDown) {

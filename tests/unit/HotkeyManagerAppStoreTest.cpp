@@ -1,11 +1,11 @@
+#include "shell/HotkeyManagerAppStore.h"
+
 #include "FakeKeyEventMonitor.h"
 #include "FakeSystemLog.h"
-#include "shell/HotkeyManagerAppStore.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -90,27 +90,26 @@ TEST_P(AppStorePermissionTest, ListensOnlyWithPermissionAndAMonitor)
 
 INSTANTIATE_TEST_SUITE_P(
     Permissions, AppStorePermissionTest,
-    ::testing::Values(PermissionCase{"Granted", true, false, false, tapCreated, true},
-                      PermissionCase{"GrantedWhenAsked", false, true, false,
-                                     QStringList{tagged("Input Monitoring permission not granted, requesting...")} +
-                                         tapCreated,
-                                     true},
-                      PermissionCase{"Denied",
-                                     false,
-                                     false,
-                                     false,
-                                     {tagged("Input Monitoring permission not granted, requesting..."),
-                                      tagged("❌ User denied Input Monitoring permission")},
-                                     false},
-                      PermissionCase{"MonitorRefused",
-                                     true,
-                                     false,
-                                     true,
-                                     {tagged("Starting CGEventTap for hotkey detection..."),
-                                      tagged("❌ Failed to create event tap"),
-                                      tagged("Please grant Input Monitoring permission in System Settings > Privacy & "
-                                             "Security > Input Monitoring")},
-                                     false}),
+    ::testing::Values(
+        PermissionCase{"Granted", true, false, false, tapCreated, true},
+        PermissionCase{"GrantedWhenAsked", false, true, false,
+                       QStringList{tagged("Input Monitoring permission not granted, requesting...")} + tapCreated,
+                       true},
+        PermissionCase{"Denied",
+                       false,
+                       false,
+                       false,
+                       {tagged("Input Monitoring permission not granted, requesting..."),
+                        tagged("❌ User denied Input Monitoring permission")},
+                       false},
+        PermissionCase{"MonitorRefused",
+                       true,
+                       false,
+                       true,
+                       {tagged("Starting CGEventTap for hotkey detection..."), tagged("❌ Failed to create event tap"),
+                        tagged("Please grant Input Monitoring permission in System Settings > Privacy & "
+                               "Security > Input Monitoring")},
+                       false}),
     [](const ::testing::TestParamInfo<PermissionCase>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -141,17 +140,16 @@ TEST_P(AppStoreTapTest, ReportsOnlyFnChanges)
 
 INSTANTIATE_TEST_SUITE_P(
     Events, AppStoreTapTest,
-    ::testing::Values(
-        TapCase{"FnPressWithRepeatsInTheSameState",
-                {{KeyEvent::FlagsChanged, 63, fn},
-                 {KeyEvent::FlagsChanged, 63, fn | shift},
-                 {KeyEvent::FlagsChanged, 63, 0},
-                 {KeyEvent::FlagsChanged, 63, 0}},
-                {tagged("Fn key DOWN"), tagged("Fn key UP")},
-                {"onKeyDown", "onKeyUp"}},
-        TapCase{"FnBitOnAnotherKey", {{KeyEvent::FlagsChanged, 56, fn | shift}}, {}, {}},
-        TapCase{"KeyEventsOfTheFnCode", {{KeyEvent::KeyDown, 63, fn}, {KeyEvent::KeyUp, 63, fn}}, {}, {}},
-        TapCase{"DisabledByUserInput", {{KeyEvent::MonitorDisabledByUserInput, 0, 0}}, {}, {}}),
+    ::testing::Values(TapCase{"FnPressWithRepeatsInTheSameState",
+                              {{KeyEvent::FlagsChanged, 63, fn},
+                               {KeyEvent::FlagsChanged, 63, fn | shift},
+                               {KeyEvent::FlagsChanged, 63, 0},
+                               {KeyEvent::FlagsChanged, 63, 0}},
+                              {tagged("Fn key DOWN"), tagged("Fn key UP")},
+                              {"onKeyDown", "onKeyUp"}},
+                      TapCase{"FnBitOnAnotherKey", {{KeyEvent::FlagsChanged, 56, fn | shift}}, {}, {}},
+                      TapCase{"KeyEventsOfTheFnCode", {{KeyEvent::KeyDown, 63, fn}, {KeyEvent::KeyUp, 63, fn}}, {}, {}},
+                      TapCase{"DisabledByUserInput", {{KeyEvent::MonitorDisabledByUserInput, 0, 0}}, {}, {}}),
     [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
 
 namespace {

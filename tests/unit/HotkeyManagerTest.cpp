@@ -1,15 +1,15 @@
+#include "shell/HotkeyManager.h"
+
 #include "FakeKeyEventMonitor.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
 #include "core/AppSettings.h"
 #include "core/HotkeyPreset.h"
 #include "core/NotificationCenter.h"
-#include "shell/HotkeyManager.h"
 
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -42,8 +42,9 @@ QString tagged(const QString& text)
 // What the log shows for an edge whose callback runs, the callback's own mark included.
 QStringList downEdge()
 {
-    return {tagged("triggerKeyDown: calling onKeyDown callback"), tagged("triggerKeyDown: in main queue, onKeyDown is set"),
-            "onKeyDown", tagged("triggerKeyDown: callback executed")};
+    return {tagged("triggerKeyDown: calling onKeyDown callback"),
+            tagged("triggerKeyDown: in main queue, onKeyDown is set"), "onKeyDown",
+            tagged("triggerKeyDown: callback executed")};
 }
 QStringList upEdge()
 {
@@ -68,12 +69,13 @@ QString hotkeyUp(quint32 keyCode)
 }
 QStringList startLines(quint32 keyCode, const QString& symbols)
 {
-    return {tagged("Starting to listen for hotkeys..."),
-            tagged("Global flags monitor installed"),
-            tagged("Local flags monitor installed"),
-            tagged("Global key monitor installed"),
-            tagged("Local key monitor installed"),
-            tagged(QStringLiteral("Started listening for hotkey (keyCode: %1, modifiers: %2)").arg(keyCode).arg(symbols))};
+    return {
+        tagged("Starting to listen for hotkeys..."),
+        tagged("Global flags monitor installed"),
+        tagged("Local flags monitor installed"),
+        tagged("Global key monitor installed"),
+        tagged("Local key monitor installed"),
+        tagged(QStringLiteral("Started listening for hotkey (keyCode: %1, modifiers: %2)").arg(keyCode).arg(symbols))};
 }
 
 void runMainQueue()
@@ -160,8 +162,8 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   {flags(shift), flags(shift | fn, 63), flags(fn), flags(fn | command, 55), flags(fn), flags(0, 63),
                    flags(shift)},
-                  QStringList{tagged("Fn key DOWN detected!")} + downEdge() + QStringList{tagged("Fn key UP detected!")} +
-                      upEdge()},
+                  QStringList{tagged("Fn key DOWN detected!")} + downEdge() +
+                      QStringList{tagged("Fn key UP detected!")} + upEdge()},
         PressCase{"FnSharesItsPressWithKeyEventsOfItsCode",
                   63,
                   0,
@@ -275,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"FnBitClearWhileDown", 63, 0, true, flags(shift), {Edge::Up, {tagged("Fn key UP detected!")}}},
         DecisionCase{"FnBitClearWhileUp", 63, 0, false, flags(0), {}},
         // With Fn as the hotkey, modifiers stored beside it do not matter.
-        DecisionCase{"FnWithStoredModifiers", 63, option, false, flags(fn), {Edge::Down, {tagged("Fn key DOWN detected!")}}},
+        DecisionCase{
+            "FnWithStoredModifiers", 63, option, false, flags(fn), {Edge::Down, {tagged("Fn key DOWN detected!")}}},
         DecisionCase{"RequiredModifierReleasedWhileDown", space, option, true, flags(command), {Edge::Up, {}}},
         DecisionCase{"RequiredModifierReleasedWhileUp", space, option, false, flags(0), {}},
         DecisionCase{"RequiredModifierStillHeld", space, option, true, flags(option | command), {}},
@@ -288,7 +291,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"FlagsOfNoHotkeyWithoutModifiers", space, 0, true, flags(0), {}},
         // The 16-bit key code of an event is widened, never cut: 49 + 65536 is not Space.
         DecisionCase{"KeyCodeComparedWidened", 65585, 0, false, keyDown(space, 0), {}},
-        DecisionCase{"KeyDownWhileDown", space, command, true, keyDown(space, command), {Edge::None, {keyEventLine(space, 10, command)}}},
+        DecisionCase{"KeyDownWhileDown",
+                     space,
+                     command,
+                     true,
+                     keyDown(space, command),
+                     {Edge::None, {keyEventLine(space, 10, command)}}},
         DecisionCase{"KeyUpWithoutModifierWhileDown",
                      space,
                      command,
@@ -372,12 +380,13 @@ TEST_F(HotkeyManagerTest, MissingCallbacksAreLoggedAsNil)
     manager->setOnKeyDown({});
     manager->setOnKeyUp({});
     type({flags(fn, 63), flags(0, 63)});
-    EXPECT_EQ(log.lines, QStringList({tagged("Fn key DOWN detected!"), tagged("triggerKeyDown: calling onKeyDown callback"),
-                                      tagged("triggerKeyDown: in main queue, onKeyDown is nil"),
-                                      tagged("triggerKeyDown: callback executed"), tagged("Fn key UP detected!"),
-                                      tagged("triggerKeyUp: calling onKeyUp callback"),
-                                      tagged("triggerKeyUp: in main queue, onKeyUp is nil"),
-                                      tagged("triggerKeyUp: callback executed")}));
+    EXPECT_EQ(log.lines,
+              QStringList({tagged("Fn key DOWN detected!"), tagged("triggerKeyDown: calling onKeyDown callback"),
+                           tagged("triggerKeyDown: in main queue, onKeyDown is nil"),
+                           tagged("triggerKeyDown: callback executed"), tagged("Fn key UP detected!"),
+                           tagged("triggerKeyUp: calling onKeyUp callback"),
+                           tagged("triggerKeyUp: in main queue, onKeyUp is nil"),
+                           tagged("triggerKeyUp: callback executed")}));
 }
 
 TEST_F(HotkeyManagerTest, TheCallbackReadAtRunTimeIsCalled)
@@ -462,11 +471,11 @@ TEST_P(HotkeyChangedTest, ReloadsTheSavedHotkeyAndListensForItAlone)
     saveHotkey(to.keyCode, to.modifiers);
     notifications.post("HotkeyChanged");
     const QString symbols = HotkeyManager::modifierSymbols(to.modifiers);
-    EXPECT_EQ(log.lines, QStringList({tagged(QStringLiteral("Hotkey changed to keyCode: %1, modifiers: %2")
-                                                 .arg(to.keyCode)
-                                                 .arg(symbols)),
-                                      tagged("Stopped listening")}) +
-                             startLines(to.keyCode, symbols));
+    EXPECT_EQ(log.lines,
+              QStringList(
+                  {tagged(QStringLiteral("Hotkey changed to keyCode: %1, modifiers: %2").arg(to.keyCode).arg(symbols)),
+                   tagged("Stopped listening")}) +
+                  startLines(to.keyCode, symbols));
     EXPECT_EQ(keyboard.monitors.size(), 4u);
 
     log.lines.clear();
@@ -545,6 +554,5 @@ TEST_P(ModifierSymbolsTest, ListsControlOptionShiftCommandInOrder)
 INSTANTIATE_TEST_SUITE_P(Sets, ModifierSymbolsTest,
                          ::testing::Values(std::pair<quint64, QString>{0, ""}, std::pair<quint64, QString>{fn, ""},
                                            std::pair<quint64, QString>{command | shift, "⇧⌘"},
-                                           std::pair<quint64, QString>{fn | command | shift | option | control,
-                                                                       "⌃⌥⇧⌘"},
+                                           std::pair<quint64, QString>{fn | command | shift | option | control, "⌃⌥⇧⌘"},
                                            std::pair<quint64, QString>{control | 0x10000, "⌃"}));

@@ -3,7 +3,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <optional>
 

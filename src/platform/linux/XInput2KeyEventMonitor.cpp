@@ -137,8 +137,8 @@ XInput2KeyEventMonitor::Private::Private() : display(x11::openDisplay())
 
 bool XInput2KeyEventMonitor::Private::updateSelection()
 {
-    const bool wanted =
-        std::any_of(monitors.begin(), monitors.end(), [](const auto& entry) { return entry.second.global && entry.second.enabled; });
+    const bool wanted = std::any_of(monitors.begin(), monitors.end(),
+                                    [](const auto& entry) { return entry.second.global && entry.second.enabled; });
     if (wanted == selected)
         return true;
 
@@ -160,7 +160,8 @@ bool XInput2KeyEventMonitor::Private::updateSelection()
         readKeyboardMapping();
         readKeyboardState();
         // The round trips may have moved events into Xlib's queue without the socket showing data.
-        QMetaObject::invokeMethod(notifier.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            notifier.get(), [this] { readEvents(); }, Qt::QueuedConnection);
     } else {
         // The sync above brought in every event sent before the deselection; with no monitor left
         // to receive them they are dropped now, rather than reaching monitors added later.
@@ -265,7 +266,9 @@ void XInput2KeyEventMonitor::Private::deliver(const KeyEvent& event)
     }
 }
 
-XInput2KeyEventMonitor::XInput2KeyEventMonitor() : d(std::make_unique<Private>()) {}
+XInput2KeyEventMonitor::XInput2KeyEventMonitor() : d(std::make_unique<Private>())
+{
+}
 
 XInput2KeyEventMonitor::~XInput2KeyEventMonitor() = default;
 
