@@ -32,11 +32,27 @@ constexpr int timeoutMs = 5000;
 class TestKeyboard {
 public:
     TestKeyboard() : m_display(x11::openDisplay()) {}
+    // A test that stops half-way leaves no key held on the shared server.
+    ~TestKeyboard()
+    {
+        while (!m_held.empty())
+            release(m_held.back());
+    }
+    TestKeyboard(const TestKeyboard&) = delete;
+    TestKeyboard& operator=(const TestKeyboard&) = delete;
 
     bool isOpen() const { return m_display != nullptr; }
 
-    void press(KeySym symbol) { fake(symbol, True); }
-    void release(KeySym symbol) { fake(symbol, False); }
+    void press(KeySym symbol)
+    {
+        fake(symbol, True);
+        m_held.push_back(symbol);
+    }
+    void release(KeySym symbol)
+    {
+        fake(symbol, False);
+        std::erase(m_held, symbol);
+    }
 
     // Presses the keys in order and releases them in reverse.
     void tap(const std::vector<KeySym>& symbols)
@@ -95,6 +111,7 @@ private:
     }
 
     x11::DisplayPtr m_display;
+    std::vector<KeySym> m_held;
 };
 
 // A window of another program (xev), holding the keyboard focus while the test types.

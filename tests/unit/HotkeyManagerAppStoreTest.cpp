@@ -161,7 +161,7 @@ class HotkeyManagerAppStoreTest : public AppStoreFixture, public ::testing::Test
 TEST_F(HotkeyManagerAppStoreTest, AMonitorDisabledByTimeoutIsEnabledAgain)
 {
     listen();
-    keyboard.disableByTimeout(keyboard.monitors.begin()->first);
+    keyboard.disableByTimeout(*keyboard.lastToken);
     EXPECT_EQ(log.lines, QStringList({tagged("Event tap was disabled by timeout, re-enabling...")}));
 
     type({{KeyEvent::FlagsChanged, 63, fn}});
@@ -174,7 +174,7 @@ TEST_F(HotkeyManagerAppStoreTest, StopWhileHeldReportsTheReleaseAndTheNextPressI
     type({{KeyEvent::FlagsChanged, 63, fn}});
     detector->stopListening();
     EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
-    EXPECT_TRUE(keyboard.monitors.empty());
+    EXPECT_TRUE(keyboard.monitors.isEmpty());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(edges, QStringList({"onKeyDown", "onKeyUp"}));
 
@@ -189,7 +189,7 @@ TEST_F(HotkeyManagerAppStoreTest, StartingTwiceKeepsOneMonitor)
     detector->startListening();
     EXPECT_EQ(keyboard.monitors.size(), 1u);
     detector->stopListening();
-    EXPECT_TRUE(keyboard.monitors.empty());
+    EXPECT_TRUE(keyboard.monitors.isEmpty());
 }
 
 TEST_F(HotkeyManagerAppStoreTest, DestructionStopsWithoutFurtherCallbacks)
@@ -199,7 +199,7 @@ TEST_F(HotkeyManagerAppStoreTest, DestructionStopsWithoutFurtherCallbacks)
     keyboard.deliver({KeyEvent::FlagsChanged, 63, 0});
     detector.reset();
     QCoreApplication::sendPostedEvents();
-    EXPECT_TRUE(keyboard.monitors.empty());
+    EXPECT_TRUE(keyboard.monitors.isEmpty());
     EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
     EXPECT_EQ(edges, QStringList({"onKeyDown"}));
 }

@@ -316,7 +316,7 @@ TEST_F(HotkeyManagerTest, StartsWithFnAndInstallsItsMonitorsWhenAskedOnly)
     manager = std::make_unique<HotkeyManager>(defaults, log, notifications, keyboard);
     EXPECT_EQ(manager->keyCode(), 63u);
     EXPECT_EQ(manager->modifiers(), 0u);
-    EXPECT_TRUE(keyboard.monitors.empty());
+    EXPECT_TRUE(keyboard.monitors.isEmpty());
     EXPECT_TRUE(log.lines.isEmpty());
 
     manager->startListening();
@@ -326,7 +326,7 @@ TEST_F(HotkeyManagerTest, StartsWithFnAndInstallsItsMonitorsWhenAskedOnly)
 
     manager->stopListening();
     EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
-    EXPECT_TRUE(keyboard.monitors.empty());
+    EXPECT_TRUE(keyboard.monitors.isEmpty());
 }
 
 TEST_F(HotkeyManagerTest, ListensForTheSavedHotkeyFromTheFirstStart)
@@ -435,7 +435,7 @@ TEST_F(HotkeyManagerTest, StartingTwiceKeepsOneSetOfMonitors)
     EXPECT_EQ(edges, QStringList({"onKeyDown"}));
 
     manager->stopListening();
-    EXPECT_TRUE(keyboard.monitors.empty());
+    EXPECT_TRUE(keyboard.monitors.isEmpty());
 }
 
 namespace {
@@ -531,7 +531,7 @@ TEST_F(HotkeyManagerTest, DestructionRemovesMonitorsObserverAndPendingEdges)
     startWith(63, 0);
     keyboard.deliver(flags(fn, 63));
     manager.reset();
-    EXPECT_TRUE(keyboard.monitors.empty());
+    EXPECT_TRUE(keyboard.monitors.isEmpty());
     EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
 
     log.lines.clear();

@@ -1,5 +1,7 @@
 #include "platform/linux/XInput2KeyEventMonitor.h"
 
+#include "platform/KeyMonitorList.h"
+
 #include <QSocketNotifier>
 
 // Xlib defines macros (Status, Bool) that Qt's headers must not see.
@@ -10,11 +12,8 @@
 #include <X11/keysym.h>
 // clang-format on
 
-#include <algorithm>
 #include <array>
 #include <bitset>
-#include <map>
-#include <vector>
 
 namespace {
 
@@ -94,13 +93,6 @@ bool offersInput22(Display* display, int& opcode)
 } // namespace
 
 struct XInput2KeyEventMonitor::Private {
-    struct Monitor {
-        quint64 mask = 0;
-        Handler handler;
-        bool global = true;
-        bool enabled = true;
-    };
-
     Private();
     bool updateSelection();
     void readKeyboardMapping();
@@ -108,7 +100,6 @@ struct XInput2KeyEventMonitor::Private {
     void readEvents();
     void handleRawKey(int keycode, bool press);
     quint64 modifierFlags() const;
-    void deliver(const KeyEvent& event);
 
     x11::DisplayPtr display;
     int inputOpcode = 0;
@@ -120,8 +111,7 @@ struct XInput2KeyEventMonitor::Private {
     bool selected = false;
     bool reading = false;
 
-    std::map<Token, Monitor> monitors;
-    Token nextToken = 1;
+    KeyMonitorList monitors;
 };
 
 XInput2KeyEventMonitor::Private::Private() : display(x11::openDisplay())
@@ -137,8 +127,7 @@ XInput2KeyEventMonitor::Private::Private() : display(x11::openDisplay())
 
 bool XInput2KeyEventMonitor::Private::updateSelection()
 {
-    const bool wanted = std::any_of(monitors.begin(), monitors.end(),
-                                    [](const auto& entry) { return entry.second.global && entry.second.enabled; });
+    const bool wanted = monitors.hasEnabledGlobal();
     if (wanted == selected)
         return true;
 
@@ -198,8 +187,8 @@ void XInput2KeyEventMonitor::Private::readKeyboardState()
 
 void XInput2KeyEventMonitor::Private::readEvents()
 {
-    // A handler that removes the last monitor drains the queue from inside this loop; this loop
-    // then goes on delivering to whatever monitors are left.
+    // Re-entered when a handler removes the last monitor: the loop already running goes on, and
+    // delivers to whatever monitors are left.
     if (reading)
         return;
     reading = true;
@@ -233,9 +222,9 @@ void XInput2KeyEventMonitor::Private::handleRawKey(int keycode, bool press)
         // The auto-repeat of a modifier key changes no modifier.
         if (press && wasPressed)
             return;
-        deliver({KeyEvent::FlagsChanged, meaning.keyCode, modifierFlags()});
+        monitors.deliver({KeyEvent::FlagsChanged, meaning.keyCode, modifierFlags()});
     } else {
-        deliver({press ? KeyEvent::KeyDown : KeyEvent::KeyUp, meaning.keyCode, modifierFlags()});
+        monitors.deliver({press ? KeyEvent::KeyDown : KeyEvent::KeyUp, meaning.keyCode, modifierFlags()});
     }
 }
 
@@ -247,23 +236,6 @@ quint64 XInput2KeyEventMonitor::Private::modifierFlags() const
             flags |= keys[keycode]->flag;
     }
     return flags;
-}
-
-void XInput2KeyEventMonitor::Private::deliver(const KeyEvent& event)
-{
-    std::vector<Token> receivers;
-    for (const auto& [token, monitor] : monitors) {
-        if (monitor.global && monitor.enabled && (monitor.mask & KeyEvent::maskOf(event.type)))
-            receivers.push_back(token);
-    }
-    for (const Token token : receivers) {
-        // An earlier handler may have removed or disabled this monitor.
-        const auto found = monitors.find(token);
-        if (found == monitors.end() || !found->second.enabled)
-            continue;
-        const Handler handler = found->second.handler;
-        handler(event);
-    }
 }
 
 XInput2KeyEventMonitor::XInput2KeyEventMonitor() : d(std::make_unique<Private>())
@@ -286,10 +258,9 @@ std::optional<KeyEventMonitor::Token> XInput2KeyEventMonitor::addGlobalMonitor(q
 {
     if (!hasListenAccess())
         return std::nullopt;
-    const Token token = d->nextToken++;
-    d->monitors.emplace(token, Private::Monitor{mask, std::move(handler), true, true});
+    const Token token = d->monitors.add(mask, std::move(handler), true);
     if (!d->updateSelection()) {
-        d->monitors.erase(token);
+        d->monitors.remove(token);
         return std::nullopt;
     }
     return token;
@@ -297,22 +268,17 @@ std::optional<KeyEventMonitor::Token> XInput2KeyEventMonitor::addGlobalMonitor(q
 
 std::optional<KeyEventMonitor::Token> XInput2KeyEventMonitor::addLocalMonitor(quint64 mask, Handler handler)
 {
-    const Token token = d->nextToken++;
-    d->monitors.emplace(token, Private::Monitor{mask, std::move(handler), false, true});
-    return token;
+    return d->monitors.add(mask, std::move(handler), false);
 }
 
 void XInput2KeyEventMonitor::setMonitorEnabled(Token token, bool enabled)
 {
-    const auto found = d->monitors.find(token);
-    if (found == d->monitors.end() || found->second.enabled == enabled)
-        return;
-    found->second.enabled = enabled;
-    d->updateSelection();
+    if (d->monitors.setEnabled(token, enabled))
+        d->updateSelection();
 }
 
 void XInput2KeyEventMonitor::removeMonitor(Token token)
 {
-    if (d->monitors.erase(token) > 0)
+    if (d->monitors.remove(token))
         d->updateSelection();
 }
