@@ -71,6 +71,10 @@ struct LoopbackHttpServer::State {
     void answer(const httplib::Request& request, httplib::Response& response)
     {
         const ScriptedReply reply = record(request);
+        // Answer uncompressed: the library would compress for a client that accepts it, which
+        // costs seconds on a reply of megabytes and holds streamed chunks back until the end. The
+        // library owns the request object and lets its handler change it.
+        const_cast<httplib::Request&>(request).headers.erase("Accept-Encoding");
         if (reply.delay.count() > 0 && !pause(reply.delay))
             return;
         response.status = reply.status;

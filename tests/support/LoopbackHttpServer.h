@@ -36,9 +36,7 @@ public:
         // How long the server waits before it answers at all.
         std::chrono::milliseconds delay{0};
         // When not empty, the body goes out in chunked transfer encoding, one chunk per entry,
-        // `chunkInterval` apart, and `body` is not used. The server compresses JSON and most text
-        // types for a client that accepts it, which holds chunks back until the end; a stream that
-        // must arrive piece by piece uses "text/event-stream", which is sent as it is.
+        // `chunkInterval` apart, and `body` is not used. Replies are never compressed.
         QList<QByteArray> chunks;
         std::chrono::milliseconds chunkInterval{0};
         // Closes the connection after the chunks without ending the body, as a dropped connection.
