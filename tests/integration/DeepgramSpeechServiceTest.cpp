@@ -1,4 +1,5 @@
 #include "FakeDeepgramServer.h"
+#include "ExpectedOutcome.h"
 #include "FakeSystemLog.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
@@ -19,21 +20,6 @@ using Reply = LoopbackHttpServer::ScriptedReply;
 
 constexpr char audioHeader[] = "\x00\x00\x00\x20" "ftypM4A \x00\xff\xfe\r\n";
 const QByteArray sampleAudio = QByteArray(audioHeader, sizeof audioHeader - 1) + QByteArray(300, '\x7f');
-
-// Headers every request carries from the network stack itself rather than from the client.
-const QByteArrayList transportHeaders = {"host",           "content-length", "connection",
-                                         "accept-encoding", "accept-language", "user-agent"};
-
-QByteArrayList clientHeaderNames(const LoopbackHttpServer::RecordedRequest& request)
-{
-    QByteArrayList names;
-    for (const auto& header : request.headers) {
-        if (!transportHeaders.contains(header.first.toLower()))
-            names.append(header.first.toLower());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class DeepgramSpeechServiceTest : public testing::Test {
 protected:
@@ -81,7 +67,7 @@ TEST_F(DeepgramSpeechServiceTest, PostsTheWholeFileAsTheBodyWithTheListenQuery)
     EXPECT_EQ(request.header("Authorization"), "Token dg-test-key");
     EXPECT_EQ(request.header("Content-Type"), "audio/m4a");
     EXPECT_EQ(request.body, sampleAudio);
-    EXPECT_EQ(clientHeaderNames(request), QByteArrayList({"authorization", "content-type"}));
+    EXPECT_EQ(request.clientHeaderNames(), QByteArrayList({"authorization", "content-type"}));
 
     EXPECT_EQ(log.lines, QStringList({
                              "[STT] Starting transcription for: Diktat 1 ü.m4a",
@@ -229,40 +215,15 @@ INSTANTIATE_TEST_SUITE_P(Extensions, DeepgramContentTypeTest,
 // What the service answers, and what the caller gets.
 namespace {
 
-struct Expected {
-    enum class Kind { Transcript, SpeechFailure, DecodingFailure };
-    Kind kind;
-    QString text; // the transcript, or the failure's description
-};
-
-Expected transcript(const QString& text)
-{
-    return {Expected::Kind::Transcript, text};
-}
-
-Expected speechFailure(const QString& description)
-{
-    return {Expected::Kind::SpeechFailure, description};
-}
-
-Expected decodingFailure()
-{
-    return {Expected::Kind::DecodingFailure, {}};
-}
-
 struct ResponseCase {
     const char* name;
     Reply reply;
-    Expected expected;
+    ExpectedOutcome expected;
     bool errorBodyLogged = false;
 };
 
 class DeepgramResponseTest : public DeepgramSpeechServiceTest, public testing::WithParamInterface<ResponseCase> {};
 
-Reply status(int code, QByteArray body, QByteArray contentType = "application/json")
-{
-    return {.status = code, .contentType = std::move(contentType), .body = std::move(body)};
-}
 
 } // namespace
 
@@ -273,21 +234,9 @@ TEST_P(DeepgramResponseTest, MapsTheReplyToATranscriptOrAFailure)
     DeepgramSpeechService speech = client();
     QCoro::Task<QString> call = speech.transcribe(audioFile("reply.m4a"), "nova-2", QStringLiteral("en"));
 
-    switch (c.expected.kind) {
-    case Expected::Kind::Transcript:
-        EXPECT_EQ(runTask(std::move(call)), c.expected.text);
+    c.expected.check<SpeechError>(std::move(call));
+    if (c.expected.kind == ExpectedOutcome::Kind::Text) {
         EXPECT_EQ(log.lines.last(), "[STT] ✅ Transcription result: " + c.expected.text);
-        break;
-    case Expected::Kind::SpeechFailure:
-        if (const auto error = runTaskExpecting<SpeechError>(std::move(call))) {
-            EXPECT_EQ(error->description(), c.expected.text);
-        }
-        break;
-    case Expected::Kind::DecodingFailure:
-        if (const auto error = runTaskExpecting<PlatformError>(std::move(call))) {
-            EXPECT_EQ(error->domain(), PlatformError::Domain::Decoding) << error->what();
-        }
-        break;
     }
     EXPECT_TRUE(log.lines.contains(QStringLiteral("[STT] Response status: %1").arg(c.reply.status))) << log.lines.join('\n').toStdString();
     const QString errorLine = "[STT] ❌ Error response: " + QString::fromUtf8(c.reply.body);
@@ -297,45 +246,45 @@ TEST_P(DeepgramResponseTest, MapsTheReplyToATranscriptOrAFailure)
 INSTANTIATE_TEST_SUITE_P(
     Replies, DeepgramResponseTest,
     testing::Values(
-        ResponseCase{"transcript", FakeDeepgramServer::transcriptReply("Hello world"), transcript("Hello world")},
+        ResponseCase{"transcript", FakeDeepgramServer::transcriptReply("Hello world"), outcome::returns("Hello world")},
         ResponseCase{"transcriptKeepsItsSpaces", FakeDeepgramServer::transcriptReply("  spaced out \n"),
-                     transcript("  spaced out \n")},
-        ResponseCase{"emptyObjectMeansNoTranscript", status(200, "{}"), transcript("")},
-        ResponseCase{"noChannels", status(200, R"({"results":{"channels":[]}})"), transcript("")},
-        ResponseCase{"noAlternatives", status(200, R"({"results":{"channels":[{"alternatives":[]}]}})"),
-                     transcript("")},
+                     outcome::returns("  spaced out \n")},
+        ResponseCase{"emptyObjectMeansNoTranscript", replyWith(200, "{}"), outcome::returns("")},
+        ResponseCase{"noChannels", replyWith(200, R"({"results":{"channels":[]}})"), outcome::returns("")},
+        ResponseCase{"noAlternatives", replyWith(200, R"({"results":{"channels":[{"alternatives":[]}]}})"),
+                     outcome::returns("")},
         ResponseCase{"firstChannelFirstAlternative",
-                     status(200, R"({"results":{"channels":[{"alternatives":[{"transcript":"one"},)"
+                     replyWith(200, R"({"results":{"channels":[{"alternatives":[{"transcript":"one"},)"
                                  R"({"transcript":"two"}]},{"alternatives":[{"transcript":"three"}]}]}})"),
-                     transcript("one")},
+                     outcome::returns("one")},
         ResponseCase{"alternativeWithoutTranscript",
-                     status(200, R"({"results":{"channels":[{"alternatives":[{"confidence":0.9}]}]}})"),
-                     decodingFailure()},
-        ResponseCase{"successThatIsNotJson", status(200, "<html><body>OK</body></html>", "text/html"),
-                     decodingFailure()},
-        ResponseCase{"emptySuccess", status(200, ""), decodingFailure()},
+                     replyWith(200, R"({"results":{"channels":[{"alternatives":[{"confidence":0.9}]}]}})"),
+                     outcome::failsToDecode()},
+        ResponseCase{"successThatIsNotJson", replyWith(200, "<html><body>OK</body></html>", "text/html"),
+                     outcome::failsToDecode()},
+        ResponseCase{"emptySuccess", replyWith(200, ""), outcome::failsToDecode()},
         ResponseCase{"successThatIsNotUtf8",
-                     status(200, "{\"results\":{\"channels\":[{\"alternatives\":[{\"transcript\":\"\xff\xfe\"}]}]}}"),
-                     decodingFailure()},
-        ResponseCase{"errorWithMessage", status(401, R"({"err_code":"INVALID_AUTH","err_msg":"Invalid credentials."})"),
-                     speechFailure("API error: Invalid credentials."), true},
+                     replyWith(200, "{\"results\":{\"channels\":[{\"alternatives\":[{\"transcript\":\"\xff\xfe\"}]}]}}"),
+                     outcome::failsToDecode()},
+        ResponseCase{"errorWithMessage", replyWith(401, R"({"err_code":"INVALID_AUTH","err_msg":"Invalid credentials."})"),
+                     outcome::failsWith("API error: Invalid credentials."), true},
         ResponseCase{"errorWithChallenge",
                      {.status = 401,
                       .headers = {{"WWW-Authenticate", "Token"}},
                       .body = R"({"err_code":"INVALID_AUTH","err_msg":"Invalid credentials."})"},
-                     speechFailure("API error: Invalid credentials."), true},
-        ResponseCase{"errorWithoutMessage", status(500, "{}"), speechFailure("API error: Unknown error"), true},
-        ResponseCase{"errorWithNullMessage", status(400, R"({"err_msg":null})"), speechFailure("API error: Unknown error"),
+                     outcome::failsWith("API error: Invalid credentials."), true},
+        ResponseCase{"errorWithoutMessage", replyWith(500, "{}"), outcome::failsWith("API error: Unknown error"), true},
+        ResponseCase{"errorWithNullMessage", replyWith(400, R"({"err_msg":null})"), outcome::failsWith("API error: Unknown error"),
                      true},
-        ResponseCase{"htmlError", status(502, "<html><body>Bad Gateway</body></html>", "text/html"),
-                     speechFailure("HTTP error: 502"), true},
-        ResponseCase{"plainTextError", status(429, "Too Many Requests", "text/plain"), speechFailure("HTTP error: 429"),
+        ResponseCase{"htmlError", replyWith(502, "<html><body>Bad Gateway</body></html>", "text/html"),
+                     outcome::failsWith("HTTP error: 502"), true},
+        ResponseCase{"plainTextError", replyWith(429, "Too Many Requests", "text/plain"), outcome::failsWith("HTTP error: 429"),
                      true},
-        ResponseCase{"emptyError", status(503, ""), speechFailure("HTTP error: 503"), true},
-        ResponseCase{"errorThatIsAnArray", status(400, "[]"), speechFailure("HTTP error: 400"), true},
-        ResponseCase{"errorThatIsNotUtf8", status(500, "\xff\xfe\xfd", "application/octet-stream"),
-                     speechFailure("HTTP error: 500"), false},
-        ResponseCase{"createdIsAFailure", status(201, R"({"results":{"channels":[]}})"),
-                     speechFailure("API error: Unknown error"), true},
-        ResponseCase{"noContentIsAFailure", status(204, ""), speechFailure("HTTP error: 204"), true}),
+        ResponseCase{"emptyError", replyWith(503, ""), outcome::failsWith("HTTP error: 503"), true},
+        ResponseCase{"errorThatIsAnArray", replyWith(400, "[]"), outcome::failsWith("HTTP error: 400"), true},
+        ResponseCase{"errorThatIsNotUtf8", replyWith(500, "\xff\xfe\xfd", "application/octet-stream"),
+                     outcome::failsWith("HTTP error: 500"), false},
+        ResponseCase{"createdIsAFailure", replyWith(201, R"({"results":{"channels":[]}})"),
+                     outcome::failsWith("API error: Unknown error"), true},
+        ResponseCase{"noContentIsAFailure", replyWith(204, ""), outcome::failsWith("HTTP error: 204"), true}),
     [](const testing::TestParamInfo<ResponseCase>& info) { return std::string(info.param.name); });

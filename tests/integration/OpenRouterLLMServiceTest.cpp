@@ -1,3 +1,4 @@
+#include "ExpectedOutcome.h"
 #include "FakeOpenRouterServer.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
@@ -18,20 +19,6 @@ namespace {
 using nlohmann::json;
 using Reply = LoopbackHttpServer::ScriptedReply;
 using namespace std::chrono_literals;
-
-const QByteArrayList transportHeaders = {"host",           "content-length", "connection",
-                                         "accept-encoding", "accept-language", "user-agent"};
-
-QByteArrayList clientHeaderNames(const LoopbackHttpServer::RecordedRequest& request)
-{
-    QByteArrayList names;
-    for (const auto& header : request.headers) {
-        if (!transportHeaders.contains(header.first.toLower()))
-            names.append(header.first.toLower());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 json parsed(const QByteArray& body)
 {
@@ -72,7 +59,7 @@ void expectChatHeaders(const LoopbackHttpServer::RecordedRequest& request)
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     EXPECT_EQ(request.header("HTTP-Referer"), "Sondrel/1.0");
     EXPECT_EQ(request.header("X-Title"), "Sondrel Mac App");
-    EXPECT_EQ(clientHeaderNames(request), QByteArrayList({"authorization", "content-type", "http-referer", "x-title"}));
+    EXPECT_EQ(request.clientHeaderNames(), QByteArrayList({"authorization", "content-type", "http-referer", "x-title"}));
 }
 
 } // namespace
@@ -115,39 +102,14 @@ TEST_F(OpenRouterLLMServiceTest, ReplyOfSeveralMegabytesArrivesWhole)
 
 namespace {
 
-struct Expected {
-    enum class Kind { Text, LLMFailure, DecodingFailure };
-    Kind kind;
-    QString text; // the returned text, or the failure's description
-};
-
-Expected text(const QString& value)
-{
-    return {Expected::Kind::Text, value};
-}
-
-Expected llmFailure(const QString& description)
-{
-    return {Expected::Kind::LLMFailure, description};
-}
-
-Expected decodingFailure()
-{
-    return {Expected::Kind::DecodingFailure, {}};
-}
-
 struct ResponseCase {
     const char* name;
     Reply reply;
-    Expected expected;
+    ExpectedOutcome expected;
 };
 
 class OpenRouterResponseTest : public OpenRouterLLMServiceTest, public testing::WithParamInterface<ResponseCase> {};
 
-Reply status(int code, QByteArray body, QByteArray contentType = "application/json")
-{
-    return {.status = code, .contentType = std::move(contentType), .body = std::move(body)};
-}
 
 QByteArray choices(const char* list)
 {
@@ -163,68 +125,54 @@ TEST_P(OpenRouterResponseTest, MapsTheReplyToTextOrAFailure)
     OpenRouterLLMService chat = client();
     QCoro::Task<QString> call = chat.processWithPrompt(QStringLiteral("the input text"), "prompt", "openai/gpt-4o");
 
-    switch (c.expected.kind) {
-    case Expected::Kind::Text:
-        EXPECT_EQ(runTask(std::move(call)), c.expected.text);
-        break;
-    case Expected::Kind::LLMFailure:
-        if (const auto error = runTaskExpecting<LLMError>(std::move(call))) {
-            EXPECT_EQ(error->description(), c.expected.text);
-        }
-        break;
-    case Expected::Kind::DecodingFailure:
-        if (const auto error = runTaskExpecting<PlatformError>(std::move(call))) {
-            EXPECT_EQ(error->domain(), PlatformError::Domain::Decoding) << error->what();
-        }
-        break;
-    }
+    c.expected.check<LLMError>(std::move(call));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, OpenRouterResponseTest,
     testing::Values(
-        ResponseCase{"firstChoice", FakeOpenRouterServer::completionReply("Rewritten."), text("Rewritten.")},
+        ResponseCase{"firstChoice", FakeOpenRouterServer::completionReply("Rewritten."), outcome::returns("Rewritten.")},
         ResponseCase{"contentKeepsItsSpaces", FakeOpenRouterServer::completionReply("\n Rewritten. \n"),
-                     text("\n Rewritten. \n")},
-        ResponseCase{"noChoiceReturnsTheInput", status(200, choices("[]")), text("the input text")},
-        ResponseCase{"emptyContent", status(200, choices(R"([{"message":{"content":""}}])")), text("")},
+                     outcome::returns("\n Rewritten. \n")},
+        ResponseCase{"noChoiceReturnsTheInput", replyWith(200, choices("[]")), outcome::returns("the input text")},
+        ResponseCase{"emptyContent", replyWith(200, choices(R"([{"message":{"content":""}}])")), outcome::returns("")},
         ResponseCase{"onlyTheFirstOfSeveralChoices",
-                     status(200, choices(R"([{"message":{"content":"one"}},{"message":{"content":"two"}}])")),
-                     text("one")},
-        ResponseCase{"withoutUsage", status(200, choices(R"([{"message":{"role":"assistant","content":"ok"}}])")),
-                     text("ok")},
+                     replyWith(200, choices(R"([{"message":{"content":"one"}},{"message":{"content":"two"}}])")),
+                     outcome::returns("one")},
+        ResponseCase{"withoutUsage", replyWith(200, choices(R"([{"message":{"role":"assistant","content":"ok"}}])")),
+                     outcome::returns("ok")},
         ResponseCase{"laterChoiceWithNullContent",
-                     status(200, choices(R"([{"message":{"content":"one"}},{"message":{"content":null}}])")),
-                     decodingFailure()},
-        ResponseCase{"choiceWithoutContent", status(200, choices(R"([{"message":{"role":"assistant"}}])")),
-                     decodingFailure()},
-        ResponseCase{"withoutChoices", status(200, R"({"id":"gen-1"})"), decodingFailure()},
+                     replyWith(200, choices(R"([{"message":{"content":"one"}},{"message":{"content":null}}])")),
+                     outcome::failsToDecode()},
+        ResponseCase{"choiceWithoutContent", replyWith(200, choices(R"([{"message":{"role":"assistant"}}])")),
+                     outcome::failsToDecode()},
+        ResponseCase{"withoutChoices", replyWith(200, R"({"id":"gen-1"})"), outcome::failsToDecode()},
         ResponseCase{"incompleteUsage",
-                     status(200, R"({"choices":[],"usage":{"prompt_tokens":1,"completion_tokens":2}})"),
-                     decodingFailure()},
-        ResponseCase{"successThatIsNotJson", status(200, "<html>OK</html>", "text/html"), decodingFailure()},
-        ResponseCase{"emptySuccess", status(200, ""), decodingFailure()},
-        ResponseCase{"successThatIsNotUtf8", status(200, choices("[{\"message\":{\"content\":\"\xc3\x28\"}}]")),
-                     decodingFailure()},
+                     replyWith(200, R"({"choices":[],"usage":{"prompt_tokens":1,"completion_tokens":2}})"),
+                     outcome::failsToDecode()},
+        ResponseCase{"successThatIsNotJson", replyWith(200, "<html>OK</html>", "text/html"), outcome::failsToDecode()},
+        ResponseCase{"emptySuccess", replyWith(200, ""), outcome::failsToDecode()},
+        ResponseCase{"successThatIsNotUtf8", replyWith(200, choices("[{\"message\":{\"content\":\"\xc3\x28\"}}]")),
+                     outcome::failsToDecode()},
         ResponseCase{"errorWithMessageAndCode",
-                     status(401, R"({"error":{"message":"No auth credentials found","code":401}})"),
-                     llmFailure("API error: No auth credentials found")},
-        ResponseCase{"errorWithoutCode", status(402, R"({"error":{"message":"Insufficient credits"}})"),
-                     llmFailure("API error: Insufficient credits")},
-        ResponseCase{"errorWithNullCode", status(429, R"({"error":{"message":"Rate limited","code":null}})"),
-                     llmFailure("API error: Rate limited")},
-        ResponseCase{"errorWithTextCode", status(400, R"({"error":{"message":"Bad model","code":"invalid_model"}})"),
-                     llmFailure("HTTP error: 400")},
-        ResponseCase{"errorWithoutErrorMember", status(500, R"({"message":"Internal"})"), llmFailure("HTTP error: 500")},
-        ResponseCase{"errorWithoutMessage", status(500, R"({"error":{"code":500}})"), llmFailure("HTTP error: 500")},
-        ResponseCase{"htmlError", status(502, "<html><body>Bad Gateway</body></html>", "text/html"),
-                     llmFailure("HTTP error: 502")},
-        ResponseCase{"emptyError", status(503, ""), llmFailure("HTTP error: 503")},
-        ResponseCase{"errorThatIsNotUtf8", status(500, "\xff\xfe\xfd", "application/octet-stream"),
-                     llmFailure("HTTP error: 500")},
-        ResponseCase{"createdIsAFailure", status(201, choices(R"([{"message":{"content":"ok"}}])")),
-                     llmFailure("HTTP error: 201")},
-        ResponseCase{"noContentIsAFailure", status(204, ""), llmFailure("HTTP error: 204")}),
+                     replyWith(401, R"({"error":{"message":"No auth credentials found","code":401}})"),
+                     outcome::failsWith("API error: No auth credentials found")},
+        ResponseCase{"errorWithoutCode", replyWith(402, R"({"error":{"message":"Insufficient credits"}})"),
+                     outcome::failsWith("API error: Insufficient credits")},
+        ResponseCase{"errorWithNullCode", replyWith(429, R"({"error":{"message":"Rate limited","code":null}})"),
+                     outcome::failsWith("API error: Rate limited")},
+        ResponseCase{"errorWithTextCode", replyWith(400, R"({"error":{"message":"Bad model","code":"invalid_model"}})"),
+                     outcome::failsWith("HTTP error: 400")},
+        ResponseCase{"errorWithoutErrorMember", replyWith(500, R"({"message":"Internal"})"), outcome::failsWith("HTTP error: 500")},
+        ResponseCase{"errorWithoutMessage", replyWith(500, R"({"error":{"code":500}})"), outcome::failsWith("HTTP error: 500")},
+        ResponseCase{"htmlError", replyWith(502, "<html><body>Bad Gateway</body></html>", "text/html"),
+                     outcome::failsWith("HTTP error: 502")},
+        ResponseCase{"emptyError", replyWith(503, ""), outcome::failsWith("HTTP error: 503")},
+        ResponseCase{"errorThatIsNotUtf8", replyWith(500, "\xff\xfe\xfd", "application/octet-stream"),
+                     outcome::failsWith("HTTP error: 500")},
+        ResponseCase{"createdIsAFailure", replyWith(201, choices(R"([{"message":{"content":"ok"}}])")),
+                     outcome::failsWith("HTTP error: 201")},
+        ResponseCase{"noContentIsAFailure", replyWith(204, ""), outcome::failsWith("HTTP error: 204")}),
     [](const testing::TestParamInfo<ResponseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(OpenRouterLLMServiceTest, StreamingAsksForAStreamInTheSameRequest)
@@ -341,7 +289,7 @@ TEST_F(OpenRouterLLMServiceTest, StreamingStopsReadingAtTheEndMarker)
 TEST_F(OpenRouterLLMServiceTest, StreamingRefusesEveryStatusButOkWithoutReadingTheBody)
 {
     for (const int code : {401, 500, 201}) {
-        server.setReply(status(code, R"({"error":{"message":"No auth credentials found","code":401}})"));
+        server.setReply(replyWith(code, R"({"error":{"message":"No auth credentials found","code":401}})"));
         OpenRouterLLMService chat = client();
         QStringList pieces;
         const auto error = runTaskExpecting<LLMError>(
@@ -370,7 +318,7 @@ TEST_F(OpenRouterLLMServiceTest, StreamingConnectionDroppedMidwayFailsAfterThePi
 
 TEST_F(OpenRouterLLMServiceTest, ModelListSendsOnlyTheKeyAndKeepsTheReplyOrder)
 {
-    server.setReply(status(200, R"({"data":[)"
+    server.setReply(replyWith(200, R"({"data":[)"
                                 R"({"id":"openai/gpt-4o","name":"GPT-4o","pricing":{"prompt":"0.0000025","completion":"0.00001"}},)"
                                 R"({"id":"meta/llama","name":"Llama","context_length":8192}]})"));
     OpenRouterLLMService chat = client();
@@ -389,7 +337,7 @@ TEST_F(OpenRouterLLMServiceTest, ModelListSendsOnlyTheKeyAndKeepsTheReplyOrder)
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, "/api/v1/models");
     EXPECT_EQ(request.header("Authorization"), "Bearer or-test-key");
-    EXPECT_EQ(clientHeaderNames(request), QByteArrayList({"authorization"}));
+    EXPECT_EQ(request.clientHeaderNames(), QByteArrayList({"authorization"}));
     EXPECT_TRUE(request.body.isEmpty());
 }
 
@@ -397,10 +345,10 @@ TEST_F(OpenRouterLLMServiceTest, ModelListDecodesTheBodyWhateverTheStatus)
 {
     OpenRouterLLMService chat = client();
 
-    server.setReply(status(503, R"({"data":[{"id":"a/b","name":"B"}]})"));
+    server.setReply(replyWith(503, R"({"data":[{"id":"a/b","name":"B"}]})"));
     EXPECT_EQ(runTask(chat.getAvailableModels()).size(), 1);
 
-    server.setReply(status(401, R"({"error":{"message":"No auth credentials found","code":401}})"));
+    server.setReply(replyWith(401, R"({"error":{"message":"No auth credentials found","code":401}})"));
     const auto error = runTaskExpecting<PlatformError>(chat.getAvailableModels());
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), PlatformError::Domain::Decoding);

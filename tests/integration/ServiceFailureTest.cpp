@@ -27,17 +27,8 @@ enum class Call { Transcribe, Chat, Stream, Models };
 
 std::string callName(Call call)
 {
-    switch (call) {
-    case Call::Transcribe:
-        return "transcribe";
-    case Call::Chat:
-        return "chat";
-    case Call::Stream:
-        return "stream";
-    case Call::Models:
-        return "models";
-    }
-    return {};
+    static const char* const names[] = {"transcribe", "chat", "stream", "models"};
+    return names[int(call)];
 }
 
 struct CallSetup {
@@ -189,15 +180,8 @@ class ServiceTransportTest : public ServiceFailureTest, public testing::WithPara
 
 std::string failureName(Failure failure)
 {
-    switch (failure) {
-    case Failure::SlowServer:
-        return "slowServer";
-    case Failure::ConnectionRefused:
-        return "connectionRefused";
-    case Failure::NotHttp:
-        return "notHttp";
-    }
-    return {};
+    static const char* const names[] = {"slowServer", "connectionRefused", "notHttp"};
+    return names[int(failure)];
 }
 
 } // namespace

@@ -174,6 +174,12 @@ qsizetype LoopbackHttpServer::requestCount() const
     return m_state->requests.size();
 }
 
+void LoopbackHttpServer::clearRequests()
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->requests.clear();
+}
+
 int LoopbackHttpServer::closedPort()
 {
     QTcpServer probe;
@@ -203,4 +209,23 @@ QByteArray LoopbackHttpServer::RecordedRequest::header(const QByteArray& name) c
 bool LoopbackHttpServer::RecordedRequest::hasHeader(const QByteArray& name) const
 {
     return findHeader(headers, name) != headers.cend();
+}
+
+QByteArrayList LoopbackHttpServer::RecordedRequest::clientHeaderNames() const
+{
+    static const QByteArrayList stackHeaders = {"host",           "content-length",  "connection",
+                                                "accept-encoding", "accept-language", "user-agent"};
+    QByteArrayList names;
+    for (const auto& header : headers) {
+        const QByteArray name = header.first.toLower();
+        if (!stackHeaders.contains(name))
+            names.append(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+LoopbackHttpServer::ScriptedReply replyWith(int status, QByteArray body, QByteArray contentType)
+{
+    return {.status = status, .contentType = std::move(contentType), .body = std::move(body)};
 }

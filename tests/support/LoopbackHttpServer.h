@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,9 @@ public:
         // The value of the first header with this name, whatever its letter case; empty when none.
         QByteArray header(const QByteArray& name) const;
         bool hasHeader(const QByteArray& name) const;
+        // The names, lower-cased and sorted, of the headers the client set itself: all but those
+        // the network stack adds to every request (host, length, connection, encodings, agent).
+        QByteArrayList clientHeaderNames() const;
     };
 
     struct ScriptedReply {
@@ -61,6 +65,8 @@ public:
     // The last request received; fails the test when there was none.
     RecordedRequest lastRequest() const;
     qsizetype requestCount() const;
+    // Forgets the requests received so far (a long run would otherwise keep every body).
+    void clearRequests();
 
     // A port on 127.0.0.1 on which nothing listens, for connections that must be refused.
     static int closedPort();
@@ -69,3 +75,7 @@ private:
     struct State;
     std::unique_ptr<State> m_state;
 };
+
+// A reply with this status and body and nothing else scripted.
+LoopbackHttpServer::ScriptedReply replyWith(int status, QByteArray body,
+                                            QByteArray contentType = "application/json");
