@@ -2,19 +2,18 @@
 #include "FakeOpenRouterServer.h"
 #include "RunTask.h"
 #include "platform/SystemLog.h"
-#include "services/speech/DeepgramSpeechService.h"
 #include "services/llm/OpenRouterLLMService.h"
+#include "services/speech/DeepgramSpeechService.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <qcoro/qcoronetworkreply.h>
 
 #include <benchmark/benchmark.h>
-
 #include <nlohmann/json.hpp>
-#include <qcoro/qcoronetworkreply.h>
 
 // What a client adds to one request against a loopback service that answers at once: each client
 // call next to the bare network round trip of the same bytes, so the difference is the client's own
@@ -81,7 +80,8 @@ static void BM_TranscribeOneMegabyte(benchmark::State& state)
 
     for (auto _ : state) {
         DeepgramSpeechService client(QStringLiteral("dg-bench-key"), server.baseURL(), network, log);
-        benchmark::DoNotOptimize(runTask(client.transcribe(audio, QStringLiteral("nova-2"), QStringLiteral("en"), keywords)));
+        benchmark::DoNotOptimize(
+            runTask(client.transcribe(audio, QStringLiteral("nova-2"), QStringLiteral("en"), keywords)));
         server.clearRequests();
     }
 }
@@ -93,7 +93,8 @@ static void BM_BarePostOneMegabyte(benchmark::State& state)
     FakeDeepgramServer server;
     QNetworkAccessManager network;
     const QByteArray body = randomBytes(audioSize);
-    QNetworkRequest request(QUrl(server.baseURL() + "/listen?model=nova-2&smart_format=true&punctuate=true&language=en"));
+    QNetworkRequest request(
+        QUrl(server.baseURL() + "/listen?model=nova-2&smart_format=true&punctuate=true&language=en"));
     request.setRawHeader("Authorization", "Token dg-bench-key");
     request.setRawHeader("Content-Type", "audio/m4a");
 
@@ -114,8 +115,8 @@ static void BM_RewriteTwoThousandCharacters(benchmark::State& state)
 
     for (auto _ : state) {
         OpenRouterLLMService client(QStringLiteral("or-bench-key"), server.baseURL(), network);
-        benchmark::DoNotOptimize(
-            runTask(client.processWithPrompt(text, QStringLiteral("Clean up the following speech text:"), "openai/gpt-4o")));
+        benchmark::DoNotOptimize(runTask(
+            client.processWithPrompt(text, QStringLiteral("Clean up the following speech text:"), "openai/gpt-4o")));
         server.clearRequests();
     }
 }

@@ -73,11 +73,11 @@ const QString& APIConfig::openRouterChatEndpoint()
     return value;
 }
 
-#define SONDREL_MODEL(name, identifier)                                                                         \
-    const QString& APIConfig::Models::name()                                                                    \
-    {                                                                                                           \
-        static const QString value = QStringLiteral(identifier);                                                \
-        return value;                                                                                           \
+#define SONDREL_MODEL(name, identifier)                                                                                \
+    const QString& APIConfig::Models::name()                                                                           \
+    {                                                                                                                  \
+        static const QString value = QStringLiteral(identifier);                                                       \
+        return value;                                                                                                  \
     }
 
 SONDREL_MODEL(nova2, "nova-2")

@@ -9,9 +9,8 @@
 
 #include <cmath>
 #include <limits>
-#include <optional>
-
 #include <nlohmann/json.hpp>
+#include <optional>
 
 // Reading and writing the services' wire records. A required member must be present, not null and
 // of its type; an optional one may also be missing or null; members a record does not name are
@@ -53,11 +52,9 @@ inline void read(const json& value, double& out)
     out = value.get<double>();
 }
 
-template <typename Record>
-void read(const json& value, Record& out);
+template <typename Record> void read(const json& value, Record& out);
 
-template <typename T>
-void read(const json& value, QList<T>& out)
+template <typename T> void read(const json& value, QList<T>& out)
 {
     if (!value.is_array())
         throw json::type_error::create(302, "type must be array, but is " + std::string(value.type_name()), &value);
@@ -67,14 +64,12 @@ void read(const json& value, QList<T>& out)
         read(item, out.emplace_back());
 }
 
-template <typename T>
-void readRequired(const json& object, const char* key, T& out)
+template <typename T> void readRequired(const json& object, const char* key, T& out)
 {
     read(object.at(key), out);
 }
 
-template <typename T>
-void readOptional(const json& object, const char* key, std::optional<T>& out)
+template <typename T> void readOptional(const json& object, const char* key, std::optional<T>& out)
 {
     const auto member = object.find(key);
     if (member == object.end() || member->is_null()) {
@@ -99,11 +94,9 @@ inline json value(double number)
     return number;
 }
 
-template <typename Record>
-json value(const Record& record);
+template <typename Record> json value(const Record& record);
 
-template <typename T>
-json value(const QList<T>& list)
+template <typename T> json value(const QList<T>& list)
 {
     json out = json::array();
     for (const T& item : list)
@@ -111,52 +104,45 @@ json value(const QList<T>& list)
     return out;
 }
 
-template <typename T>
-void writeField(json& object, const char* key, const T& field)
+template <typename T> void writeField(json& object, const char* key, const T& field)
 {
     object[key] = value(field);
 }
 
 // An absent optional is left out.
-template <typename T>
-void writeField(json& object, const char* key, const std::optional<T>& field)
+template <typename T> void writeField(json& object, const char* key, const std::optional<T>& field)
 {
     if (field)
         object[key] = value(*field);
 }
 
-template <typename T>
-void readMember(const json& object, const char* key, T& member)
+template <typename T> void readMember(const json& object, const char* key, T& member)
 {
     readRequired(object, key, member);
 }
 
-template <typename T>
-void readMember(const json& object, const char* key, std::optional<T>& member)
+template <typename T> void readMember(const json& object, const char* key, std::optional<T>& member)
 {
     readOptional(object, key, member);
 }
 
 // A record lists its members through a static `fields(self, visit)` that calls visit(key, member)
 // for each of them; an optional member is one of type std::optional.
-template <typename Record>
-void read(const json& value, Record& out)
+template <typename Record> void read(const json& value, Record& out)
 {
     if (!value.is_object())
         throw json::type_error::create(302, "type must be object, but is " + std::string(value.type_name()), &value);
     Record::fields(out, [&value](const char* key, auto& member) { readMember(value, key, member); });
 }
 
-template <typename Record>
-json value(const Record& record)
+template <typename Record> json value(const Record& record)
 {
     json out = json::object();
     Record::fields(record, [&out](const char* key, const auto& member) { writeField(out, key, member); });
     return out;
 }
 
-template <typename Record>
-Record parse(const QByteArray& bytes)
+template <typename Record> Record parse(const QByteArray& bytes)
 {
     Record record;
     read(json::parse(bytes.constData(), bytes.constData() + bytes.size()), record);
@@ -165,21 +151,19 @@ Record parse(const QByteArray& bytes)
 
 // The whole body as one record; anything else (not JSON, not UTF-8, a field missing or of the wrong
 // type) throws PlatformError naming the record.
-template <typename Record>
-Record decodeRecord(const QByteArray& bytes, const char* recordName)
+template <typename Record> Record decodeRecord(const QByteArray& bytes, const char* recordName)
 {
     try {
         return parse<Record>(bytes);
     } catch (const json::exception& error) {
-        throw PlatformError(PlatformError::Domain::Decoding, error.id,
-                            QStringLiteral("Cannot decode %1: %2")
-                                .arg(QLatin1StringView(recordName), QString::fromUtf8(error.what())));
+        throw PlatformError(
+            PlatformError::Domain::Decoding, error.id,
+            QStringLiteral("Cannot decode %1: %2").arg(QLatin1StringView(recordName), QString::fromUtf8(error.what())));
     }
 }
 
 // The body as a record, or nothing when it is not one.
-template <typename Record>
-std::optional<Record> tryDecodeRecord(const QByteArray& bytes)
+template <typename Record> std::optional<Record> tryDecodeRecord(const QByteArray& bytes)
 {
     try {
         return parse<Record>(bytes);
@@ -188,8 +172,7 @@ std::optional<Record> tryDecodeRecord(const QByteArray& bytes)
     }
 }
 
-template <typename Record>
-QByteArray encodeRecord(const Record& record)
+template <typename Record> QByteArray encodeRecord(const Record& record)
 {
     return QByteArray::fromStdString(value(record).dump());
 }

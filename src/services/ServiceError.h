@@ -7,8 +7,7 @@
 // What the error types of the two clients share: the cases the two services report alike, and the
 // status or the service's message that httpError and apiError carry. `Kind` lists the cases of the
 // client's own type, which names the others.
-template <typename Derived, typename Kind>
-class ServiceError : public DescribedError {
+template <typename Derived, typename Kind> class ServiceError : public DescribedError {
 public:
     static Derived httpError(qint64 statusCode)
     {
@@ -20,7 +19,10 @@ public:
         return Derived(Kind::apiError, QStringLiteral("API error: ") + message, 0, message);
     }
 
-    static Derived invalidResponse() { return Derived(Kind::invalidResponse, QStringLiteral("Invalid response from API")); }
+    static Derived invalidResponse()
+    {
+        return Derived(Kind::invalidResponse, QStringLiteral("Invalid response from API"));
+    }
 
     Kind kind() const { return m_kind; }
     // The status of httpError, else 0.

@@ -11,8 +11,7 @@ namespace {
 
 // Suspends the awaiting coroutine until `reply` emits `signal` or finishes, whichever comes first.
 // It does not suspend at all when `ready` is already true.
-template <typename Signal>
-class ReplyEvent {
+template <typename Signal> class ReplyEvent {
 public:
     ReplyEvent(QNetworkReply& reply, Signal signal, bool ready) : m_reply(&reply), m_signal(signal), m_ready(ready) {}
 

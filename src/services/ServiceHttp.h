@@ -4,12 +4,11 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <memory>
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 // What the two service clients share of an HTTP exchange over QNetworkAccessManager.
 namespace ServiceHttp {

@@ -1,10 +1,11 @@
-#include "FakeDeepgramServer.h"
+#include "services/speech/DeepgramSpeechService.h"
+
 #include "ExpectedOutcome.h"
+#include "FakeDeepgramServer.h"
 #include "FakeSystemLog.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
 #include "services/PlatformError.h"
-#include "services/speech/DeepgramSpeechService.h"
 #include "services/speech/SpeechError.h"
 
 #include <QFile>
@@ -18,7 +19,8 @@ namespace {
 using Keyword = DeepgramSpeechService::Keyword;
 using Reply = LoopbackHttpServer::ScriptedReply;
 
-constexpr char audioHeader[] = "\x00\x00\x00\x20" "ftypM4A \x00\xff\xfe\r\n";
+constexpr char audioHeader[] = "\x00\x00\x00\x20"
+                               "ftypM4A \x00\xff\xfe\r\n";
 const QByteArray sampleAudio = QByteArray(audioHeader, sizeof audioHeader - 1) + QByteArray(300, '\x7f');
 
 class DeepgramSpeechServiceTest : public testing::Test {
@@ -144,14 +146,19 @@ INSTANTIATE_TEST_SUITE_P(
     Queries, DeepgramQueryTest,
     testing::Values(
         QueryCase{"noKeywords", "nova-2", "en", {}, "model=nova-2&smart_format=true&punctuate=true&language=en"},
-        QueryCase{"defaultModel", std::nullopt, "en", {},
-                  "model=nova-2&smart_format=true&punctuate=true&language=en"},
-        QueryCase{"otherModel", "whisper-large", "ja", {},
+        QueryCase{"defaultModel", std::nullopt, "en", {}, "model=nova-2&smart_format=true&punctuate=true&language=en"},
+        QueryCase{"otherModel",
+                  "whisper-large",
+                  "ja",
+                  {},
                   "model=whisper-large&smart_format=true&punctuate=true&language=ja"},
-        QueryCase{"absentLanguageAsksForChinese", "nova-2", std::nullopt, {},
+        QueryCase{"absentLanguageAsksForChinese",
+                  "nova-2",
+                  std::nullopt,
+                  {},
                   "model=nova-2&smart_format=true&punctuate=true&language=zh"},
-        QueryCase{"emptyLanguageIsSentEmpty", "nova-2", "", {},
-                  "model=nova-2&smart_format=true&punctuate=true&language="},
+        QueryCase{
+            "emptyLanguageIsSentEmpty", "nova-2", "", {}, "model=nova-2&smart_format=true&punctuate=true&language="},
         QueryCase{"boostsClampedToOneToFive",
                   "nova-2",
                   "en",
@@ -201,16 +208,14 @@ TEST_P(DeepgramContentTypeTest, FollowsTheFileExtension)
     EXPECT_EQ(server.lastRequest().header("Content-Type"), GetParam().contentType);
 }
 
-INSTANTIATE_TEST_SUITE_P(Extensions, DeepgramContentTypeTest,
-                         testing::Values(MimeCase{"m4a", "a.m4a", "audio/m4a"},
-                                         MimeCase{"upperCaseM4A", "a.M4A", "audio/m4a"},
-                                         MimeCase{"mp3", "a.mp3", "audio/mpeg"},
-                                         MimeCase{"mixedCaseWav", "a.Wav", "audio/wav"},
-                                         MimeCase{"webm", "a.webm", "audio/webm"},
-                                         MimeCase{"unknownOgg", "a.ogg", "audio/mpeg"},
-                                         MimeCase{"lastSuffixCounts", "a.m4a.wav", "audio/wav"},
-                                         MimeCase{"noExtension", "recording", "audio/mpeg"}),
-                         [](const testing::TestParamInfo<MimeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Extensions, DeepgramContentTypeTest,
+    testing::Values(MimeCase{"m4a", "a.m4a", "audio/m4a"}, MimeCase{"upperCaseM4A", "a.M4A", "audio/m4a"},
+                    MimeCase{"mp3", "a.mp3", "audio/mpeg"}, MimeCase{"mixedCaseWav", "a.Wav", "audio/wav"},
+                    MimeCase{"webm", "a.webm", "audio/webm"}, MimeCase{"unknownOgg", "a.ogg", "audio/mpeg"},
+                    MimeCase{"lastSuffixCounts", "a.m4a.wav", "audio/wav"},
+                    MimeCase{"noExtension", "recording", "audio/mpeg"}),
+    [](const testing::TestParamInfo<MimeCase>& info) { return std::string(info.param.name); });
 
 // What the service answers, and what the caller gets.
 namespace {
@@ -223,7 +228,6 @@ struct ResponseCase {
 };
 
 class DeepgramResponseTest : public DeepgramSpeechServiceTest, public testing::WithParamInterface<ResponseCase> {};
-
 
 } // namespace
 
@@ -238,7 +242,8 @@ TEST_P(DeepgramResponseTest, MapsTheReplyToATranscriptOrAFailure)
     if (c.expected.kind == ExpectedOutcome::Kind::Text) {
         EXPECT_EQ(log.lines.last(), "[STT] ✅ Transcription result: " + c.expected.text);
     }
-    EXPECT_TRUE(log.lines.contains(QStringLiteral("[STT] Response status: %1").arg(c.reply.status))) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("[STT] Response status: %1").arg(c.reply.status)))
+        << log.lines.join('\n').toStdString();
     const QString errorLine = "[STT] ❌ Error response: " + QString::fromUtf8(c.reply.body);
     EXPECT_EQ(log.lines.contains(errorLine), c.errorBodyLogged);
 }
@@ -255,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
                      outcome::returns("")},
         ResponseCase{"firstChannelFirstAlternative",
                      replyWith(200, R"({"results":{"channels":[{"alternatives":[{"transcript":"one"},)"
-                                 R"({"transcript":"two"}]},{"alternatives":[{"transcript":"three"}]}]}})"),
+                                    R"({"transcript":"two"}]},{"alternatives":[{"transcript":"three"}]}]}})"),
                      outcome::returns("one")},
         ResponseCase{"alternativeWithoutTranscript",
                      replyWith(200, R"({"results":{"channels":[{"alternatives":[{"confidence":0.9}]}]}})"),
@@ -263,23 +268,26 @@ INSTANTIATE_TEST_SUITE_P(
         ResponseCase{"successThatIsNotJson", replyWith(200, "<html><body>OK</body></html>", "text/html"),
                      outcome::failsToDecode()},
         ResponseCase{"emptySuccess", replyWith(200, ""), outcome::failsToDecode()},
-        ResponseCase{"successThatIsNotUtf8",
-                     replyWith(200, "{\"results\":{\"channels\":[{\"alternatives\":[{\"transcript\":\"\xff\xfe\"}]}]}}"),
-                     outcome::failsToDecode()},
-        ResponseCase{"errorWithMessage", replyWith(401, R"({"err_code":"INVALID_AUTH","err_msg":"Invalid credentials."})"),
+        ResponseCase{
+            "successThatIsNotUtf8",
+            replyWith(200, "{\"results\":{\"channels\":[{\"alternatives\":[{\"transcript\":\"\xff\xfe\"}]}]}}"),
+            outcome::failsToDecode()},
+        ResponseCase{"errorWithMessage",
+                     replyWith(401, R"({"err_code":"INVALID_AUTH","err_msg":"Invalid credentials."})"),
                      outcome::failsWith("API error: Invalid credentials."), true},
         ResponseCase{"errorWithChallenge",
                      {.status = 401,
                       .headers = {{"WWW-Authenticate", "Token"}},
                       .body = R"({"err_code":"INVALID_AUTH","err_msg":"Invalid credentials."})"},
-                     outcome::failsWith("API error: Invalid credentials."), true},
-        ResponseCase{"errorWithoutMessage", replyWith(500, "{}"), outcome::failsWith("API error: Unknown error"), true},
-        ResponseCase{"errorWithNullMessage", replyWith(400, R"({"err_msg":null})"), outcome::failsWith("API error: Unknown error"),
+                     outcome::failsWith("API error: Invalid credentials."),
                      true},
+        ResponseCase{"errorWithoutMessage", replyWith(500, "{}"), outcome::failsWith("API error: Unknown error"), true},
+        ResponseCase{"errorWithNullMessage", replyWith(400, R"({"err_msg":null})"),
+                     outcome::failsWith("API error: Unknown error"), true},
         ResponseCase{"htmlError", replyWith(502, "<html><body>Bad Gateway</body></html>", "text/html"),
                      outcome::failsWith("HTTP error: 502"), true},
-        ResponseCase{"plainTextError", replyWith(429, "Too Many Requests", "text/plain"), outcome::failsWith("HTTP error: 429"),
-                     true},
+        ResponseCase{"plainTextError", replyWith(429, "Too Many Requests", "text/plain"),
+                     outcome::failsWith("HTTP error: 429"), true},
         ResponseCase{"emptyError", replyWith(503, ""), outcome::failsWith("HTTP error: 503"), true},
         ResponseCase{"errorThatIsAnArray", replyWith(400, "[]"), outcome::failsWith("HTTP error: 400"), true},
         ResponseCase{"errorThatIsNotUtf8", replyWith(500, "\xff\xfe\xfd", "application/octet-stream"),

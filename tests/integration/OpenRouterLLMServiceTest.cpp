@@ -1,3 +1,5 @@
+#include "services/llm/OpenRouterLLMService.h"
+
 #include "ExpectedOutcome.h"
 #include "FakeOpenRouterServer.h"
 #include "QtPrinters.h"
@@ -5,13 +7,11 @@
 #include "models/QtJson.h"
 #include "services/PlatformError.h"
 #include "services/llm/LLMError.h"
-#include "services/llm/OpenRouterLLMService.h"
 
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -59,7 +59,8 @@ void expectChatHeaders(const LoopbackHttpServer::RecordedRequest& request)
     EXPECT_EQ(request.header("Content-Type"), "application/json");
     EXPECT_EQ(request.header("HTTP-Referer"), "Sondrel/1.0");
     EXPECT_EQ(request.header("X-Title"), "Sondrel Mac App");
-    EXPECT_EQ(request.clientHeaderNames(), QByteArrayList({"authorization", "content-type", "http-referer", "x-title"}));
+    EXPECT_EQ(request.clientHeaderNames(),
+              QByteArrayList({"authorization", "content-type", "http-referer", "x-title"}));
 }
 
 } // namespace
@@ -76,13 +77,13 @@ TEST_F(OpenRouterLLMServiceTest, SendsThePromptAsSystemAndTheTextAsUserMessage)
     ASSERT_EQ(server.requestCount(), 1);
     const auto request = server.lastRequest();
     expectChatHeaders(request);
-    EXPECT_EQ(parsed(request.body), json({
-                                        {"model", "anthropic/claude-3-haiku"},
-                                        {"messages",
-                                         {{{"role", "system"}, {"content", prompt}}, {{"role", "user"}, {"content", text}}}},
-                                        {"temperature", 0.3},
-                                        {"max_tokens", 2000},
-                                    }));
+    EXPECT_EQ(parsed(request.body),
+              json({
+                  {"model", "anthropic/claude-3-haiku"},
+                  {"messages", {{{"role", "system"}, {"content", prompt}}, {{"role", "user"}, {"content", text}}}},
+                  {"temperature", 0.3},
+                  {"max_tokens", 2000},
+              }));
     EXPECT_TRUE(parsed(request.body)["max_tokens"].is_number_integer());
 }
 
@@ -110,7 +111,6 @@ struct ResponseCase {
 
 class OpenRouterResponseTest : public OpenRouterLLMServiceTest, public testing::WithParamInterface<ResponseCase> {};
 
-
 QByteArray choices(const char* list)
 {
     return QByteArray(R"({"id":"gen-1","choices":)") + list + "}";
@@ -131,7 +131,8 @@ TEST_P(OpenRouterResponseTest, MapsTheReplyToTextOrAFailure)
 INSTANTIATE_TEST_SUITE_P(
     Replies, OpenRouterResponseTest,
     testing::Values(
-        ResponseCase{"firstChoice", FakeOpenRouterServer::completionReply("Rewritten."), outcome::returns("Rewritten.")},
+        ResponseCase{"firstChoice", FakeOpenRouterServer::completionReply("Rewritten."),
+                     outcome::returns("Rewritten.")},
         ResponseCase{"contentKeepsItsSpaces", FakeOpenRouterServer::completionReply("\n Rewritten. \n"),
                      outcome::returns("\n Rewritten. \n")},
         ResponseCase{"noChoiceReturnsTheInput", replyWith(200, choices("[]")), outcome::returns("the input text")},
@@ -163,8 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                      outcome::failsWith("API error: Rate limited")},
         ResponseCase{"errorWithTextCode", replyWith(400, R"({"error":{"message":"Bad model","code":"invalid_model"}})"),
                      outcome::failsWith("HTTP error: 400")},
-        ResponseCase{"errorWithoutErrorMember", replyWith(500, R"({"message":"Internal"})"), outcome::failsWith("HTTP error: 500")},
-        ResponseCase{"errorWithoutMessage", replyWith(500, R"({"error":{"code":500}})"), outcome::failsWith("HTTP error: 500")},
+        ResponseCase{"errorWithoutErrorMember", replyWith(500, R"({"message":"Internal"})"),
+                     outcome::failsWith("HTTP error: 500")},
+        ResponseCase{"errorWithoutMessage", replyWith(500, R"({"error":{"code":500}})"),
+                     outcome::failsWith("HTTP error: 500")},
         ResponseCase{"htmlError", replyWith(502, "<html><body>Bad Gateway</body></html>", "text/html"),
                      outcome::failsWith("HTTP error: 502")},
         ResponseCase{"emptyError", replyWith(503, ""), outcome::failsWith("HTTP error: 503")},
@@ -184,14 +187,15 @@ TEST_F(OpenRouterLLMServiceTest, StreamingAsksForAStreamInTheSameRequest)
 
     const auto request = server.lastRequest();
     expectChatHeaders(request);
-    EXPECT_EQ(parsed(request.body),
-              json({
-                  {"model", "openai/gpt-4o-mini"},
-                  {"messages", {{{"role", "system"}, {"content", "Fix it."}}, {{"role", "user"}, {"content", "some text"}}}},
-                  {"temperature", 0.3},
-                  {"max_tokens", 2000},
-                  {"stream", true},
-              }));
+    EXPECT_EQ(
+        parsed(request.body),
+        json({
+            {"model", "openai/gpt-4o-mini"},
+            {"messages", {{{"role", "system"}, {"content", "Fix it."}}, {{"role", "user"}, {"content", "some text"}}}},
+            {"temperature", 0.3},
+            {"max_tokens", 2000},
+            {"stream", true},
+        }));
 }
 
 namespace {
@@ -232,8 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, OpenRouterStreamTest,
     testing::Values(
         StreamCase{"eventPerChunk", {event("Hel"), event("lo"), "data: [DONE]\n\n"}, {"Hel", "lo"}, "Hello"},
-        StreamCase{"severalEventsInOneChunk", {event("a") + event("b") + event("c") + "data: [DONE]\n"},
-                   {"a", "b", "c"}, "abc"},
+        StreamCase{"severalEventsInOneChunk",
+                   {event("a") + event("b") + event("c") + "data: [DONE]\n"},
+                   {"a", "b", "c"},
+                   "abc"},
         StreamCase{"lineSplitInsideItsPayload",
                    splitAfter(event("Hel"), "{\"choices\":[") + splitAfter(event("lo"), "\"content\"") +
                        QList<QByteArray>{"data: [DONE]\n"},
@@ -241,13 +247,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "Hello"},
         StreamCase{"lineSplitInsideItsPrefix", {"da", "ta", ": ", event("x").sliced(6), "data: [DONE]\n"}, {"x"}, "x"},
         StreamCase{"characterSplitAcrossChunks", splitAfter(event("café"), "caf\xc3"), {"café"}, "café"},
-        StreamCase{"carriageReturnLineFeeds", {"data: {\"choices\":[{\"delta\":{\"content\":\"a\"}}]}\r\n\r\ndata: [DONE]\r\n"},
-                   {"a"}, "a"},
-        StreamCase{"linesAfterTheEndMarkerAreNotRead", {event("a") + "data: [DONE]\n" + event("b"), event("c")}, {"a"},
+        StreamCase{"carriageReturnLineFeeds",
+                   {"data: {\"choices\":[{\"delta\":{\"content\":\"a\"}}]}\r\n\r\ndata: [DONE]\r\n"},
+                   {"a"},
                    "a"},
+        StreamCase{
+            "linesAfterTheEndMarkerAreNotRead", {event("a") + "data: [DONE]\n" + event("b"), event("c")}, {"a"}, "a"},
         StreamCase{"otherLinesSkipped",
-                   {": keep-alive\n", "event: message\n", "id: 7\n", "data:{\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n",
-                    event("y"), "data: [DONE]\n"},
+                   {": keep-alive\n", "event: message\n", "id: 7\n",
+                    "data:{\"choices\":[{\"delta\":{\"content\":\"x\"}}]}\n", event("y"), "data: [DONE]\n"},
                    {"y"},
                    "y"},
         StreamCase{"payloadsThatDoNotDecodeSkipped",
@@ -266,10 +274,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "data: [DONE]\n"},
                    {"1"},
                    "1"},
-        StreamCase{"endWithoutTheMarker", {event("a"), "data: {\"choices\":[{\"delta\":{\"content\":\"b\"}}]}"},
-                   {"a", "b"}, "ab"},
-        StreamCase{"bytesThatAreNotUtf8Replaced", {"data: {\"choices\":[{\"delta\":{\"content\":\"a\xff\"}}]}\n"},
-                   {"a\uFFFD"}, "a\uFFFD"},
+        StreamCase{"endWithoutTheMarker",
+                   {event("a"), "data: {\"choices\":[{\"delta\":{\"content\":\"b\"}}]}"},
+                   {"a", "b"},
+                   "ab"},
+        StreamCase{"bytesThatAreNotUtf8Replaced",
+                   {"data: {\"choices\":[{\"delta\":{\"content\":\"a\xff\"}}]}\n"},
+                   {"a\uFFFD"},
+                   "a\uFFFD"},
         StreamCase{"emptyStream", {"data: [DONE]\n"}, {}, ""}),
     [](const testing::TestParamInfo<StreamCase>& info) { return std::string(info.param.name); });
 
@@ -318,9 +330,10 @@ TEST_F(OpenRouterLLMServiceTest, StreamingConnectionDroppedMidwayFailsAfterThePi
 
 TEST_F(OpenRouterLLMServiceTest, ModelListSendsOnlyTheKeyAndKeepsTheReplyOrder)
 {
-    server.setReply(replyWith(200, R"({"data":[)"
-                                R"({"id":"openai/gpt-4o","name":"GPT-4o","pricing":{"prompt":"0.0000025","completion":"0.00001"}},)"
-                                R"({"id":"meta/llama","name":"Llama","context_length":8192}]})"));
+    server.setReply(replyWith(
+        200, R"({"data":[)"
+             R"({"id":"openai/gpt-4o","name":"GPT-4o","pricing":{"prompt":"0.0000025","completion":"0.00001"}},)"
+             R"({"id":"meta/llama","name":"Llama","context_length":8192}]})"));
     OpenRouterLLMService chat = client();
     const QList<OpenRouterModel> models = runTask(chat.getAvailableModels());
 

@@ -55,9 +55,9 @@ QCoro::Task<QString> callService(Call call, CallSetup setup)
         const QList<OpenRouterModel> models = co_await std::move(listing);
         co_return QString::number(models.size());
     }
-    QCoro::Task<QString> rewrite = call == Call::Chat ? chat.processWithPrompt(QStringLiteral("text"), QStringLiteral("prompt"))
-                                                      : chat.processWithPromptStreaming(QStringLiteral("text"),
-                                                                                        QStringLiteral("prompt"), {});
+    QCoro::Task<QString> rewrite =
+        call == Call::Chat ? chat.processWithPrompt(QStringLiteral("text"), QStringLiteral("prompt"))
+                           : chat.processWithPromptStreaming(QStringLiteral("text"), QStringLiteral("prompt"), {});
     co_return co_await std::move(rewrite);
 }
 
@@ -69,10 +69,10 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("audio");
         return CallSetup{.speechBaseURL = speechServer.baseURL(),
-                     .chatBaseURL = chatServer.baseURL(),
-                     .network = &manager,
-                     .log = &log,
-                     .audio = QUrl::fromLocalFile(file.fileName())};
+                         .chatBaseURL = chatServer.baseURL(),
+                         .network = &manager,
+                         .log = &log,
+                         .audio = QUrl::fromLocalFile(file.fileName())};
     }
 
     qsizetype requestCount() const { return speechServer.requestCount() + chatServer.requestCount(); }
@@ -87,8 +87,7 @@ private:
 };
 
 // The description an error of the call's own type carries, or a note of what else happened.
-template <typename T>
-QString failureOf(QCoro::Task<T> task)
+template <typename T> QString failureOf(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));
@@ -121,7 +120,8 @@ TEST_P(ServiceKeyTest, KeyWithAControlCharacterIsRefusedBeforeAnythingIsSent)
 
     const QString expected =
         call == Call::Transcribe
-            ? QStringLiteral("Deepgram API key contains a line break or another control character. Enter it again in Settings.")
+            ? QStringLiteral(
+                  "Deepgram API key contains a line break or another control character. Enter it again in Settings.")
             : QStringLiteral(
                   "OpenRouter API key contains a line break or another control character. Enter it again in Settings.");
     EXPECT_EQ(failureOf(callService(call, s)), expected);
@@ -176,7 +176,8 @@ namespace {
 
 enum class Failure { SlowServer, ConnectionRefused, NotHttp };
 
-class ServiceTransportTest : public ServiceFailureTest, public testing::WithParamInterface<std::tuple<Call, Failure>> {};
+class ServiceTransportTest : public ServiceFailureTest,
+                             public testing::WithParamInterface<std::tuple<Call, Failure>> {};
 
 std::string failureName(Failure failure)
 {

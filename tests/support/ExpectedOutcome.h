@@ -17,8 +17,7 @@ struct ExpectedOutcome {
     QString text; // the text returned, or the client error's description
 
     // Runs the call and checks that it ends as expected; ClientError is the client's error type.
-    template <typename ClientError>
-    void check(QCoro::Task<QString> call) const
+    template <typename ClientError> void check(QCoro::Task<QString> call) const
     {
         switch (kind) {
         case Kind::Text:

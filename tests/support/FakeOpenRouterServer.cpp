@@ -16,9 +16,9 @@ LoopbackHttpServer::ScriptedReply FakeOpenRouterServer::completionReply(const QS
     const json body = {
         {"id", "gen-loopback"},
         {"model", "openai/gpt-4o-mini"},
-        {"choices", json::array({{{"index", 0},
-                                  {"finish_reason", "stop"},
-                                  {"message", {{"role", "assistant"}, {"content", content}}}}})},
+        {"choices",
+         json::array(
+             {{{"index", 0}, {"finish_reason", "stop"}, {"message", {{"role", "assistant"}, {"content", content}}}}})},
         {"usage", {{"prompt_tokens", 12}, {"completion_tokens", 7}, {"total_tokens", 19}}},
     };
     return {.body = QByteArray::fromStdString(body.dump())};

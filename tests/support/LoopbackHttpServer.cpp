@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -213,8 +212,8 @@ bool LoopbackHttpServer::RecordedRequest::hasHeader(const QByteArray& name) cons
 
 QByteArrayList LoopbackHttpServer::RecordedRequest::clientHeaderNames() const
 {
-    static const QByteArrayList stackHeaders = {"host",           "content-length",  "connection",
-                                                "accept-encoding", "accept-language", "user-agent"};
+    static const QByteArrayList stackHeaders = {
+        "host", "content-length", "connection", "accept-encoding", "accept-language", "user-agent"};
     QByteArrayList names;
     for (const auto& header : headers) {
         const QByteArray name = header.first.toLower();

@@ -77,5 +77,4 @@ private:
 };
 
 // A reply with this status and body and nothing else scripted.
-LoopbackHttpServer::ScriptedReply replyWith(int status, QByteArray body,
-                                            QByteArray contentType = "application/json");
+LoopbackHttpServer::ScriptedReply replyWith(int status, QByteArray body, QByteArray contentType = "application/json");

@@ -1,17 +1,15 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <exception>
+#include <gtest/gtest.h>
 #include <optional>
 #include <utility>
 
-#include <qcoro/qcorotask.h>
-
-#include <gtest/gtest.h>
-
 // Runs a task to its end in a local event loop, for tests: returns its value or rethrows what it
 // threw. (QCoro::waitFor alone would wait forever for a task that throws.)
-template <typename T>
-T runTask(QCoro::Task<T> task)
+template <typename T> T runTask(QCoro::Task<T> task)
 {
     struct Outcome {
         std::optional<T> value;
@@ -32,8 +30,7 @@ T runTask(QCoro::Task<T> task)
 }
 
 // The exception of type E that `task` throws; fails the test when it ends otherwise.
-template <typename E, typename T>
-std::optional<E> runTaskExpecting(QCoro::Task<T> task)
+template <typename E, typename T> std::optional<E> runTaskExpecting(QCoro::Task<T> task)
 {
     try {
         runTask(std::move(task));

@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
 #include "services/APIConfig.h"
+
+#include "QtPrinters.h"
 
 #include <QUrl>
 
@@ -53,11 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(APIConfigTest, ModelListsHoldTheKnownModelsWithTheClientDefaultsFirst)
 {
-    EXPECT_EQ(APIConfig::Models::allSTT(),
-              QStringList({"nova-2", "nova-2-general", "whisper", "whisper-large"}));
+    EXPECT_EQ(APIConfig::Models::allSTT(), QStringList({"nova-2", "nova-2-general", "whisper", "whisper-large"}));
     EXPECT_EQ(APIConfig::Models::allLLM(),
-              QStringList({"openai/gpt-4o-mini", "anthropic/claude-3-haiku", "deepseek/deepseek-chat",
-                           "openai/gpt-4o", "anthropic/claude-3.5-sonnet"}));
+              QStringList({"openai/gpt-4o-mini", "anthropic/claude-3-haiku", "deepseek/deepseek-chat", "openai/gpt-4o",
+                           "anthropic/claude-3.5-sonnet"}));
     EXPECT_EQ(APIConfig::Models::allSTT().first(), APIConfig::Models::nova2());
     EXPECT_EQ(APIConfig::Models::allLLM().first(), APIConfig::Models::gpt4oMini());
 }

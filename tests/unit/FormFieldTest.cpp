@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
 #include "services/speech/FormField.h"
+
+#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
 #include "services/llm/LineSplitter.h"
+
+#include "QtPrinters.h"
 
 #include <QByteArrayList>
 
@@ -39,18 +40,16 @@ TEST_P(LineSplitterTest, YieldsTheLinesWhateverThePiecesTheyArriveIn)
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, LineSplitterTest,
-    testing::Values(
-        SplitCase{"lineFeeds", {"a\nb\n"}, {"a", "b"}},
-        SplitCase{"carriageReturnLineFeeds", {"a\r\nb\r\n"}, {"a", "b"}},
-        SplitCase{"bareCarriageReturns", {"a\rb\r"}, {"a", "b"}},
-        SplitCase{"emptyLinesBetweenEvents", {"a\n\nb\n\n"}, {"a", "", "b", ""}},
-        SplitCase{"lineSplitAcrossPieces", {"da", "ta: x", "yz\n"}, {"data: xyz"}},
-        SplitCase{"carriageReturnAndLineFeedInSeparatePieces", {"a\r", "\nb\n"}, {"a", "b"}},
-        SplitCase{"carriageReturnEndingTheStream", {"a\r"}, {"a"}},
-        SplitCase{"severalLinesInOnePiece", {"a\nb\nc"}, {"a", "b", "c"}},
-        SplitCase{"unterminatedLastLine", {"a\n", "tail"}, {"a", "tail"}},
-        SplitCase{"nothing", {}, {}},
-        SplitCase{"multiByteCharacterSplitAcrossPieces", {"caf\xc3", "\xa9\n"}, {"caf\xc3\xa9"}}),
+    testing::Values(SplitCase{"lineFeeds", {"a\nb\n"}, {"a", "b"}},
+                    SplitCase{"carriageReturnLineFeeds", {"a\r\nb\r\n"}, {"a", "b"}},
+                    SplitCase{"bareCarriageReturns", {"a\rb\r"}, {"a", "b"}},
+                    SplitCase{"emptyLinesBetweenEvents", {"a\n\nb\n\n"}, {"a", "", "b", ""}},
+                    SplitCase{"lineSplitAcrossPieces", {"da", "ta: x", "yz\n"}, {"data: xyz"}},
+                    SplitCase{"carriageReturnAndLineFeedInSeparatePieces", {"a\r", "\nb\n"}, {"a", "b"}},
+                    SplitCase{"carriageReturnEndingTheStream", {"a\r"}, {"a"}},
+                    SplitCase{"severalLinesInOnePiece", {"a\nb\nc"}, {"a", "b", "c"}},
+                    SplitCase{"unterminatedLastLine", {"a\n", "tail"}, {"a", "tail"}}, SplitCase{"nothing", {}, {}},
+                    SplitCase{"multiByteCharacterSplitAcrossPieces", {"caf\xc3", "\xa9\n"}, {"caf\xc3\xa9"}}),
     [](const testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(LineSplitterStreamTest, HoldsBackAnIncompleteLineUntilTheStreamEnds)

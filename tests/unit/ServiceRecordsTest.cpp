@@ -5,7 +5,6 @@
 #include "services/speech/DeepgramRecords.h"
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -70,9 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"listenReplyEmptyObject", Record::Deepgram, "{}", true},
         DecodeCase{"listenReplyNullResults", Record::Deepgram, R"({"results":null})", true},
         DecodeCase{"listenReplyResultsWithoutChannels", Record::Deepgram, R"({"results":{}})", false},
-        DecodeCase{"listenReplyUnknownMembers", Record::Deepgram,
-                   R"({"metadata":{"duration":1.5},"results":{"channels":[{"alternatives":[{"transcript":"a","words":[]}]}]}})",
-                   true},
+        DecodeCase{
+            "listenReplyUnknownMembers", Record::Deepgram,
+            R"({"metadata":{"duration":1.5},"results":{"channels":[{"alternatives":[{"transcript":"a","words":[]}]}]}})",
+            true},
         DecodeCase{"listenReplyNullConfidence", Record::Deepgram,
                    R"({"results":{"channels":[{"alternatives":[{"transcript":"a","confidence":null}]}]}})", true},
         DecodeCase{"listenReplyTextConfidence", Record::Deepgram,
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"chatNullUsage", Record::ChatCompletion, R"({"choices":[],"usage":null})", true},
         DecodeCase{"chatCompleteUsage", Record::ChatCompletion,
                    usage(R"("prompt_tokens":1,"completion_tokens":2,"total_tokens":3)"), true},
-        DecodeCase{"chatUsageWithoutTotal", Record::ChatCompletion,
-                   usage(R"("prompt_tokens":1,"completion_tokens":2)"), false},
+        DecodeCase{"chatUsageWithoutTotal", Record::ChatCompletion, usage(R"("prompt_tokens":1,"completion_tokens":2)"),
+                   false},
         DecodeCase{"chatUsageUnderFieldNames", Record::ChatCompletion,
                    usage(R"("promptTokens":1,"completionTokens":2,"totalTokens":3)"), false},
         DecodeCase{"errorIntegerCode", Record::OpenRouterError, errorCode("401"), true},
@@ -113,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         DecodeCase{"streamChoiceWithoutDelta", Record::Stream, R"({"choices":[{"finish_reason":"stop"}]})", false},
         DecodeCase{"streamWithoutChoices", Record::Stream, R"({"id":"x"})", false},
-        DecodeCase{"modelsWithAndWithoutPricing", Record::Models,
-                   R"({"data":[{"id":"a/b","name":"B","pricing":{"prompt":"0.1","completion":"0.2"}},{"id":"c/d","name":"D"}]})",
-                   true},
+        DecodeCase{
+            "modelsWithAndWithoutPricing", Record::Models,
+            R"({"data":[{"id":"a/b","name":"B","pricing":{"prompt":"0.1","completion":"0.2"}},{"id":"c/d","name":"D"}]})",
+            true},
         DecodeCase{"modelsEntryWithoutName", Record::Models, R"({"data":[{"id":"a/b"}]})", false},
         DecodeCase{"modelsNumericPrices", Record::Models,
                    R"({"data":[{"id":"a/b","name":"B","pricing":{"prompt":0.1,"completion":0.2}}]})", false},
-        DecodeCase{"modelsErrorObject", Record::Models, R"({"error":{"message":"No auth credentials found"}})",
-                   false}),
+        DecodeCase{"modelsErrorObject", Record::Models, R"({"error":{"message":"No auth credentials found"}})", false}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(ServiceRecordsTest, DecodedValuesComeFromTheirKeys)

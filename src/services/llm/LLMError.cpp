@@ -2,7 +2,8 @@
 
 LLMError LLMError::apiKeyMissing()
 {
-    return LLMError(Kind::apiKeyMissing, QStringLiteral("OpenRouter API key is missing. Please configure it in Settings."));
+    return LLMError(Kind::apiKeyMissing,
+                    QStringLiteral("OpenRouter API key is missing. Please configure it in Settings."));
 }
 
 LLMError LLMError::apiKeyInvalid()

@@ -6,11 +6,10 @@
 
 #include <QList>
 #include <QString>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <functional>
-
-#include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
 
@@ -50,8 +49,7 @@ public:
 
 private:
     QNetworkRequest authorizedRequest(const QString& endpoint) const;
-    ServiceHttp::ReplyPtr sendChat(const QString& text, const QString& prompt, const QString& model,
-                                   bool stream) const;
+    ServiceHttp::ReplyPtr sendChat(const QString& text, const QString& prompt, const QString& model, bool stream) const;
 
     QString m_apiKey;
     QString m_baseURL;

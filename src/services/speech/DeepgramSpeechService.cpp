@@ -12,10 +12,9 @@
 #include <QNetworkAccessManager>
 #include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
 
 #include <algorithm>
-
-#include <qcoro/qcorofuture.h>
 
 namespace {
 

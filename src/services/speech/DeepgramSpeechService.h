@@ -6,11 +6,10 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <qcoro/qcorotask.h>
 
 #include <chrono>
 #include <optional>
-
-#include <qcoro/qcorotask.h>
 
 class QNetworkAccessManager;
 class SystemLog;
