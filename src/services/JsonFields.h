@@ -8,7 +8,7 @@
 #include <QString>
 
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 

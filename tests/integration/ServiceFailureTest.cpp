@@ -126,6 +126,10 @@ TEST_P(ServiceKeyTest, KeyWithAControlCharacterIsRefusedBeforeAnythingIsSent)
                   "OpenRouter API key contains a line break or another control character. Enter it again in Settings.");
     EXPECT_EQ(failureOf(callService(call, s)), expected);
     EXPECT_EQ(requestCount(), 0);
+    if (call == Call::Transcribe) {
+        EXPECT_EQ(log.lines, QStringList({"[STT] Starting transcription for: recording.m4a",
+                                          "[STT] ❌ Deepgram API key contains a control character"}));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
