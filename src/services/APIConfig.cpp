@@ -22,33 +22,40 @@ constexpr QLatin1StringView modelsPath("/models");
 
 } // namespace
 
-const QString& APIConfig::deepgramBaseURL()
-{
-    static const QString value = QStringLiteral(SONDREL_DEEPGRAM_BASE_URL);
-    return value;
-}
+// Each constant is made once, on first use; a function-local static is initialised thread-safely.
+#define SONDREL_CONSTANT(Type, function, ...)                                                                          \
+    const Type& function()                                                                                             \
+    {                                                                                                                  \
+        static const Type value = __VA_ARGS__;                                                                         \
+        return value;                                                                                                  \
+    }
 
-const QString& APIConfig::deepgramSTTEndpoint()
-{
-    static const QString value = deepgramSTTEndpoint(deepgramBaseURL());
-    return value;
-}
+SONDREL_CONSTANT(QString, APIConfig::deepgramBaseURL, QStringLiteral(SONDREL_DEEPGRAM_BASE_URL))
+SONDREL_CONSTANT(QString, APIConfig::deepgramSTTEndpoint, deepgramSTTEndpoint(deepgramBaseURL()))
+SONDREL_CONSTANT(QString, APIConfig::openRouterBaseURL, QStringLiteral(SONDREL_OPENROUTER_BASE_URL))
+SONDREL_CONSTANT(QString, APIConfig::chatEndpoint, chatEndpoint(openRouterBaseURL()))
+SONDREL_CONSTANT(QString, APIConfig::modelsEndpoint, modelsEndpoint(openRouterBaseURL()))
+SONDREL_CONSTANT(QString, APIConfig::openRouterChatEndpoint, chatEndpoint())
+
+SONDREL_CONSTANT(QString, APIConfig::Models::nova2, QStringLiteral("nova-2"))
+SONDREL_CONSTANT(QString, APIConfig::Models::nova2General, QStringLiteral("nova-2-general"))
+SONDREL_CONSTANT(QString, APIConfig::Models::whisper, QStringLiteral("whisper"))
+SONDREL_CONSTANT(QString, APIConfig::Models::whisperLarge, QStringLiteral("whisper-large"))
+SONDREL_CONSTANT(QString, APIConfig::Models::gpt4oMini, QStringLiteral("openai/gpt-4o-mini"))
+SONDREL_CONSTANT(QString, APIConfig::Models::claudeHaiku, QStringLiteral("anthropic/claude-3-haiku"))
+SONDREL_CONSTANT(QString, APIConfig::Models::deepseekChat, QStringLiteral("deepseek/deepseek-chat"))
+SONDREL_CONSTANT(QString, APIConfig::Models::gpt4o, QStringLiteral("openai/gpt-4o"))
+SONDREL_CONSTANT(QString, APIConfig::Models::claude35Sonnet, QStringLiteral("anthropic/claude-3.5-sonnet"))
+
+SONDREL_CONSTANT(QStringList, APIConfig::Models::allSTT, {nova2(), nova2General(), whisper(), whisperLarge()})
+SONDREL_CONSTANT(QStringList, APIConfig::Models::allLLM,
+                 {gpt4oMini(), claudeHaiku(), deepseekChat(), gpt4o(), claude35Sonnet()})
+
+#undef SONDREL_CONSTANT
 
 QString APIConfig::deepgramSTTEndpoint(const QString& baseURL)
 {
     return endpoint(baseURL, listenPath);
-}
-
-const QString& APIConfig::openRouterBaseURL()
-{
-    static const QString value = QStringLiteral(SONDREL_OPENROUTER_BASE_URL);
-    return value;
-}
-
-const QString& APIConfig::chatEndpoint()
-{
-    static const QString value = chatEndpoint(openRouterBaseURL());
-    return value;
 }
 
 QString APIConfig::chatEndpoint(const QString& baseURL)
@@ -56,50 +63,7 @@ QString APIConfig::chatEndpoint(const QString& baseURL)
     return endpoint(baseURL, chatPath);
 }
 
-const QString& APIConfig::modelsEndpoint()
-{
-    static const QString value = modelsEndpoint(openRouterBaseURL());
-    return value;
-}
-
 QString APIConfig::modelsEndpoint(const QString& baseURL)
 {
     return endpoint(baseURL, modelsPath);
-}
-
-const QString& APIConfig::openRouterChatEndpoint()
-{
-    static const QString value = chatEndpoint();
-    return value;
-}
-
-#define SONDREL_MODEL(name, identifier)                                                                                \
-    const QString& APIConfig::Models::name()                                                                           \
-    {                                                                                                                  \
-        static const QString value = QStringLiteral(identifier);                                                       \
-        return value;                                                                                                  \
-    }
-
-SONDREL_MODEL(nova2, "nova-2")
-SONDREL_MODEL(nova2General, "nova-2-general")
-SONDREL_MODEL(whisper, "whisper")
-SONDREL_MODEL(whisperLarge, "whisper-large")
-SONDREL_MODEL(gpt4oMini, "openai/gpt-4o-mini")
-SONDREL_MODEL(claudeHaiku, "anthropic/claude-3-haiku")
-SONDREL_MODEL(deepseekChat, "deepseek/deepseek-chat")
-SONDREL_MODEL(gpt4o, "openai/gpt-4o")
-SONDREL_MODEL(claude35Sonnet, "anthropic/claude-3.5-sonnet")
-
-#undef SONDREL_MODEL
-
-const QStringList& APIConfig::Models::allSTT()
-{
-    static const QStringList value = {nova2(), nova2General(), whisper(), whisperLarge()};
-    return value;
-}
-
-const QStringList& APIConfig::Models::allLLM()
-{
-    static const QStringList value = {gpt4oMini(), claudeHaiku(), deepseekChat(), gpt4o(), claude35Sonnet()};
-    return value;
 }

@@ -11,32 +11,14 @@ namespace {
 
 using nlohmann::json;
 
-enum class Record { Deepgram, DeepgramError, Whisper, ChatCompletion, OpenRouterError, Stream, Models };
-
-bool decodes(Record record, const QByteArray& body)
+template <typename Record> bool decodes(const QByteArray& body)
 {
-    switch (record) {
-    case Record::Deepgram:
-        return JsonFields::tryDecodeRecord<DeepgramResponse>(body).has_value();
-    case Record::DeepgramError:
-        return JsonFields::tryDecodeRecord<DeepgramErrorResponse>(body).has_value();
-    case Record::Whisper:
-        return JsonFields::tryDecodeRecord<WhisperResponse>(body).has_value();
-    case Record::ChatCompletion:
-        return JsonFields::tryDecodeRecord<ChatCompletionResponse>(body).has_value();
-    case Record::OpenRouterError:
-        return JsonFields::tryDecodeRecord<OpenRouterErrorResponse>(body).has_value();
-    case Record::Stream:
-        return JsonFields::tryDecodeRecord<StreamChunk>(body).has_value();
-    case Record::Models:
-        return JsonFields::tryDecodeRecord<ModelsResponse>(body).has_value();
-    }
-    return false;
+    return JsonFields::tryDecodeRecord<Record>(body).has_value();
 }
 
 struct DecodeCase {
     const char* name;
-    Record record;
+    bool (*decode)(const QByteArray&);
     QByteArray body;
     bool decodes;
 };
@@ -60,67 +42,72 @@ QByteArray errorCode(const char* code)
 TEST_P(ServiceRecordDecodeTest, FollowsTheMemberRules)
 {
     const DecodeCase& c = GetParam();
-    EXPECT_EQ(decodes(c.record, c.body), c.decodes) << c.body.toStdString();
+    EXPECT_EQ(c.decode(c.body), c.decodes) << c.body.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Records, ServiceRecordDecodeTest,
     testing::Values(
-        DecodeCase{"listenReplyEmptyObject", Record::Deepgram, "{}", true},
-        DecodeCase{"listenReplyNullResults", Record::Deepgram, R"({"results":null})", true},
-        DecodeCase{"listenReplyResultsWithoutChannels", Record::Deepgram, R"({"results":{}})", false},
+        DecodeCase{"listenReplyEmptyObject", decodes<DeepgramResponse>, "{}", true},
+        DecodeCase{"listenReplyNullResults", decodes<DeepgramResponse>, R"({"results":null})", true},
+        DecodeCase{"listenReplyResultsWithoutChannels", decodes<DeepgramResponse>, R"({"results":{}})", false},
         DecodeCase{
-            "listenReplyUnknownMembers", Record::Deepgram,
+            "listenReplyUnknownMembers", decodes<DeepgramResponse>,
             R"({"metadata":{"duration":1.5},"results":{"channels":[{"alternatives":[{"transcript":"a","words":[]}]}]}})",
             true},
-        DecodeCase{"listenReplyNullConfidence", Record::Deepgram,
+        DecodeCase{"listenReplyNullConfidence", decodes<DeepgramResponse>,
                    R"({"results":{"channels":[{"alternatives":[{"transcript":"a","confidence":null}]}]}})", true},
-        DecodeCase{"listenReplyTextConfidence", Record::Deepgram,
+        DecodeCase{"listenReplyTextConfidence", decodes<DeepgramResponse>,
                    R"({"results":{"channels":[{"alternatives":[{"transcript":"a","confidence":"high"}]}]}})", false},
-        DecodeCase{"listenReplyNumericTranscript", Record::Deepgram,
+        DecodeCase{"listenReplyNumericTranscript", decodes<DeepgramResponse>,
                    R"({"results":{"channels":[{"alternatives":[{"transcript":42}]}]}})", false},
-        DecodeCase{"listenReplyArray", Record::Deepgram, "[]", false},
-        DecodeCase{"listenErrorEmptyObject", Record::DeepgramError, "{}", true},
-        DecodeCase{"listenErrorBothMembers", Record::DeepgramError, R"({"err_code":"INVALID_AUTH","err_msg":"m"})",
-                   true},
-        DecodeCase{"listenErrorNumericCode", Record::DeepgramError, R"({"err_code":401,"err_msg":"m"})", false},
-        DecodeCase{"listenErrorNull", Record::DeepgramError, "null", false},
-        DecodeCase{"listenErrorString", Record::DeepgramError, R"("Unauthorized")", false},
-        DecodeCase{"whisperText", Record::Whisper, R"({"text":"hello"})", true},
-        DecodeCase{"whisperWithoutText", Record::Whisper, "{}", false},
-        DecodeCase{"chatNoChoices", Record::ChatCompletion, R"({"choices":[]})", true},
-        DecodeCase{"chatWithoutChoicesMember", Record::ChatCompletion, R"({"id":"x"})", false},
-        DecodeCase{"chatNullContent", Record::ChatCompletion, R"({"choices":[{"message":{"content":null}}]})", false},
-        DecodeCase{"chatWithoutMessage", Record::ChatCompletion, R"({"choices":[{"index":0}]})", false},
-        DecodeCase{"chatNullUsage", Record::ChatCompletion, R"({"choices":[],"usage":null})", true},
-        DecodeCase{"chatCompleteUsage", Record::ChatCompletion,
-                   usage(R"("prompt_tokens":1,"completion_tokens":2,"total_tokens":3)"), true},
-        DecodeCase{"chatUsageWithoutTotal", Record::ChatCompletion, usage(R"("prompt_tokens":1,"completion_tokens":2)"),
+        DecodeCase{"listenReplyArray", decodes<DeepgramResponse>, "[]", false},
+        DecodeCase{"listenErrorEmptyObject", decodes<DeepgramErrorResponse>, "{}", true},
+        DecodeCase{"listenErrorBothMembers", decodes<DeepgramErrorResponse>,
+                   R"({"err_code":"INVALID_AUTH","err_msg":"m"})", true},
+        DecodeCase{"listenErrorNumericCode", decodes<DeepgramErrorResponse>, R"({"err_code":401,"err_msg":"m"})",
                    false},
-        DecodeCase{"chatUsageUnderFieldNames", Record::ChatCompletion,
+        DecodeCase{"listenErrorNull", decodes<DeepgramErrorResponse>, "null", false},
+        DecodeCase{"listenErrorString", decodes<DeepgramErrorResponse>, R"("Unauthorized")", false},
+        DecodeCase{"whisperText", decodes<WhisperResponse>, R"({"text":"hello"})", true},
+        DecodeCase{"whisperWithoutText", decodes<WhisperResponse>, "{}", false},
+        DecodeCase{"chatNoChoices", decodes<ChatCompletionResponse>, R"({"choices":[]})", true},
+        DecodeCase{"chatWithoutChoicesMember", decodes<ChatCompletionResponse>, R"({"id":"x"})", false},
+        DecodeCase{"chatNullContent", decodes<ChatCompletionResponse>, R"({"choices":[{"message":{"content":null}}]})",
+                   false},
+        DecodeCase{"chatWithoutMessage", decodes<ChatCompletionResponse>, R"({"choices":[{"index":0}]})", false},
+        DecodeCase{"chatNullUsage", decodes<ChatCompletionResponse>, R"({"choices":[],"usage":null})", true},
+        DecodeCase{"chatCompleteUsage", decodes<ChatCompletionResponse>,
+                   usage(R"("prompt_tokens":1,"completion_tokens":2,"total_tokens":3)"), true},
+        DecodeCase{"chatUsageWithoutTotal", decodes<ChatCompletionResponse>,
+                   usage(R"("prompt_tokens":1,"completion_tokens":2)"), false},
+        DecodeCase{"chatUsageUnderFieldNames", decodes<ChatCompletionResponse>,
                    usage(R"("promptTokens":1,"completionTokens":2,"totalTokens":3)"), false},
-        DecodeCase{"errorIntegerCode", Record::OpenRouterError, errorCode("401"), true},
-        DecodeCase{"errorWholeFloatCode", Record::OpenRouterError, errorCode("401.0"), true},
-        DecodeCase{"errorFractionalCode", Record::OpenRouterError, errorCode("401.5"), false},
-        DecodeCase{"errorTextCode", Record::OpenRouterError, errorCode(R"("401")"), false},
-        DecodeCase{"errorBooleanCode", Record::OpenRouterError, errorCode("true"), false},
-        DecodeCase{"errorCodeBeyondSigned64Bits", Record::OpenRouterError, errorCode("9223372036854775808"), false},
-        DecodeCase{"errorNullCode", Record::OpenRouterError, errorCode("null"), true},
-        DecodeCase{"errorWithoutMessage", Record::OpenRouterError, R"({"error":{"code":401}})", false},
-        DecodeCase{"errorWithoutError", Record::OpenRouterError, R"({"message":"m"})", false},
-        DecodeCase{"streamNoChoices", Record::Stream, R"({"choices":[]})", true},
-        DecodeCase{"streamDeltaWithoutContent", Record::Stream, R"({"choices":[{"delta":{"role":"assistant"}}]})",
+        DecodeCase{"errorIntegerCode", decodes<OpenRouterErrorResponse>, errorCode("401"), true},
+        DecodeCase{"errorWholeFloatCode", decodes<OpenRouterErrorResponse>, errorCode("401.0"), true},
+        DecodeCase{"errorFractionalCode", decodes<OpenRouterErrorResponse>, errorCode("401.5"), false},
+        DecodeCase{"errorTextCode", decodes<OpenRouterErrorResponse>, errorCode(R"("401")"), false},
+        DecodeCase{"errorBooleanCode", decodes<OpenRouterErrorResponse>, errorCode("true"), false},
+        DecodeCase{"errorCodeBeyondSigned64Bits", decodes<OpenRouterErrorResponse>, errorCode("9223372036854775808"),
+                   false},
+        DecodeCase{"errorNullCode", decodes<OpenRouterErrorResponse>, errorCode("null"), true},
+        DecodeCase{"errorWithoutMessage", decodes<OpenRouterErrorResponse>, R"({"error":{"code":401}})", false},
+        DecodeCase{"errorWithoutError", decodes<OpenRouterErrorResponse>, R"({"message":"m"})", false},
+        DecodeCase{"streamNoChoices", decodes<StreamChunk>, R"({"choices":[]})", true},
+        DecodeCase{"streamDeltaWithoutContent", decodes<StreamChunk>, R"({"choices":[{"delta":{"role":"assistant"}}]})",
                    true},
-        DecodeCase{"streamChoiceWithoutDelta", Record::Stream, R"({"choices":[{"finish_reason":"stop"}]})", false},
-        DecodeCase{"streamWithoutChoices", Record::Stream, R"({"id":"x"})", false},
+        DecodeCase{"streamChoiceWithoutDelta", decodes<StreamChunk>, R"({"choices":[{"finish_reason":"stop"}]})",
+                   false},
+        DecodeCase{"streamWithoutChoices", decodes<StreamChunk>, R"({"id":"x"})", false},
         DecodeCase{
-            "modelsWithAndWithoutPricing", Record::Models,
+            "modelsWithAndWithoutPricing", decodes<ModelsResponse>,
             R"({"data":[{"id":"a/b","name":"B","pricing":{"prompt":"0.1","completion":"0.2"}},{"id":"c/d","name":"D"}]})",
             true},
-        DecodeCase{"modelsEntryWithoutName", Record::Models, R"({"data":[{"id":"a/b"}]})", false},
-        DecodeCase{"modelsNumericPrices", Record::Models,
+        DecodeCase{"modelsEntryWithoutName", decodes<ModelsResponse>, R"({"data":[{"id":"a/b"}]})", false},
+        DecodeCase{"modelsNumericPrices", decodes<ModelsResponse>,
                    R"({"data":[{"id":"a/b","name":"B","pricing":{"prompt":0.1,"completion":0.2}}]})", false},
-        DecodeCase{"modelsErrorObject", Record::Models, R"({"error":{"message":"No auth credentials found"}})", false}),
+        DecodeCase{"modelsErrorObject", decodes<ModelsResponse>, R"({"error":{"message":"No auth credentials found"}})",
+                   false}),
     [](const testing::TestParamInfo<DecodeCase>& info) { return std::string(info.param.name); });
 
 TEST(ServiceRecordsTest, DecodedValuesComeFromTheirKeys)
