@@ -1,6 +1,6 @@
 #include "services/storage/HistoryManager.h"
 
-#include "AwaitTask.h"
+#include "RunTask.h"
 #include "StoreFixture.h"
 #include "services/storage/RecordError.h"
 
@@ -57,9 +57,9 @@ TEST_F(HistoryManagerTest, WorkRunsOffTheCallersThreadAndTheTaskResumesOnIt)
         co_return id;
     };
 
-    EXPECT_EQ(awaitTask(addTerm()), 1);
+    EXPECT_EQ(runTask(addTerm()), 1);
     EXPECT_EQ(resumedOn, QThread::currentThread());
-    EXPECT_EQ(awaitTask(store.getAllKeywords()), (QList<VocabularyKeyword>{{"Qt", 3}, {"cute", 3}}));
+    EXPECT_EQ(runTask(store.getAllKeywords()), (QList<VocabularyKeyword>{{"Qt", 3}, {"cute", 3}}));
     ASSERT_FALSE(notingClock.threads().isEmpty());
     EXPECT_FALSE(notingClock.threads().contains(QThread::currentThread()));
 }
@@ -67,22 +67,17 @@ TEST_F(HistoryManagerTest, WorkRunsOffTheCallersThreadAndTheTaskResumesOnIt)
 TEST_F(HistoryManagerTest, StoreErrorsReachTheAwaitingCallerWithTheirType)
 {
     const auto store = open();
-    awaitTask(store->createSnippet("sig", "Regards", std::nullopt, std::nullopt));
-    try {
-        awaitTask(store->createSnippet("sig", "again", std::nullopt, std::nullopt));
-        ADD_FAILURE() << "a second sig was stored";
-    } catch (const SQLite::Exception& error) {
-        EXPECT_EQ(error.getErrorCode(), SQLITE_CONSTRAINT);
-        EXPECT_EQ(error.getExtendedErrorCode(), SQLITE_CONSTRAINT_UNIQUE);
-        EXPECT_STREQ(error.what(), "UNIQUE constraint failed: snippets.trigger");
+    runTask(store->createSnippet("sig", "Regards", std::nullopt, std::nullopt));
+    if (const auto error =
+            runTaskExpecting<SQLite::Exception>(store->createSnippet("sig", "again", std::nullopt, std::nullopt))) {
+        EXPECT_EQ(error->getErrorCode(), SQLITE_CONSTRAINT);
+        EXPECT_EQ(error->getExtendedErrorCode(), SQLITE_CONSTRAINT_UNIQUE);
+        EXPECT_STREQ(error->what(), "UNIQUE constraint failed: snippets.trigger");
     }
-    try {
-        awaitTask(store->updateSnippet(Snippet{.trigger = "no id", .expansion = "x"}));
-        ADD_FAILURE() << "updated a snippet without id";
-    } catch (const RecordError& error) {
-        EXPECT_EQ(error.kind(), RecordError::Kind::NotFound);
+    if (const auto error = runTaskExpecting<RecordError>(store->updateSnippet(Snippet{.trigger = "no id"}))) {
+        EXPECT_EQ(error->kind(), RecordError::Kind::NotFound);
     }
-    EXPECT_THROW(awaitTask(store->importVocabulary("{")), nlohmann::json::exception);
+    EXPECT_THROW(runTask(store->importVocabulary("{")), nlohmann::json::exception);
 }
 
 TEST_F(HistoryManagerTest, OpeningFailuresAreThrownByTheConstructor)
@@ -113,9 +108,9 @@ TEST_F(HistoryManagerTest, JobsRunInTheOrderTheyWereAskedFor)
     auto removed = store->deleteSnippet(1);
     auto afterwards = store->getSnippets();
 
-    EXPECT_EQ(awaitTask(afterwards).size(), 0);
-    EXPECT_EQ(awaitTask(listed).value(0).useCount, 2);
-    EXPECT_EQ(awaitTask(created), 1);
+    EXPECT_EQ(runTask(std::move(afterwards)).size(), 0);
+    EXPECT_EQ(runTask(std::move(listed)).value(0).useCount, 2);
+    EXPECT_EQ(runTask(std::move(created)), 1);
 }
 
 // The pipeline's store and a settings page's short-lived store may be dropped with work still queued:
@@ -137,12 +132,12 @@ TEST_F(HistoryManagerTest, DestroyingAStoreFinishesTheJobsAlreadyAskedFor)
     store.reset();
 
     for (QCoro::Task<void>& save : saves)
-        awaitTask(save);
-    EXPECT_EQ(awaitTask(records).size(), 25);
-    EXPECT_EQ(awaitTask(expansion).result, "nothing to expand");
-    awaitTask(pending);
+        runTask(std::move(save));
+    EXPECT_EQ(runTask(std::move(records)).size(), 25);
+    EXPECT_EQ(runTask(std::move(expansion)).result, "nothing to expand");
+    runTask(std::move(pending));
     EXPECT_FALSE(resumedWith.isEmpty());
-    EXPECT_EQ(awaitTask(open()->getStatistics()).totalInputs, 25);
+    EXPECT_EQ(runTask(open()->getStatistics()).totalInputs, 25);
 }
 
 // Several connections on one file wait for each other's locks instead of failing with "database is
@@ -164,9 +159,9 @@ TEST_F(HistoryManagerTest, TwoWritersAndAReaderOnOneFileAllFinish)
     }
 
     for (QCoro::Task<void>& write : writes)
-        EXPECT_NO_THROW(awaitTask(write));
+        EXPECT_NO_THROW(runTask(std::move(write)));
     for (QCoro::Task<UsageStatistics>& read : reads)
-        EXPECT_NO_THROW(awaitTask(read));
-    EXPECT_EQ(awaitTask(window->getStatistics()).totalInputs, perWriter);
-    EXPECT_EQ(awaitTask(window->getAllKeywords()).size(), 3 * perWriter);
+        EXPECT_NO_THROW(runTask(std::move(read)));
+    EXPECT_EQ(runTask(window->getStatistics()).totalInputs, perWriter);
+    EXPECT_EQ(runTask(window->getAllKeywords()).size(), 3 * perWriter);
 }

@@ -2,6 +2,7 @@
 
 #include "FakeClock.h"
 #include "FakeSystemLog.h"
+#include "QtPrinters.h"
 #include "services/storage/HistoryDatabase.h"
 
 #include <QDir>
@@ -15,12 +16,7 @@
 #include <ostream>
 #include <sqlite3.h>
 
-// Readable failure messages for the values the store tests compare.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
+// A readable failure message for the keywords the store tests compare.
 inline void PrintTo(const VocabularyKeyword& keyword, std::ostream* out)
 {
     *out << '(' << keyword.term.toStdString() << ", " << keyword.boost << ')';
