@@ -15,5 +15,15 @@ struct CustomVocabulary {
     qint64 boost = 2;
     QDateTime addedAt = QDateTime::currentDateTimeUtc();
 
+    // The members under the names of their columns.
+    static void fields(auto& self, auto&& visit)
+    {
+        visit("id", self.id);
+        visit("term", self.term);
+        visit("category", self.category);
+        visit("boost", self.boost);
+        visit("addedAt", self.addedAt);
+    }
+
     friend bool operator==(const CustomVocabulary&, const CustomVocabulary&) = default;
 };

@@ -12,5 +12,14 @@ struct FrequentPhrase {
     qint64 count = 1;
     QDateTime lastUsed;
 
+    // The members under the names of their columns.
+    static void fields(auto& self, auto&& visit)
+    {
+        visit("id", self.id);
+        visit("phrase", self.phrase);
+        visit("count", self.count);
+        visit("lastUsed", self.lastUsed);
+    }
+
     friend bool operator==(const FrequentPhrase&, const FrequentPhrase&) = default;
 };

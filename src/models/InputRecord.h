@@ -21,5 +21,21 @@ struct InputRecord {
     bool userCorrected = false;
     std::optional<QString> correctedText;
 
+    // The members under the names of their columns.
+    static void fields(auto& self, auto&& visit)
+    {
+        visit("id", self.id);
+        visit("timestamp", self.timestamp);
+        visit("rawTranscription", self.rawTranscription);
+        visit("processedText", self.processedText);
+        visit("sceneId", self.sceneId);
+        visit("sceneName", self.sceneName);
+        visit("appBundleId", self.appBundleId);
+        visit("modelUsed", self.modelUsed);
+        visit("processingTimeMs", self.processingTimeMs);
+        visit("userCorrected", self.userCorrected);
+        visit("correctedText", self.correctedText);
+    }
+
     friend bool operator==(const InputRecord&, const InputRecord&) = default;
 };

@@ -19,5 +19,18 @@ struct Snippet {
     QDateTime createdAt = QDateTime::currentDateTimeUtc();
     QDateTime updatedAt = QDateTime::currentDateTimeUtc();
 
+    // The members under the names of their columns.
+    static void fields(auto& self, auto&& visit)
+    {
+        visit("id", self.id);
+        visit("trigger", self.trigger);
+        visit("expansion", self.expansion);
+        visit("category", self.category);
+        visit("sceneId", self.sceneId);
+        visit("useCount", self.useCount);
+        visit("createdAt", self.createdAt);
+        visit("updatedAt", self.updatedAt);
+    }
+
     friend bool operator==(const Snippet&, const Snippet&) = default;
 };

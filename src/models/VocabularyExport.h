@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -8,7 +7,8 @@
 
 #include <optional>
 
-// The vocabulary as a JSON document that can be saved to a file and read back.
+// The vocabulary as a JSON document that can be saved to a file and read back. Each record lists its
+// JSON members in `fields` (see services/JsonFields.h), in the sorted order in which they are written.
 struct VocabularyExport {
     struct VocabularyExportItem {
         QString term;
@@ -17,6 +17,14 @@ struct VocabularyExport {
         qint64 boost = 2;
         QStringList synonyms;
 
+        static void fields(auto& self, auto&& visit)
+        {
+            visit("boost", self.boost);
+            visit("category", self.category);
+            visit("synonyms", self.synonyms);
+            visit("term", self.term);
+        }
+
         friend bool operator==(const VocabularyExportItem&, const VocabularyExportItem&) = default;
     };
 
@@ -24,13 +32,12 @@ struct VocabularyExport {
     QDateTime exportedAt;
     QList<VocabularyExportItem> vocabulary;
 
-    // UTF-8 JSON, pretty-printed with sorted keys, "exportedAt" in UTC with whole seconds, and every
-    // solidus escaped.
-    QByteArray encode() const;
-
-    // Rejects the whole document (nlohmann::json::exception) when it is not JSON, or when a required
-    // member is missing or of the wrong type anywhere, "exportedAt" included. Unknown members are ignored.
-    static VocabularyExport decode(const QByteArray& bytes);
+    static void fields(auto& self, auto&& visit)
+    {
+        visit("exportedAt", self.exportedAt);
+        visit("version", self.version);
+        visit("vocabulary", self.vocabulary);
+    }
 
     friend bool operator==(const VocabularyExport&, const VocabularyExport&) = default;
 };

@@ -12,5 +12,14 @@ struct VocabularySynonym {
     QString synonym;
     QDateTime addedAt = QDateTime::currentDateTimeUtc();
 
+    // The members under the names of their columns.
+    static void fields(auto& self, auto&& visit)
+    {
+        visit("id", self.id);
+        visit("vocabularyId", self.vocabularyId);
+        visit("synonym", self.synonym);
+        visit("addedAt", self.addedAt);
+    }
+
     friend bool operator==(const VocabularySynonym&, const VocabularySynonym&) = default;
 };

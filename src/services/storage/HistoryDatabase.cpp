@@ -3,6 +3,7 @@
 #include "models/VocabularyExport.h"
 #include "platform/Clock.h"
 #include "platform/SystemLog.h"
+#include "services/JsonFields.h"
 #include "services/storage/RecordError.h"
 #include "services/storage/StoredDate.h"
 
@@ -15,6 +16,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 #include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 #include <vector>
@@ -97,35 +99,39 @@ SQLite::Transaction writeTransaction(SQLite::Database& db)
     return SQLite::Transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
 }
 
-void bindInteger(SQLite::Statement& query, int index, qint64 value)
+// Binds a value in the stored form of its type.
+void bindValue(SQLite::Statement& query, int index, qint64 value)
 {
     query.bind(index, static_cast<int64_t>(value));
 }
 
-void bindText(SQLite::Statement& query, int index, const QString& value)
+void bindValue(SQLite::Statement& query, int index, bool value)
+{
+    bindValue(query, index, qint64(value ? 1 : 0));
+}
+
+void bindValue(SQLite::Statement& query, int index, const QString& value)
 {
     query.bind(index, value.toStdString());
 }
 
-void bindText(SQLite::Statement& query, int index, const std::optional<QString>& value)
+void bindValue(SQLite::Statement& query, int index, const QDateTime& value)
+{
+    bindValue(query, index, StoredDate::format(value));
+}
+
+// An absent value is NULL.
+template <typename T> void bindValue(SQLite::Statement& query, int index, const std::optional<T>& value)
 {
     if (value)
-        bindText(query, index, *value);
+        bindValue(query, index, *value);
     else
         query.bind(index);
 }
 
-void bindId(SQLite::Statement& query, int index, const std::optional<qint64>& id)
+std::string quoted(const char* name)
 {
-    if (id)
-        bindInteger(query, index, *id);
-    else
-        query.bind(index);
-}
-
-void bindDate(SQLite::Statement& query, int index, const QDateTime& value)
-{
-    bindText(query, index, StoredDate::format(value));
+    return std::string("\"") + name + '"';
 }
 
 // Reads the columns of a query's current row by name and fails with a decoding error where a value
@@ -162,8 +168,6 @@ public:
         return *value;
     }
 
-    bool boolean(const char* column) const { return integer(column) != 0; }
-
     std::optional<QString> optionalText(const char* column) const
     {
         const SQLite::Column value = get(column);
@@ -193,6 +197,13 @@ public:
         return *value;
     }
 
+    void read(const char* column, std::optional<qint64>& out) const { out = optionalInteger(column); }
+    void read(const char* column, qint64& out) const { out = integer(column); }
+    void read(const char* column, bool& out) const { out = integer(column) != 0; }
+    void read(const char* column, std::optional<QString>& out) const { out = optionalText(column); }
+    void read(const char* column, QString& out) const { out = text(column); }
+    void read(const char* column, QDateTime& out) const { out = date(column); }
+
 private:
     // Names are matched as SQLite matches them, without regard to ASCII case: a table made by an older
     // version may spell a column differently.
@@ -221,75 +232,20 @@ private:
     mutable std::vector<std::string> m_names;
 };
 
-InputRecord inputRecord(const Row& row)
+// A record read column by column, each member from the column of its name.
+template <typename Record> Record decode(const Row& row)
 {
-    return InputRecord{
-        .id = row.integer("id"),
-        .timestamp = row.date("timestamp"),
-        .rawTranscription = row.text("rawTranscription"),
-        .processedText = row.text("processedText"),
-        .sceneId = row.text("sceneId"),
-        .sceneName = row.text("sceneName"),
-        .appBundleId = row.text("appBundleId"),
-        .modelUsed = row.text("modelUsed"),
-        .processingTimeMs = row.integer("processingTimeMs"),
-        .userCorrected = row.boolean("userCorrected"),
-        .correctedText = row.optionalText("correctedText"),
-    };
+    Record record;
+    Record::fields(record, [&row](const char* column, auto& member) { row.read(column, member); });
+    return record;
 }
 
-FrequentPhrase frequentPhrase(const Row& row)
-{
-    return FrequentPhrase{
-        .id = row.integer("id"),
-        .phrase = row.text("phrase"),
-        .count = row.integer("count"),
-        .lastUsed = row.date("lastUsed"),
-    };
-}
-
-CustomVocabulary customVocabulary(const Row& row)
-{
-    return CustomVocabulary{
-        .id = row.integer("id"),
-        .term = row.text("term"),
-        .category = row.optionalText("category"),
-        .boost = row.integer("boost"),
-        .addedAt = row.date("addedAt"),
-    };
-}
-
-VocabularySynonym vocabularySynonym(const Row& row)
-{
-    return VocabularySynonym{
-        .id = row.integer("id"),
-        .vocabularyId = row.integer("vocabularyId"),
-        .synonym = row.text("synonym"),
-        .addedAt = row.date("addedAt"),
-    };
-}
-
-Snippet snippet(const Row& row)
-{
-    return Snippet{
-        .id = row.integer("id"),
-        .trigger = row.text("trigger"),
-        .expansion = row.text("expansion"),
-        .category = row.optionalText("category"),
-        .sceneId = row.optionalText("sceneId"),
-        .useCount = row.integer("useCount"),
-        .createdAt = row.date("createdAt"),
-        .updatedAt = row.date("updatedAt"),
-    };
-}
-
-template <typename Record>
-QList<Record> fetchAll(SQLite::Statement& query, const char* table, Record (*decode)(const Row&))
+template <typename Record> QList<Record> fetchAll(SQLite::Statement& query, const char* table)
 {
     const Row row(query, table);
     QList<Record> records;
     while (query.executeStep())
-        records.append(decode(row));
+        records.append(decode<Record>(row));
     return records;
 }
 
@@ -297,6 +253,50 @@ QList<Record> fetchAll(SQLite::Statement& query, const char* table, Record (*dec
 {
     throw RecordError(RecordError::Kind::NotFound, std::string("No row of table ") + table + " has the id " +
                                                        (id ? std::to_string(*id) : std::string("(none)")));
+}
+
+// Inserts every member of a record into the column of its name (an absent id lets SQLite choose one)
+// and returns the new row's id.
+template <typename Record> qint64 insertRecord(SQLite::Database& db, const char* table, const Record& record)
+{
+    std::string columns;
+    std::string parameters;
+    Record::fields(record, [&](const char* column, const auto&) {
+        columns += (columns.empty() ? "" : ", ") + quoted(column);
+        parameters += parameters.empty() ? "?" : ", ?";
+    });
+    SQLite::Statement insert(db, "INSERT INTO " + quoted(table) + " (" + columns + ") VALUES (" + parameters + ")");
+    int index = 0;
+    Record::fields(record, [&](const char*, const auto& member) { bindValue(insert, ++index, member); });
+    insert.exec();
+    return db.getLastInsertRowid();
+}
+
+// Rewrites every other column of the row that has the record's id, in a write transaction of its own;
+// a record without a row fails and changes nothing.
+template <typename Record> void updateRecord(SQLite::Database& db, const char* table, const Record& record)
+{
+    if (!record.id)
+        notFound(table, record.id);
+    SQLite::Transaction write = writeTransaction(db);
+    const auto others = [](const char* column) {
+        return std::string_view(column) != "id";
+    };
+    std::string assignments;
+    Record::fields(record, [&](const char* column, const auto&) {
+        if (others(column))
+            assignments += (assignments.empty() ? "" : ", ") + quoted(column) + " = ?";
+    });
+    SQLite::Statement update(db, "UPDATE " + quoted(table) + " SET " + assignments + " WHERE \"id\" = ?");
+    int index = 0;
+    Record::fields(record, [&](const char* column, const auto& member) {
+        if (others(column))
+            bindValue(update, ++index, member);
+    });
+    bindValue(update, ++index, *record.id);
+    if (update.exec() == 0)
+        notFound(table, record.id);
+    write.commit();
 }
 
 // The whitespace-and-newline set: the Unicode space, line and paragraph separators, U+0009 to U+000D
@@ -359,7 +359,7 @@ void HistoryDatabase::deleteRow(const char* sql, qint64 id)
 {
     SQLite::Transaction write = writeTransaction(m_db);
     SQLite::Statement remove(m_db, sql);
-    bindInteger(remove, 1, id);
+    bindValue(remove, 1, id);
     remove.exec();
     write.commit();
 }
@@ -390,22 +390,7 @@ void HistoryDatabase::saveRecord(const InputRecord& record)
     // One transaction: a record the caller was told failed is not stored, and no phrase is counted
     // without its record.
     SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement insert(m_db, R"(INSERT INTO "input_records" ("id", "timestamp", "rawTranscription", )"
-                                   R"("processedText", "sceneId", "sceneName", "appBundleId", "modelUsed", )"
-                                   R"("processingTimeMs", "userCorrected", "correctedText") )"
-                                   R"(VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?))");
-    bindId(insert, 1, record.id);
-    bindDate(insert, 2, record.timestamp);
-    bindText(insert, 3, record.rawTranscription);
-    bindText(insert, 4, record.processedText);
-    bindText(insert, 5, record.sceneId);
-    bindText(insert, 6, record.sceneName);
-    bindText(insert, 7, record.appBundleId);
-    bindText(insert, 8, record.modelUsed);
-    bindInteger(insert, 9, record.processingTimeMs);
-    bindInteger(insert, 10, record.userCorrected ? 1 : 0);
-    bindText(insert, 11, record.correctedText);
-    insert.exec();
+    insertRecord(m_db, "input_records", record);
     updateFrequentPhrases(record.processedText);
     write.commit();
 }
@@ -414,18 +399,18 @@ QList<InputRecord> HistoryDatabase::getRecords(qint64 limit, qint64 offset)
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "input_records" ORDER BY "timestamp" DESC, "id" DESC )"
                                   R"(LIMIT ? OFFSET ?)");
-    bindInteger(query, 1, limit);
-    bindInteger(query, 2, offset);
-    return fetchAll(query, "input_records", inputRecord);
+    bindValue(query, 1, limit);
+    bindValue(query, 2, offset);
+    return fetchAll<InputRecord>(query, "input_records");
 }
 
 QList<InputRecord> HistoryDatabase::getRecords(const QString& sceneId, qint64 limit)
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "input_records" WHERE "sceneId" = ? )"
                                   R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?)");
-    bindText(query, 1, sceneId);
-    bindInteger(query, 2, limit);
-    return fetchAll(query, "input_records", inputRecord);
+    bindValue(query, 1, sceneId);
+    bindValue(query, 2, limit);
+    return fetchAll<InputRecord>(query, "input_records");
 }
 
 QList<InputRecord> HistoryDatabase::searchRecords(const QString& query, qint64 limit)
@@ -439,9 +424,9 @@ QList<InputRecord> HistoryDatabase::searchRecords(const QString& query, qint64 l
                              R"(SELECT * FROM "input_records" )"
                              R"(WHERE "rawTranscription" LIKE ?1 ESCAPE '\' OR "processedText" LIKE ?1 ESCAPE '\' )"
                              R"(ORDER BY "timestamp" DESC, "id" DESC LIMIT ?2)");
-    bindText(search, 1, pattern);
-    bindInteger(search, 2, limit);
-    return fetchAll(search, "input_records", inputRecord);
+    bindValue(search, 1, pattern);
+    bindValue(search, 2, limit);
+    return fetchAll<InputRecord>(search, "input_records");
 }
 
 void HistoryDatabase::deleteRecord(qint64 id)
@@ -454,7 +439,7 @@ qint64 HistoryDatabase::getTodayCount()
     const QTimeZone zone = m_clock.timeZone();
     const QDateTime startOfToday = m_clock.now().toTimeZone(zone).date().startOfDay(zone);
     SQLite::Statement count(m_db, R"(SELECT COUNT(*) FROM "input_records" WHERE "timestamp" >= ?)");
-    bindDate(count, 1, startOfToday);
+    bindValue(count, 1, startOfToday);
     count.executeStep();
     return count.getColumn(0).getInt64();
 }
@@ -462,8 +447,8 @@ qint64 HistoryDatabase::getTodayCount()
 QList<FrequentPhrase> HistoryDatabase::getFrequentPhrases(qint64 limit)
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "frequent_phrases" ORDER BY "count" DESC, "id" DESC LIMIT ?)");
-    bindInteger(query, 1, limit);
-    return fetchAll(query, "frequent_phrases", frequentPhrase);
+    bindValue(query, 1, limit);
+    return fetchAll<FrequentPhrase>(query, "frequent_phrases");
 }
 
 QStringList HistoryDatabase::extractPhrases(const QString& text)
@@ -510,10 +495,10 @@ void HistoryDatabase::updateFrequentPhrases(const QString& text)
     SQLite::Statement upsert(m_db, R"(INSERT INTO "frequent_phrases" ("phrase", "count", "lastUsed") VALUES (?, ?, ?) )"
                                    R"(ON CONFLICT("phrase") DO UPDATE SET "count" = "count" + excluded."count", )"
                                    R"("lastUsed" = excluded."lastUsed")");
-    bindDate(upsert, 3, m_clock.now());
+    bindValue(upsert, 3, m_clock.now());
     for (const QString& phrase : phrases) {
-        bindText(upsert, 1, phrase);
-        bindInteger(upsert, 2, occurrences.value(phrase));
+        bindValue(upsert, 1, phrase);
+        bindValue(upsert, 2, occurrences.value(phrase));
         upsert.exec();
         upsert.reset();
     }
@@ -524,14 +509,10 @@ qint64 HistoryDatabase::addVocabulary(const QString& term, const std::optional<Q
 {
     // One transaction: a failed synonym leaves no half-added term behind.
     SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement insert(m_db, R"(INSERT INTO "custom_vocabulary" ("id", "term", "category", "boost", "addedAt") )"
-                                   R"(VALUES (NULL, ?, ?, ?, ?))");
-    bindText(insert, 1, term);
-    bindText(insert, 2, category);
-    bindInteger(insert, 3, boost);
-    bindDate(insert, 4, m_clock.now());
-    insert.exec();
-    const qint64 id = m_db.getLastInsertRowid();
+    const qint64 id = insertRecord(
+        m_db, "custom_vocabulary",
+        CustomVocabulary{
+            .id = std::nullopt, .term = term, .category = category, .boost = boost, .addedAt = m_clock.now()});
     for (const QString& synonym : synonyms)
         insertSynonym(id, synonym);
     write.commit();
@@ -540,25 +521,13 @@ qint64 HistoryDatabase::addVocabulary(const QString& term, const std::optional<Q
 
 void HistoryDatabase::updateVocabulary(const CustomVocabulary& vocabulary)
 {
-    if (!vocabulary.id)
-        notFound("custom_vocabulary", vocabulary.id);
-    SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement update(m_db, R"(UPDATE "custom_vocabulary" SET "term" = ?, "category" = ?, "boost" = ?, )"
-                                   R"("addedAt" = ? WHERE "id" = ?)");
-    bindText(update, 1, vocabulary.term);
-    bindText(update, 2, vocabulary.category);
-    bindInteger(update, 3, vocabulary.boost);
-    bindDate(update, 4, vocabulary.addedAt);
-    bindInteger(update, 5, *vocabulary.id);
-    if (update.exec() == 0)
-        notFound("custom_vocabulary", vocabulary.id);
-    write.commit();
+    updateRecord(m_db, "custom_vocabulary", vocabulary);
 }
 
 QList<CustomVocabulary> HistoryDatabase::getVocabulary()
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "custom_vocabulary" ORDER BY "addedAt" DESC, "id" DESC)");
-    return fetchAll(query, "custom_vocabulary", customVocabulary);
+    return fetchAll<CustomVocabulary>(query, "custom_vocabulary");
 }
 
 QHash<QString, QList<CustomVocabulary>> HistoryDatabase::getVocabularyByCategory()
@@ -608,19 +577,16 @@ void HistoryDatabase::addSynonym(qint64 vocabularyId, const QString& synonym)
 
 void HistoryDatabase::insertSynonym(qint64 vocabularyId, const QString& synonym)
 {
-    SQLite::Statement insert(m_db, R"(INSERT INTO "vocabulary_synonyms" ("id", "vocabularyId", "synonym", "addedAt") )"
-                                   R"(VALUES (NULL, ?, ?, ?))");
-    bindInteger(insert, 1, vocabularyId);
-    bindText(insert, 2, synonym);
-    bindDate(insert, 3, m_clock.now());
-    insert.exec();
+    insertRecord(m_db, "vocabulary_synonyms",
+                 VocabularySynonym{
+                     .id = std::nullopt, .vocabularyId = vocabularyId, .synonym = synonym, .addedAt = m_clock.now()});
 }
 
 QList<VocabularySynonym> HistoryDatabase::getSynonyms(qint64 vocabularyId)
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "vocabulary_synonyms" WHERE "vocabularyId" = ? ORDER BY "id")");
-    bindInteger(query, 1, vocabularyId);
-    return fetchAll(query, "vocabulary_synonyms", vocabularySynonym);
+    bindValue(query, 1, vocabularyId);
+    return fetchAll<VocabularySynonym>(query, "vocabulary_synonyms");
 }
 
 void HistoryDatabase::deleteSynonym(qint64 id)
@@ -639,16 +605,20 @@ QByteArray HistoryDatabase::exportVocabulary()
     }
     document.version = 1;
     document.exportedAt = m_clock.now();
-    return document.encode();
+    // Pretty-printed; nlohmann::json keeps object members sorted by key. A solidus only ever stands
+    // inside a JSON string, so escaping every one of them is safe.
+    QByteArray bytes = QByteArray::fromStdString(JsonFields::value(document).dump(2));
+    bytes.replace("/", "\\/");
+    return bytes;
 }
 
 qint64 HistoryDatabase::importVocabulary(const QByteArray& data)
 {
-    const VocabularyExport document = VocabularyExport::decode(data);
+    const auto document = JsonFields::decodeRecord<VocabularyExport>(data, "VocabularyExport");
     qint64 added = 0;
     for (const VocabularyExport::VocabularyExportItem& item : document.vocabulary) {
         SQLite::Statement lookup(m_db, R"(SELECT 1 FROM "custom_vocabulary" WHERE "term" = ? LIMIT 1)");
-        bindText(lookup, 1, item.term);
+        bindValue(lookup, 1, item.term);
         if (lookup.executeStep())
             continue;
         addVocabulary(item.term, item.category, item.boost, item.synonyms);
@@ -684,44 +654,30 @@ qint64 HistoryDatabase::createSnippet(const QString& trigger, const QString& exp
 {
     const QDateTime now = m_clock.now();
     SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement insert(m_db, R"(INSERT INTO "snippets" ("id", "trigger", "expansion", "category", "sceneId", )"
-                                   R"("useCount", "createdAt", "updatedAt") VALUES (NULL, ?, ?, ?, ?, 0, ?, ?))");
-    bindText(insert, 1, trigger);
-    bindText(insert, 2, expansion);
-    bindText(insert, 3, category);
-    bindText(insert, 4, sceneId);
-    bindDate(insert, 5, now);
-    bindDate(insert, 6, now);
-    insert.exec();
-    const qint64 id = m_db.getLastInsertRowid();
+    const qint64 id = insertRecord(m_db, "snippets",
+                                   Snippet{.id = std::nullopt,
+                                           .trigger = trigger,
+                                           .expansion = expansion,
+                                           .category = category,
+                                           .sceneId = sceneId,
+                                           .useCount = 0,
+                                           .createdAt = now,
+                                           .updatedAt = now});
     write.commit();
     return id;
 }
 
 void HistoryDatabase::updateSnippet(const Snippet& snippet)
 {
-    if (!snippet.id)
-        notFound("snippets", snippet.id);
-    SQLite::Transaction write = writeTransaction(m_db);
-    SQLite::Statement update(m_db, R"(UPDATE "snippets" SET "trigger" = ?, "expansion" = ?, "category" = ?, )"
-                                   R"("sceneId" = ?, "useCount" = ?, "createdAt" = ?, "updatedAt" = ? WHERE "id" = ?)");
-    bindText(update, 1, snippet.trigger);
-    bindText(update, 2, snippet.expansion);
-    bindText(update, 3, snippet.category);
-    bindText(update, 4, snippet.sceneId);
-    bindInteger(update, 5, snippet.useCount);
-    bindDate(update, 6, snippet.createdAt);
-    bindDate(update, 7, m_clock.now());
-    bindInteger(update, 8, *snippet.id);
-    if (update.exec() == 0)
-        notFound("snippets", snippet.id);
-    write.commit();
+    Snippet changed = snippet;
+    changed.updatedAt = m_clock.now();
+    updateRecord(m_db, "snippets", changed);
 }
 
 QList<Snippet> HistoryDatabase::getSnippets()
 {
     SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" ORDER BY "useCount" DESC, "id")");
-    return fetchAll(query, "snippets", ::snippet);
+    return fetchAll<Snippet>(query, "snippets");
 }
 
 QList<Snippet> HistoryDatabase::getSnippets(const std::optional<QString>& forScene)
@@ -729,12 +685,12 @@ QList<Snippet> HistoryDatabase::getSnippets(const std::optional<QString>& forSce
     if (!forScene) {
         SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" WHERE "sceneId" IS NULL )"
                                       R"(ORDER BY "useCount" DESC, "id")");
-        return fetchAll(query, "snippets", ::snippet);
+        return fetchAll<Snippet>(query, "snippets");
     }
     SQLite::Statement query(m_db, R"(SELECT * FROM "snippets" WHERE "sceneId" = ? OR "sceneId" IS NULL )"
                                   R"(ORDER BY "useCount" DESC, "id")");
-    bindText(query, 1, *forScene);
-    return fetchAll(query, "snippets", ::snippet);
+    bindValue(query, 1, *forScene);
+    return fetchAll<Snippet>(query, "snippets");
 }
 
 void HistoryDatabase::deleteSnippet(qint64 id)
@@ -746,8 +702,8 @@ void HistoryDatabase::incrementSnippetUseCount(qint64 id)
 {
     SQLite::Transaction write = writeTransaction(m_db);
     SQLite::Statement increment(m_db, "UPDATE snippets SET useCount = useCount + 1, updatedAt = ? WHERE id = ?");
-    bindDate(increment, 1, m_clock.now());
-    bindInteger(increment, 2, id);
+    bindValue(increment, 1, m_clock.now());
+    bindValue(increment, 2, id);
     increment.exec();
     write.commit();
 }

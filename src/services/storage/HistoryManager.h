@@ -35,7 +35,7 @@ class SystemLog;
 // Failures are thrown unchanged when the task is awaited: SQLite::Exception (with SQLite's message,
 // result code and extended code) for the database, RecordError for a record without a row or a row
 // that does not fit its record, std::filesystem::filesystem_error when the folder cannot be made,
-// nlohmann::json::exception for an unreadable vocabulary document.
+// PlatformError (decoding) for an unreadable vocabulary document.
 //
 // Destroying the object waits for the jobs already asked for; their tasks still finish, and nothing
 // resumes into the destroyed object.

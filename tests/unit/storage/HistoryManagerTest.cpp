@@ -2,6 +2,7 @@
 
 #include "RunTask.h"
 #include "StoreFixture.h"
+#include "services/PlatformError.h"
 #include "services/storage/RecordError.h"
 
 #include <QCoroTask>
@@ -11,7 +12,6 @@
 
 #include <filesystem>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace {
@@ -77,7 +77,9 @@ TEST_F(HistoryManagerTest, StoreErrorsReachTheAwaitingCallerWithTheirType)
     if (const auto error = runTaskExpecting<RecordError>(store->updateSnippet(Snippet{.trigger = "no id"}))) {
         EXPECT_EQ(error->kind(), RecordError::Kind::NotFound);
     }
-    EXPECT_THROW(runTask(store->importVocabulary("{")), nlohmann::json::exception);
+    if (const auto error = runTaskExpecting<PlatformError>(store->importVocabulary("{"))) {
+        EXPECT_EQ(error->domain(), PlatformError::Domain::Decoding);
+    }
 }
 
 TEST_F(HistoryManagerTest, OpeningFailuresAreThrownByTheConstructor)

@@ -1,6 +1,7 @@
 #include "models/VocabularyExport.h"
 
 #include "StoreFixture.h"
+#include "services/PlatformError.h"
 
 #include <nlohmann/json.hpp>
 
@@ -168,7 +169,13 @@ class RejectedDocumentTest : public VocabularyExportTest, public ::testing::With
 // One bad member anywhere rejects the whole document before anything is stored.
 TEST_P(RejectedDocumentTest, StoresNothing)
 {
-    EXPECT_THROW(store().importVocabulary(GetParam().json), nlohmann::json::exception);
+    try {
+        store().importVocabulary(GetParam().json);
+        ADD_FAILURE() << "the document was read";
+    } catch (const PlatformError& error) {
+        EXPECT_EQ(error.domain(), PlatformError::Domain::Decoding);
+        EXPECT_TRUE(error.description().startsWith("Cannot decode VocabularyExport: ")) << error.what();
+    }
     EXPECT_EQ(count("custom_vocabulary"), 0);
 }
 
