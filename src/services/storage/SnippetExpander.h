@@ -26,9 +26,6 @@ public:
     QString expand(const QString& text, const QList<Snippet>& snippets,
                    const std::function<void(const Snippet&)>& applied) const;
 
-    // Fills in {{date}}, {{time}}, {{datetime}} and {{weekday}}, all from one reading of the clock.
-    QString expandVariables(const QString& text) const;
-
     // The locale of the user's date formats from the environment (LC_ALL, LC_TIME, LANG), else
     // "en_US_POSIX".
     static QString environmentLocaleId();
@@ -36,6 +33,8 @@ public:
 private:
     std::optional<QString> replaceWholeWords(const QString& text, const QString& trigger,
                                              const QString& expansion) const;
+    // Fills in {{date}}, {{time}}, {{datetime}} and {{weekday}}, all from one reading of the clock.
+    QString expandVariables(const QString& text) const;
 
     const Clock& m_clock;
     QByteArray m_localeId;
