@@ -1,6 +1,7 @@
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
+#include "QtPrinters.h"
 #include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
 #include "platform/linux/FfmpegAacFileWriter.h"

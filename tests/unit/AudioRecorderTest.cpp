@@ -2,6 +2,7 @@
 #include "FakeAudioInput.h"
 #include "FakeMicrophoneAccess.h"
 #include "FakeStandardOutput.h"
+#include "QtPrinters.h"
 #include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"

@@ -1,6 +1,7 @@
 #include "FakeAccessibility.h"
 #include "FakeKeyEventSynthesizer.h"
 #include "FakePasteboard.h"
+#include "QtPrinters.h"
 #include "core/TextInsertionService.h"
 
 #include <QCoro/QCoroTask>
