@@ -3,9 +3,11 @@
 #include "X11Peer.h"
 #include "X11Probe.h"
 #include "core/TextInsertionService.h"
+#include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/QClipboardPasteboard.h"
 #include "platform/linux/XTestKeyEventSynthesizer.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -26,15 +28,16 @@ bool xdotool(const QStringList& arguments)
 struct ClipboardView {
     std::optional<QString> text;
     std::optional<QByteArray> image;
+    QList<QByteArray> types;
 };
 
 ClipboardView readClipboard()
 {
     X11Peer reader({"read"});
-    reader.waitForLine("formats");
+    const std::optional<QByteArray> types = reader.waitForLine("formats");
     const std::optional<QByteArray> text = reader.lastLine("text");
     return {text ? std::optional(QString::fromUtf8(QByteArray::fromPercentEncoding(*text))) : std::nullopt,
-            reader.lastLine("image")};
+            reader.lastLine("image"), types ? types->split(' ') : QList<QByteArray>()};
 }
 
 class TextInsertionX11Test : public ::testing::Test {
@@ -88,6 +91,8 @@ TEST_F(TextInsertionX11Test, AnImageOnTheClipboardComesBack)
     const ClipboardView clipboard = readClipboard();
     EXPECT_EQ(clipboard.image, image);
     EXPECT_FALSE(clipboard.text.has_value());
+    for (const char* type : {"image/png", "image/jpeg", "image/bmp"})
+        EXPECT_TRUE(clipboard.types.contains(type)) << type << " is no longer offered";
 }
 
 TEST_F(TextInsertionX11Test, EmptyAndAbsentClipboardAreTold)
@@ -139,4 +144,26 @@ TEST_F(TextInsertionX11Test, TypingReachesTheFieldCharacterByCharacter)
     const QString text = QStringLiteral("Grüße, Ωmega 5 € ✓ e\u0301");
     QCoro::waitFor(service.insertTextViaKeyboard(text));
     EXPECT_EQ(field->waitForText(text), text);
+}
+
+TEST(AccessibilityInsertionX11Test, ReplacesTheTextAndInsertsAtTheCaretOfAnotherApplicationsField)
+{
+    QClipboardPasteboard pasteboard;
+    XTestKeyEventSynthesizer keys;
+    AtspiAccessibility accessibility;
+    TextInsertionService service{pasteboard, keys, accessibility};
+    EXPECT_FALSE(service.insertViaAccessibility("nobody has the focus"));
+
+    X11Peer field({"field"}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
+    ASSERT_TRUE(field.waitForLine("ready"));
+    const QDeadlineTimer deadline(5000);
+    bool replaced = false;
+    // The field joins the accessibility bus shortly after it shows.
+    while (!(replaced = service.insertViaAccessibility("Grüße, the whole text")) && !deadline.hasExpired())
+        QTest::qWait(100);
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(field.waitForText("Grüße, the whole text"), "Grüße, the whole text");
+
+    EXPECT_TRUE(service.insertAtCursor(" ✓ and more"));
+    EXPECT_EQ(field.waitForText("Grüße, the whole text ✓ and more"), "Grüße, the whole text ✓ and more");
 }

@@ -3,8 +3,12 @@
 #include <QDeadlineTimer>
 #include <QTest>
 
-X11Peer::X11Peer(const QStringList& arguments)
+X11Peer::X11Peer(const QStringList& arguments, const QStringList& environment)
 {
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : environment)
+        variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    m_process.setProcessEnvironment(variables);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
     m_process.start(SONDREL_X11_PEER, arguments);

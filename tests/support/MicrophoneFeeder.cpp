@@ -45,6 +45,15 @@ QByteArray MicrophoneFeeder::silence(const Pipe& pipe, int milliseconds)
 
 MicrophoneFeeder::MicrophoneFeeder(Pipe pipe, QByteArray sound) : m_pipe(std::move(pipe)), m_sound(std::move(sound))
 {
+    // The audio server reads the pipe only while something records, so an earlier feeder may have
+    // left sound in it that would reach the next recording at once: it is dropped.
+    if (const int reader = ::open(QFile::encodeName(m_pipe.path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        reader >= 0) {
+        char buffer[65536];
+        while (::read(reader, buffer, sizeof buffer) > 0) {
+        }
+        ::close(reader);
+    }
     // Non-blocking: a reader that stops reading must not hang the test.
     m_fd = ::open(QFile::encodeName(m_pipe.path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd >= 0 && !m_sound.isEmpty())

@@ -9,6 +9,8 @@
 
 // Plays sound into the pipe behind a PulseAudio pipe source, in real time, as a microphone would
 // deliver it: 16-bit little-endian samples, interleaved. The sound loops until the feeder goes away.
+// The server reads the pipe only while something records; meanwhile the pipe fills up and the
+// feeder drops what does not fit.
 class MicrophoneFeeder {
 public:
     struct Pipe {

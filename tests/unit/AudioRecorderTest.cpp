@@ -24,6 +24,18 @@ namespace {
 
 using Status = MicrophoneAccess::AuthorizationStatus;
 
+// The description of the error of type `Error` that `start` throws; nothing when it throws none.
+template <typename Error, typename Call>
+std::optional<std::string> failureOf(Call&& start)
+{
+    try {
+        start();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
 std::vector<std::vector<float>> constant(float channel0, float channel1 = 0, int frames = AudioRecorder::bufferSize)
 {
     return {std::vector<float>(std::size_t(frames), channel0), std::vector<float>(std::size_t(frames), channel1)};
@@ -127,13 +139,7 @@ TEST_P(InvalidInputFormatTest, StartFailsWithInvalidFormatBeforeAnyFileExists)
     input.inputFormat = {GetParam(), 2};
     QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
 
-    try {
-        recorder.startRecording();
-        FAIL() << "the start succeeded";
-    } catch (const RecordingError& error) {
-        EXPECT_EQ(error, RecordingError(RecordingError::Code::invalidFormat));
-        EXPECT_EQ(error.localizedDescription(), "Invalid audio format");
-    }
+    EXPECT_EQ(failureOf<RecordingError>([this] { recorder.startRecording(); }), "Invalid audio format");
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(recording.size(), 0);
     EXPECT_TRUE(writer.openedPaths.isEmpty());
@@ -149,24 +155,15 @@ INSTANTIATE_TEST_SUITE_P(NoUsableInput, InvalidInputFormatTest,
 
 TEST_F(AudioRecorderTest, PlatformFailuresPassThroughUnchanged)
 {
+    const auto start = [this] { recorder.startRecording(); };
     writer.openFailure = "Permission denied: cannot create the file";
-    try {
-        recorder.startRecording();
-        FAIL() << "the start succeeded";
-    } catch (const AudioError& error) {
-        EXPECT_STREQ(error.what(), "Permission denied: cannot create the file");
-    }
+    EXPECT_EQ(failureOf<AudioError>(start), "Permission denied: cannot create the file");
     EXPECT_EQ(input.starts, 0);
     EXPECT_FALSE(recorder.isRecording());
 
     writer.openFailure.reset();
     input.startFailure = "Connection refused";
-    try {
-        recorder.startRecording();
-        FAIL() << "the start succeeded";
-    } catch (const AudioError& error) {
-        EXPECT_STREQ(error.what(), "Connection refused");
-    }
+    EXPECT_EQ(failureOf<AudioError>(start), "Connection refused");
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_TRUE(output.lines().isEmpty());
 

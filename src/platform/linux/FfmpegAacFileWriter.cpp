@@ -8,6 +8,8 @@ extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/opt.h>
 }
 
 #include <algorithm>
@@ -109,7 +111,11 @@ struct FfmpegAacFileWriter::File {
     }
 };
 
-FfmpegAacFileWriter::FfmpegAacFileWriter() = default;
+FfmpegAacFileWriter::FfmpegAacFileWriter()
+{
+    // The encoder reports its statistics on every close; only warnings and errors are of interest.
+    av_log_set_level(AV_LOG_WARNING);
+}
 
 FfmpegAacFileWriter::~FfmpegAacFileWriter()
 {
@@ -142,6 +148,9 @@ void FfmpegAacFileWriter::open(const QString& path, const AacFileSettings& setti
     encoder->time_base = AVRational{1, sampleRate};
     if (format->oformat->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // The fast coder costs a fraction of the default one's CPU time, at a quality that speech
+    // recognition cannot tell apart.
+    av_opt_set(encoder->priv_data, "aac_coder", "fast", 0);
     check(avcodec_open2(encoder, codec, nullptr),
           "Could not encode AAC at " + std::to_string(sampleRate) + " Hz with " +
               std::to_string(settings.channelCount) + " channels");

@@ -6,14 +6,42 @@
 #include <QImage>
 #include <QMimeData>
 
+#include <algorithm>
+
 namespace {
 
-// Qt's in-process stand-in for an image; the image itself comes with its real MIME types.
-const QLatin1String qtImageFormat("application/x-qt-image");
+const QLatin1String qtImageType("application/x-qt-image");
+const QLatin1String pngType("image/png");
 
 const QMimeData* clipboardData()
 {
     return QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+}
+
+bool isImageType(const QString& type)
+{
+    return type.startsWith(QLatin1String("image/"));
+}
+
+// The types worth keeping: MIME types only (the X selection's own targets, such as TARGETS or a
+// BITMAP that names another client's pixmap, mean nothing once restored), and of an image only one
+// encoding, PNG where offered: the owner encodes the image anew for every type it is asked for.
+QStringList typesToKeep(const QStringList& offered)
+{
+    QStringList types;
+    const bool offersPng = offered.contains(pngType);
+    bool haveImage = false;
+    for (const QString& type : offered) {
+        if (!type.contains(QLatin1Char('/')) || type == qtImageType)
+            continue;
+        if (isImageType(type)) {
+            if (haveImage || (offersPng && type != pngType))
+                continue;
+            haveImage = true;
+        }
+        types.append(type);
+    }
+    return types;
 }
 
 } // namespace
@@ -32,19 +60,15 @@ std::optional<Pasteboard::Contents> QClipboardPasteboard::contents() const
     if (!data)
         return std::nullopt;
     Contents contents;
-    bool hasImageType = false;
-    for (const QString& format : data->formats()) {
-        if (format == qtImageFormat)
-            continue;
-        hasImageType = hasImageType || format.startsWith(QLatin1String("image/"));
-        contents.append({format, data->data(format)});
-    }
-    // An image this program put there itself may exist only as Qt's stand-in.
-    if (!hasImageType && data->hasImage()) {
+    const QStringList types = typesToKeep(data->formats());
+    for (const QString& type : types)
+        contents.append({type, data->data(type)});
+    // An image this program put there itself may exist only as Qt's in-process image.
+    if (std::none_of(types.cbegin(), types.cend(), isImageType) && data->hasImage()) {
         QByteArray png;
         QBuffer buffer(&png);
         if (buffer.open(QIODevice::WriteOnly) && qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG"))
-            contents.append({QStringLiteral("image/png"), png});
+            contents.append({pngType, png});
     }
     if (contents.isEmpty())
         return std::nullopt;
@@ -59,7 +83,13 @@ void QClipboardPasteboard::setString(const QString& text)
 void QClipboardPasteboard::setContents(const Contents& contents)
 {
     auto* data = new QMimeData;
-    for (const Format& format : contents)
+    for (const Format& format : contents) {
         data->setData(format.mimeType, format.data);
+        // Offered again in every image type, as its owner did.
+        if (isImageType(format.mimeType)) {
+            if (const QImage image = QImage::fromData(format.data); !image.isNull())
+                data->setImageData(image);
+        }
+    }
     QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
 }
