@@ -1,0 +1,69 @@
+#include "core/NotificationCenter.h"
+#include "platform/SystemLog.h"
+#include "platform/linux/QSettingsUserDefaults.h"
+#include "platform/linux/XInput2KeyEventMonitor.h"
+#include "shell/HotkeyManager.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+// Measures what the hotkey monitor costs while nobody types: the process's CPU time and the number
+// of times it woke up over ten idle seconds of listening. Needs DISPLAY.
+namespace {
+
+class SilentLog final : public SystemLog {
+public:
+    void write(const QString&) override {}
+};
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+long wakeups()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    QSettingsUserDefaults defaults(dir.filePath(QStringLiteral("Sondrel.json")));
+    SilentLog log;
+    NotificationCenter notifications;
+    XInput2KeyEventMonitor monitor;
+    if (!monitor.hasListenAccess()) {
+        std::fprintf(stderr, "no X server with XInput2 2.2 (is DISPLAY set?)\n");
+        return 1;
+    }
+    HotkeyManager manager(defaults, log, notifications, monitor);
+    manager.startListening();
+
+    constexpr int idleMs = 10000;
+    double cpuAtStart = 0;
+    long wakeupsAtStart = 0;
+    // Measured from inside the event loop, once start-up is behind.
+    QTimer::singleShot(0, [&] {
+        cpuAtStart = cpuSeconds();
+        wakeupsAtStart = wakeups();
+        QTimer::singleShot(idleMs, [&] {
+            std::printf("idle listening for %d s: CPU time %.3f ms, context switches %ld\n", idleMs / 1000,
+                        (cpuSeconds() - cpuAtStart) * 1000, wakeups() - wakeupsAtStart);
+            QCoreApplication::quit();
+        });
+    });
+    return QCoreApplication::exec();
+}

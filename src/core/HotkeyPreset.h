@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A record hotkey the user can choose: a key code and the modifier keys that must be held with it,
+// in the units the settings record stores.
+struct HotkeyPreset {
+    QString name;
+    quint16 keyCode = 0;
+    quint64 modifiers = 0;
+
+    // "Fn", "⌥ Space", "⌃ Space" and "⌘ Space", in that order.
+    static QList<HotkeyPreset> presets();
+
+    friend bool operator==(const HotkeyPreset&, const HotkeyPreset&) = default;
+};

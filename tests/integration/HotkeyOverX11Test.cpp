@@ -1,0 +1,385 @@
+#include "FakeSystemLog.h"
+#include "FakeUserDefaults.h"
+#include "core/AppSettings.h"
+#include "core/HotkeyPreset.h"
+#include "core/NotificationCenter.h"
+#include "platform/linux/XInput2KeyEventMonitor.h"
+#include "shell/HotkeyManager.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+// Xlib defines macros (Status, Bool) that Qt's headers must not see.
+// clang-format off
+#include "platform/linux/X11Support.h"
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+// clang-format on
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int timeoutMs = 5000;
+
+// Types on the X server's keyboard through XTest, over a connection of the test's own.
+class TestKeyboard {
+public:
+    TestKeyboard() : m_display(x11::openDisplay()) {}
+    // A test that stops half-way leaves no key held on the shared server.
+    ~TestKeyboard()
+    {
+        while (!m_held.empty())
+            release(m_held.back());
+    }
+    TestKeyboard(const TestKeyboard&) = delete;
+    TestKeyboard& operator=(const TestKeyboard&) = delete;
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    void press(KeySym symbol)
+    {
+        fake(symbol, True);
+        m_held.push_back(symbol);
+    }
+    void release(KeySym symbol)
+    {
+        fake(symbol, False);
+        std::erase(m_held, symbol);
+    }
+
+    // Presses the keys in order and releases them in reverse.
+    void tap(const std::vector<KeySym>& symbols)
+    {
+        for (const KeySym symbol : symbols)
+            press(symbol);
+        for (auto symbol = symbols.rbegin(); symbol != symbols.rend(); ++symbol)
+            release(*symbol);
+    }
+
+    Window focus() const
+    {
+        Window window = None;
+        int revertTo = 0;
+        XGetInputFocus(m_display.get(), &window, &revertTo);
+        return window;
+    }
+
+    // Gives the focus to `window` once it is on screen, and tells whether it has it.
+    bool focusOn(Window window)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (focus() == window)
+                    return true;
+                XWindowAttributes attributes;
+                x11::ErrorTrap trap(m_display.get());
+                if (XGetWindowAttributes(m_display.get(), window, &attributes) && attributes.map_state == IsViewable)
+                    XSetInputFocus(m_display.get(), window, RevertToParent, CurrentTime);
+                trap.finish();
+                return false;
+            },
+            timeoutMs);
+    }
+
+    // While this client holds the keyboard, the window manager's own key bindings stay inactive.
+    bool grab()
+    {
+        const int result = XGrabKeyboard(m_display.get(), DefaultRootWindow(m_display.get()), False, GrabModeAsync,
+                                         GrabModeAsync, CurrentTime);
+        XSync(m_display.get(), False);
+        return result == GrabSuccess;
+    }
+    void ungrab()
+    {
+        XUngrabKeyboard(m_display.get(), CurrentTime);
+        XSync(m_display.get(), False);
+    }
+
+private:
+    void fake(KeySym symbol, Bool down)
+    {
+        XTestFakeKeyEvent(m_display.get(), XKeysymToKeycode(m_display.get(), symbol), down, CurrentTime);
+        // The server has handled the key, and sent its raw events, once the sync returns.
+        XSync(m_display.get(), False);
+    }
+
+    x11::DisplayPtr m_display;
+    std::vector<KeySym> m_held;
+};
+
+// A window of another program (xev), holding the keyboard focus while the test types.
+class FocusTarget {
+public:
+    FocusTarget()
+    {
+        m_process.start(QStringLiteral("xev"), {QStringLiteral("-name"), QStringLiteral("sondrel-focus-target")});
+        const QRegularExpression outer(QStringLiteral("Outer window is 0x([0-9a-fA-F]+)"));
+        QByteArray output;
+        while (m_process.waitForReadyRead(timeoutMs)) {
+            output += m_process.readAllStandardOutput();
+            const QRegularExpressionMatch match = outer.match(QString::fromLatin1(output));
+            if (match.hasMatch()) {
+                window = match.captured(1).toULong(nullptr, 16);
+                break;
+            }
+        }
+    }
+    ~FocusTarget()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+    FocusTarget(const FocusTarget&) = delete;
+    FocusTarget& operator=(const FocusTarget&) = delete;
+
+    Window window = None;
+
+private:
+    QProcess m_process;
+};
+
+QString keyEventLine(quint32 type, quint64 modifiers)
+{
+    return QStringLiteral("[HotkeyManager] Key event: keyCode=49, type=%1, modifiers=%2").arg(type).arg(modifiers);
+}
+
+struct PresetKeys {
+    const char* testName;
+    HotkeyPreset preset;
+    std::vector<KeySym> keys;
+    // The window manager binds Alt+Space to its window menu, which would then hold the keyboard.
+    bool boundByWindowManager = false;
+};
+
+const PresetKeys fnKeys{"Fn", HotkeyPreset::presets()[0], {XK_Control_R}};
+const PresetKeys optionSpaceKeys{"OptionSpace", HotkeyPreset::presets()[1], {XK_Alt_L, XK_space}, true};
+const PresetKeys controlSpaceKeys{"ControlSpace", HotkeyPreset::presets()[2], {XK_Control_L, XK_space}};
+const PresetKeys commandSpaceKeys{"CommandSpace", HotkeyPreset::presets()[3], {XK_Super_L, XK_space}};
+
+void PrintTo(const PresetKeys& keys, std::ostream* out)
+{
+    *out << keys.preset.name.toStdString();
+}
+
+class HotkeyOverX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(monitor.hasListenAccess()) << "the X server offers no XInput2 2.2";
+        ASSERT_TRUE(keyboard.isOpen());
+        sentinel = addSentinel();
+        ASSERT_TRUE(sentinel);
+    }
+
+    // Left Shift going up marks the end of what the test typed before it.
+    std::optional<KeyEventMonitor::Token> addSentinel()
+    {
+        return monitor.addGlobalMonitor(KeyEvent::maskOf(KeyEvent::FlagsChanged), [this](const KeyEvent& event) {
+            if (event.keyCode == 56 && !(event.modifierFlags & KeyEvent::shiftFlag))
+                ++sentinelsSeen;
+        });
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        if (sentinel)
+            monitor.removeMonitor(*sentinel);
+    }
+
+    void saveHotkey(const HotkeyPreset& preset)
+    {
+        AppSettings settings;
+        settings.hotkeyKeyCode = preset.keyCode;
+        settings.hotkeyModifiers = preset.modifiers;
+        settings.save(defaults);
+    }
+
+    void listenFor(const HotkeyPreset& preset)
+    {
+        saveHotkey(preset);
+        manager = std::make_unique<HotkeyManager>(defaults, log, notifications, monitor);
+        manager->setOnKeyDown([this] { edges.append("down"); });
+        manager->setOnKeyUp([this] { edges.append("up"); });
+        manager->startListening();
+    }
+
+    void focusElsewhere()
+    {
+        ASSERT_NE(target.window, Window(None)) << "xev did not start";
+        ASSERT_TRUE(keyboard.focusOn(target.window)) << "xev's window did not get the focus";
+    }
+
+    void press(const PresetKeys& keys)
+    {
+        if (keys.boundByWindowManager) {
+            ASSERT_TRUE(keyboard.grab());
+        }
+        keyboard.tap(keys.keys);
+        if (keys.boundByWindowManager)
+            keyboard.ungrab();
+    }
+
+    // Waits until every key typed so far has been handled and every edge it queued has run.
+    void settle()
+    {
+        const int expected = sentinelsSeen + 1;
+        keyboard.tap({XK_Shift_L});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sentinelsSeen == expected; }, timeoutMs));
+        bool drained = false;
+        QMetaObject::invokeMethod(
+            qApp, [&] { drained = true; }, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, timeoutMs));
+    }
+
+    XInput2KeyEventMonitor monitor;
+    TestKeyboard keyboard;
+    FocusTarget target;
+    FakeUserDefaults defaults;
+    FakeSystemLog log;
+    NotificationCenter notifications;
+    std::unique_ptr<HotkeyManager> manager;
+    std::optional<KeyEventMonitor::Token> sentinel;
+    int sentinelsSeen = 0;
+    QStringList edges;
+};
+
+class HotkeyPresetOverX11Test : public HotkeyOverX11Test, public ::testing::WithParamInterface<PresetKeys> {};
+
+} // namespace
+
+TEST_P(HotkeyPresetOverX11Test, EachPressGivesOneKeyDownAndOneKeyUpWhileAnotherWindowHasTheFocus)
+{
+    const PresetKeys& keys = GetParam();
+    listenFor(keys.preset);
+    focusElsewhere();
+
+    press(keys);
+    press(keys);
+    settle();
+    EXPECT_EQ(keyboard.focus(), target.window);
+    EXPECT_EQ(edges, QStringList({"down", "up", "down", "up"}));
+
+    // Each X key arrives once, in the stored units: the preset's key code and exactly its modifier bit.
+    if (keys.preset.keyCode == KeyEvent::spaceKeyCode) {
+        const QString down = keyEventLine(KeyEvent::KeyDown, keys.preset.modifiers);
+        const QString up = keyEventLine(KeyEvent::KeyUp, keys.preset.modifiers);
+        EXPECT_EQ(log.lines.filter("Key event"), QStringList({down, up, down, up}));
+    } else {
+        EXPECT_EQ(log.lines.count("[HotkeyManager] Fn key DOWN detected!"), 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Presets, HotkeyPresetOverX11Test,
+                         ::testing::Values(fnKeys, optionSpaceKeys, controlSpaceKeys, commandSpaceKeys),
+                         [](const ::testing::TestParamInfo<PresetKeys>& info) { return info.param.testName; });
+
+TEST_F(HotkeyOverX11Test, AltSpaceDoesNothingAfterSwitchingToControlSpace)
+{
+    listenFor(optionSpaceKeys.preset);
+    focusElsewhere();
+    press(optionSpaceKeys);
+    settle();
+    ASSERT_EQ(edges, QStringList({"down", "up"}));
+
+    saveHotkey(controlSpaceKeys.preset);
+    notifications.post("HotkeyChanged");
+    edges.clear();
+    press(optionSpaceKeys);
+    settle();
+    EXPECT_EQ(edges, QStringList());
+
+    press(controlSpaceKeys);
+    settle();
+    EXPECT_EQ(edges, QStringList({"down", "up"}));
+}
+
+TEST_F(HotkeyOverX11Test, NoEventArrivesAfterStopListening)
+{
+    listenFor(fnKeys.preset);
+    focusElsewhere();
+    manager->stopListening();
+    const qsizetype linesAtStop = log.lines.size();
+
+    press(fnKeys);
+    press(controlSpaceKeys);
+    settle();
+    EXPECT_EQ(edges, QStringList());
+    EXPECT_EQ(log.lines.size(), linesAtStop);
+}
+
+TEST_F(HotkeyOverX11Test, ALongHoldIsStillOnePress)
+{
+    listenFor(controlSpaceKeys.preset);
+    focusElsewhere();
+    keyboard.press(XK_Control_L);
+    keyboard.press(XK_space);
+    // Longer than the server's auto-repeat delay.
+    QTest::qWait(1200);
+    keyboard.release(XK_space);
+    keyboard.release(XK_Control_L);
+    settle();
+    EXPECT_EQ(edges, QStringList({"down", "up"}));
+}
+
+TEST_F(HotkeyOverX11Test, AModifierHeldBeforeListeningStartsCounts)
+{
+    focusElsewhere();
+    // Nothing listens while Control goes down: only the keyboard's state can tell it is held.
+    monitor.removeMonitor(*sentinel);
+    keyboard.press(XK_Control_L);
+    listenFor(controlSpaceKeys.preset);
+    sentinel = addSentinel();
+    keyboard.press(XK_space);
+    keyboard.release(XK_space);
+    keyboard.release(XK_Control_L);
+    settle();
+    EXPECT_EQ(edges, QStringList({"down", "up"}));
+}
+
+TEST_F(HotkeyOverX11Test, KeysTypedIntoThisProgramsOwnWindowAreReportedOnce)
+{
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    listenFor(controlSpaceKeys.preset);
+
+    press(controlSpaceKeys);
+    settle();
+    EXPECT_TRUE(window.isActiveWindow());
+    EXPECT_EQ(edges, QStringList({"down", "up"}));
+    EXPECT_EQ(log.lines.filter("Key event"), QStringList({keyEventLine(KeyEvent::KeyDown, KeyEvent::controlFlag),
+                                                          keyEventLine(KeyEvent::KeyUp, KeyEvent::controlFlag)}));
+}
+
+TEST_F(HotkeyOverX11Test, EventsQueuedBeforeTheLastMonitorGoesReachNoLaterMonitor)
+{
+    monitor.removeMonitor(*sentinel);
+    int seenByFirst = 0;
+    const auto first =
+        monitor.addGlobalMonitor(KeyEvent::maskOf(KeyEvent::FlagsChanged), [&](const KeyEvent&) { ++seenByFirst; });
+    ASSERT_TRUE(first);
+    // Typed while the event loop does not run: the events wait on the connection.
+    keyboard.tap({XK_Control_R});
+    monitor.removeMonitor(*first);
+
+    std::vector<KeyEvent> seenByLater;
+    const auto later = monitor.addGlobalMonitor(KeyEvent::maskOf(KeyEvent::FlagsChanged),
+                                                [&](const KeyEvent& event) { seenByLater.push_back(event); });
+    ASSERT_TRUE(later);
+    sentinel = later;
+    keyboard.tap({XK_Shift_L});
+    const KeyEvent shiftUp{KeyEvent::FlagsChanged, 56, 0};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seenByLater.empty() && seenByLater.back() == shiftUp; }, timeoutMs));
+    EXPECT_EQ(seenByFirst, 0);
+    EXPECT_EQ(seenByLater, (std::vector<KeyEvent>{{KeyEvent::FlagsChanged, 56, KeyEvent::shiftFlag}, shiftUp}));
+}
