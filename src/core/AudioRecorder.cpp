@@ -75,9 +75,9 @@ void AudioRecorder::startRecording()
     if (!(format.sampleRate > 0))
         throw RecordingError(RecordingError::Code::invalidFormat);
 
-    m_fileWriter.open(recordingPath(), {.sampleRate = format.sampleRate,
-                                        .channelCount = format.channelCount,
-                                        .encoderQuality = encoderQuality});
+    m_fileWriter.open(
+        recordingPath(),
+        {.sampleRate = format.sampleRate, .channelCount = format.channelCount, .encoderQuality = encoderQuality});
     const quint64 recording = ++m_recordingNumber;
     m_input.start(format, bufferSize, [this, recording](const AudioBuffer& buffer) { capture(buffer, recording); });
 
@@ -111,7 +111,8 @@ void AudioRecorder::capture(const AudioBuffer& buffer, quint64 recording)
         try {
             m_fileWriter.append(buffer);
         } catch (const std::exception& error) {
-            m_standardOutput.writeLine(QStringLiteral("Error writing audio buffer: ") + QString::fromUtf8(error.what()));
+            m_standardOutput.writeLine(QStringLiteral("Error writing audio buffer: ") +
+                                       QString::fromUtf8(error.what()));
         }
     }
     updateAudioLevel(buffer, recording);

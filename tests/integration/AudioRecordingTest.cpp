@@ -93,7 +93,8 @@ protected:
 
 TEST_F(AudioRecordingTest, SpeechBecomesAPlayableAacFileInTheSourcesFormat)
 {
-    const QByteArray speech = MicrophoneFeeder::speech(*pipe, "Please record this sentence. It is a test of dictation.");
+    const QByteArray speech =
+        MicrophoneFeeder::speech(*pipe, "Please record this sentence. It is a test of dictation.");
     ASSERT_FALSE(speech.isEmpty()) << "espeak-ng and sox made no speech";
     MicrophoneFeeder feeder(*pipe, speech);
     ASSERT_TRUE(feeder.isPlaying());

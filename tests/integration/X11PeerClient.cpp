@@ -56,7 +56,8 @@ public:
         m_edit = new QLineEdit(this);
         layout->addWidget(m_edit);
         m_edit->installEventFilter(this);
-        connect(m_edit, &QLineEdit::textChanged, [](const QString& text) { report("text " + text.toUtf8().toPercentEncoding()); });
+        connect(m_edit, &QLineEdit::textChanged,
+                [](const QString& text) { report("text " + text.toUtf8().toPercentEncoding()); });
         connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { announce(); });
         resize(400, 80);
     }
@@ -119,7 +120,8 @@ int main(int argc, char** argv)
         auto* field = new Field;
         field->show();
         field->activateWindow();
-        QMetaObject::invokeMethod(field, [field] { field->announce(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            field, [field] { field->announce(); }, Qt::QueuedConnection);
     } else {
         report("unknown mode");
         return 2;

@@ -32,8 +32,8 @@ struct Window::State {
         unsigned long items = 0;
         unsigned long remaining = 0;
         unsigned char* data = nullptr;
-        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0,
-                           1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &items, &remaining, &data);
         const ::Window active = data && items == 1 ? ::Window(*reinterpret_cast<long*>(data)) : None;
         if (data)
             XFree(data);

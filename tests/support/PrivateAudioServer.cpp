@@ -11,13 +11,15 @@ PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource)
     // The pipe source first: once the socket exists, every module is loaded.
     if (pipeSource) {
         arguments << "-L"
-                  << QStringLiteral("module-pipe-source source_name=microphone file=%1 format=s16le rate=%2 channels=%3")
+                  << QStringLiteral(
+                         "module-pipe-source source_name=microphone file=%1 format=s16le rate=%2 channels=%3")
                          .arg(pipePath())
                          .arg(pipeSource->sampleRate)
                          .arg(pipeSource->channels);
     }
-    arguments << "-L" << QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1")
-                             .arg(m_folder.filePath("native"));
+    arguments
+        << "-L"
+        << QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_folder.filePath("native"));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PULSE_RUNTIME_PATH", m_folder.path());

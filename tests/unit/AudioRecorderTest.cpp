@@ -25,8 +25,7 @@ namespace {
 using Status = MicrophoneAccess::AuthorizationStatus;
 
 // The description of the error of type `Error` that `start` throws; nothing when it throws none.
-template <typename Error, typename Call>
-std::optional<std::string> failureOf(Call&& start)
+template <typename Error, typename Call> std::optional<std::string> failureOf(Call&& start)
 {
     try {
         start();
@@ -155,7 +154,9 @@ INSTANTIATE_TEST_SUITE_P(NoUsableInput, InvalidInputFormatTest,
 
 TEST_F(AudioRecorderTest, PlatformFailuresPassThroughUnchanged)
 {
-    const auto start = [this] { recorder.startRecording(); };
+    const auto start = [this] {
+        recorder.startRecording();
+    };
     writer.openFailure = "Permission denied: cannot create the file";
     EXPECT_EQ(failureOf<AudioError>(start), "Permission denied: cannot create the file");
     EXPECT_EQ(input.starts, 0);
@@ -193,8 +194,7 @@ TEST_P(AudioLevelTest, MapsTheFirstChannelsRmsFromMinus50DbToFullScale)
 
 INSTANTIATE_TEST_SUITE_P(Levels, AudioLevelTest,
                          ::testing::Values(LevelCase{"Silence", 0.0f, 0.0f}, LevelCase{"Minus50dB", 0.00316f, 0.0f},
-                                           LevelCase{"Minus30dB", 0.0316228f, 0.4f},
-                                           LevelCase{"Minus20dB", 0.1f, 0.6f},
+                                           LevelCase{"Minus30dB", 0.0316228f, 0.4f}, LevelCase{"Minus20dB", 0.1f, 0.6f},
                                            LevelCase{"NegativeSamples", -0.1f, 0.6f},
                                            LevelCase{"FullScale", 1.0f, 1.0f}, LevelCase{"Clipping", 2.5f, 1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -218,8 +218,9 @@ TEST_F(AudioRecorderTest, CaptureThreadBuffersReachTheFileAndTheLevelOnTheRecord
 {
     recorder.startRecording();
     QThread* levelThread = nullptr;
-    QObject::connect(&recorder, &AudioRecorder::audioLevelChanged, &recorder,
-                     [&levelThread] { levelThread = QThread::currentThread(); }, Qt::DirectConnection);
+    QObject::connect(
+        &recorder, &AudioRecorder::audioLevelChanged, &recorder,
+        [&levelThread] { levelThread = QThread::currentThread(); }, Qt::DirectConnection);
 
     std::thread capture([this] {
         for (int i = 0; i < 50; ++i)
@@ -314,7 +315,8 @@ TEST_P(MicrophonePermissionTest, AsksOnlyWhileUndecided)
 INSTANTIATE_TEST_SUITE_P(Statuses, MicrophonePermissionTest,
                          ::testing::Values(PermissionCase{"Authorized", Status::authorized, false, true, 0},
                                            PermissionCase{"UndecidedAndAllowed", Status::notDetermined, true, true, 1},
-                                           PermissionCase{"UndecidedAndRefused", Status::notDetermined, false, false, 1},
+                                           PermissionCase{"UndecidedAndRefused", Status::notDetermined, false, false,
+                                                          1},
                                            PermissionCase{"Denied", Status::denied, true, false, 0},
                                            PermissionCase{"Restricted", Status::restricted, true, false, 0}),
                          [](const auto& info) { return std::string(info.param.name); });

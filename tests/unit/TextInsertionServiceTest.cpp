@@ -228,11 +228,10 @@ TEST_P(AccessibilityInsertionTest, ReplacesTheValueOrTheSelectionOfTheFocusedEle
 using Field = FakeAccessibility::Field;
 INSTANTIATE_TEST_SUITE_P(
     Elements, AccessibilityInsertionTest,
-    ::testing::Values(AccessibilityCase{"NoFocusedElement", std::nullopt, false, {}, false, {}},
-                      AccessibilityCase{"Selection", Field{"an old text", std::pair(3, 3)}, true, "new", true,
-                                        "an new text"},
-                      AccessibilityCase{"Caret", Field{"ab", std::pair(1, 0)}, true, "new", true, "anewb"},
-                      AccessibilityCase{"NoTextSelection", Field{"label", std::nullopt}, true, "new", false, "label"},
-                      AccessibilityCase{"Refuses", Field{"locked", std::pair(0, 0), true}, false, "locked", false,
-                                        "locked"}),
+    ::testing::Values(
+        AccessibilityCase{"NoFocusedElement", std::nullopt, false, {}, false, {}},
+        AccessibilityCase{"Selection", Field{"an old text", std::pair(3, 3)}, true, "new", true, "an new text"},
+        AccessibilityCase{"Caret", Field{"ab", std::pair(1, 0)}, true, "new", true, "anewb"},
+        AccessibilityCase{"NoTextSelection", Field{"label", std::nullopt}, true, "new", false, "label"},
+        AccessibilityCase{"Refuses", Field{"locked", std::pair(0, 0), true}, false, "locked", false, "locked"}),
     [](const auto& info) { return std::string(info.param.name); });

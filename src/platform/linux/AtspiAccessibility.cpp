@@ -59,7 +59,8 @@ struct AtspiAccessibility::Bus {
     {
         if (connection && connection->isConnected())
             return &*connection;
-        QDBusMessage ask = QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
         const QDBusMessage reply = QDBusConnection::sessionBus().call(ask, QDBus::Block, callTimeout * 5);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
             return nullptr;
@@ -167,8 +168,8 @@ public:
         if (end > start && !isTrue(m_bus.call(m_reference, editableTextInterface, "DeleteText", {start, end})))
             return false;
         // Offsets and lengths count characters, not UTF-16 units.
-        return isTrue(m_bus.call(m_reference, editableTextInterface, "InsertText",
-                                 {start, text, int(text.toUcs4().size())}));
+        return isTrue(
+            m_bus.call(m_reference, editableTextInterface, "InsertText", {start, text, int(text.toUcs4().size())}));
     }
 
 private:

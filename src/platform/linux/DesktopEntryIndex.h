@@ -15,8 +15,8 @@ public:
     // The entries' folders, most important first; the XDG ones unless given.
     explicit DesktopEntryIndex(QStringList folders = {});
 
-    // The id (file name without ".desktop", sub-folders joined by "-") of the entry that names this window class as its StartupWMClass, else of the entry
-    // whose id is the class or the instance name, ignoring case.
+    // The id (file name without ".desktop", sub-folders joined by "-") of the entry that names this window class as its
+    // StartupWMClass, else of the entry whose id is the class or the instance name, ignoring case.
     std::optional<QString> idForWindow(const QString& instanceName, const QString& className);
 
 private:

@@ -58,8 +58,7 @@ int check(int result, const std::string& what)
     return result;
 }
 
-template <typename T>
-T* checkAllocated(T* pointer, const std::string& what)
+template <typename T> T* checkAllocated(T* pointer, const std::string& what)
 {
     if (!pointer)
         throw AudioError(what + ": out of memory");
@@ -151,9 +150,9 @@ void FfmpegAacFileWriter::open(const QString& path, const AacFileSettings& setti
     // The fast coder costs a fraction of the default one's CPU time, at a quality that speech
     // recognition cannot tell apart.
     av_opt_set(encoder->priv_data, "aac_coder", "fast", 0);
-    check(avcodec_open2(encoder, codec, nullptr),
-          "Could not encode AAC at " + std::to_string(sampleRate) + " Hz with " +
-              std::to_string(settings.channelCount) + " channels");
+    check(avcodec_open2(encoder, codec, nullptr), "Could not encode AAC at " + std::to_string(sampleRate) +
+                                                      " Hz with " + std::to_string(settings.channelCount) +
+                                                      " channels");
 
     file->stream = checkAllocated(avformat_new_stream(format, nullptr), "Could not add an audio stream to " + name);
     check(avcodec_parameters_from_context(file->stream->codecpar, encoder), "Could not describe the audio of " + name);
@@ -162,8 +161,9 @@ void FfmpegAacFileWriter::open(const QString& path, const AacFileSettings& setti
     check(avio_open(&format->pb, name.c_str(), AVIO_FLAG_WRITE), "Could not open " + name + " for writing");
     check(avformat_write_header(format, nullptr), "Could not write " + name);
 
-    file->pending.reset(checkAllocated(
-        av_audio_fifo_alloc(encoder->sample_fmt, settings.channelCount, encoder->frame_size * 4), "Could not buffer audio"));
+    file->pending.reset(
+        checkAllocated(av_audio_fifo_alloc(encoder->sample_fmt, settings.channelCount, encoder->frame_size * 4),
+                       "Could not buffer audio"));
     file->frame.reset(checkAllocated(av_frame_alloc(), "Could not allocate an audio frame"));
     file->frame->format = encoder->sample_fmt;
     file->frame->sample_rate = sampleRate;

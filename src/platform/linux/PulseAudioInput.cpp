@@ -58,7 +58,9 @@ struct PulseAudioInput::Capture {
     }
 };
 
-PulseAudioInput::PulseAudioInput(QByteArray server) : m_server(std::move(server)) {}
+PulseAudioInput::PulseAudioInput(QByteArray server) : m_server(std::move(server))
+{
+}
 
 PulseAudioInput::~PulseAudioInput()
 {

@@ -35,12 +35,11 @@ public:
 
     pa_mainloop* loop() const { return m_loop.get(); }
 
-    template <typename Condition>
-    bool runUntil(Condition done)
+    template <typename Condition> bool runUntil(Condition done)
     {
         while (!done()) {
-            const auto remaining = std::chrono::duration_cast<std::chrono::microseconds>(
-                m_deadline - std::chrono::steady_clock::now());
+            const auto remaining =
+                std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - std::chrono::steady_clock::now());
             if (remaining.count() <= 0 || pa_mainloop_prepare(m_loop.get(), int(remaining.count())) < 0 ||
                 pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
                 return false;
@@ -87,9 +86,8 @@ std::optional<Source> defaultSource(const QByteArray& server, std::chrono::milli
     if (!session.loop())
         return std::nullopt;
     const ContextPtr context(pa_context_new(pa_mainloop_get_api(session.loop()), "Sondrel"));
-    if (!context ||
-        pa_context_connect(context.get(), server.isEmpty() ? nullptr : server.constData(), PA_CONTEXT_NOAUTOSPAWN,
-                           nullptr) < 0)
+    if (!context || pa_context_connect(context.get(), server.isEmpty() ? nullptr : server.constData(),
+                                       PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
         return std::nullopt;
 
     pa_context_state_t state = PA_CONTEXT_UNCONNECTED;

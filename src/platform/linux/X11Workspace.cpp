@@ -28,7 +28,8 @@ std::optional<QByteArray> property(Display* display, Window window, const char* 
 
 Window activeWindow(Display* display)
 {
-    const std::optional<QByteArray> value = property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    const std::optional<QByteArray> value =
+        property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
     if (!value || value->size() < qsizetype(sizeof(long)))
         return None;
     long window = 0;

@@ -81,7 +81,9 @@ public:
         x11::ErrorTrap trap(display);
         char keys[32] = {};
         XQueryKeymap(display, keys);
-        const auto isDown = [&keys](KeyCode key) { return (keys[key / 8] & (1 << (key % 8))) != 0; };
+        const auto isDown = [&keys](KeyCode key) {
+            return (keys[key / 8] & (1 << (key % 8))) != 0;
+        };
 
         bool controlHeld = false;
         m_releasedModifiers.clear();
@@ -225,7 +227,9 @@ private:
     QHash<KeySym, KeyCode> m_spareMapping;
 };
 
-XTestKeyEventSynthesizer::XTestKeyEventSynthesizer() : m_connection(std::make_unique<Connection>()) {}
+XTestKeyEventSynthesizer::XTestKeyEventSynthesizer() : m_connection(std::make_unique<Connection>())
+{
+}
 
 XTestKeyEventSynthesizer::~XTestKeyEventSynthesizer() = default;
 
