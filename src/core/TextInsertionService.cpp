@@ -67,7 +67,7 @@ QCoro::Task<> TextInsertionService::simulatePaste()
 void TextInsertionService::restorePasteboard()
 {
     // A paste still under way restarts the timer when it is done.
-    if (m_pastesInFlight > 0)
+    if (m_pastesInFlight > 0 || !m_userContents)
         return;
     const std::optional<Pasteboard::Contents> userContents = *std::exchange(m_userContents, std::nullopt);
     // With nothing to restore, the dictated text stays on the pasteboard.

@@ -103,11 +103,14 @@ TEST_F(TextInsertionServiceTest, EmptyTextIsWrittenAndPastedAsWell)
     EXPECT_EQ(kinds(), QList({Event::Kind::paste, Event::Kind::paste}));
 }
 
-TEST_F(TextInsertionServiceTest, SecondPasteBeforeTheRestorationEndsWithTheUsersContent)
+class SecondPasteTest : public TextInsertionServiceTest, public ::testing::WithParamInterface<int> {};
+
+// With a gap of 270 ms, the first paste's restoration falls due while the second one waits to paste.
+TEST_P(SecondPasteTest, BeforeTheRestorationEndsWithTheUsersContent)
 {
     pasteboard.held = image;
     insert("first");
-    QTest::qWait(100);
+    QTest::qWait(GetParam());
     insert("second");
     waitForRestore();
 
@@ -116,6 +119,8 @@ TEST_F(TextInsertionServiceTest, SecondPasteBeforeTheRestorationEndsWithTheUsers
     EXPECT_EQ(pasteboard.writes[1].contents, FakePasteboard::plainText("second"));
     EXPECT_GE(between(keys.events.last().at, pasteboard.writes[2].at), 299ms);
 }
+
+INSTANTIATE_TEST_SUITE_P(GapsInMilliseconds, SecondPasteTest, ::testing::Values(100, 270));
 
 TEST_F(TextInsertionServiceTest, OverlappingPastesNeverRestoreADictatedText)
 {
