@@ -1,19 +1,20 @@
 #include "core/RecordingError.h"
 
-QString RecordingError::localizedDescription() const
+namespace {
+
+QString describe(RecordingError::Code code)
 {
-    return QString::fromUtf8(what());
+    switch (code) {
+    case RecordingError::Code::permissionDenied:
+        return QStringLiteral("Microphone permission denied");
+    case RecordingError::Code::invalidFormat:
+        return QStringLiteral("Invalid audio format");
+    case RecordingError::Code::engineStartFailed:
+        return QStringLiteral("Failed to start audio engine");
+    }
+    return QStringLiteral("Unknown recording error");
 }
 
-const char* RecordingError::what() const noexcept
-{
-    switch (m_code) {
-    case Code::permissionDenied:
-        return "Microphone permission denied";
-    case Code::invalidFormat:
-        return "Invalid audio format";
-    case Code::engineStartFailed:
-        return "Failed to start audio engine";
-    }
-    return "Unknown recording error";
-}
+} // namespace
+
+RecordingError::RecordingError(Code code) : DescribedError(describe(code)), m_code(code) {}

@@ -1,21 +1,17 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QString>
+#include "services/DescribedError.h"
 
-#include <exception>
+#include <QHashFunctions>
 
 // Why a recording could not be made. Two errors are equal when their codes are.
-class RecordingError : public std::exception {
+class RecordingError final : public DescribedError {
 public:
     enum class Code { permissionDenied, invalidFormat, engineStartFailed };
 
-    explicit RecordingError(Code code) : m_code(code) {}
+    explicit RecordingError(Code code);
 
     Code code() const { return m_code; }
-    // The text the user sees.
-    QString localizedDescription() const;
-    const char* what() const noexcept override;
 
     friend bool operator==(const RecordingError& a, const RecordingError& b) { return a.m_code == b.m_code; }
     friend size_t qHash(const RecordingError& error, size_t seed = 0) noexcept

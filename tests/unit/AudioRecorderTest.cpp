@@ -324,9 +324,9 @@ INSTANTIATE_TEST_SUITE_P(Statuses, MicrophonePermissionTest,
 TEST(RecordingErrorTest, DescriptionsAndEqualityByCode)
 {
     using Code = RecordingError::Code;
-    EXPECT_EQ(RecordingError(Code::permissionDenied).localizedDescription(), "Microphone permission denied");
-    EXPECT_EQ(RecordingError(Code::invalidFormat).localizedDescription(), "Invalid audio format");
-    EXPECT_EQ(RecordingError(Code::engineStartFailed).localizedDescription(), "Failed to start audio engine");
+    EXPECT_EQ(RecordingError(Code::permissionDenied).description(), "Microphone permission denied");
+    EXPECT_EQ(RecordingError(Code::invalidFormat).description(), "Invalid audio format");
+    EXPECT_EQ(RecordingError(Code::engineStartFailed).description(), "Failed to start audio engine");
     EXPECT_STREQ(RecordingError(Code::invalidFormat).what(), "Invalid audio format");
     EXPECT_EQ(RecordingError(Code::invalidFormat), RecordingError(Code::invalidFormat));
     EXPECT_NE(RecordingError(Code::invalidFormat), RecordingError(Code::engineStartFailed));

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+// What the two service clients share of an HTTP exchange over QNetworkAccessManager.
+namespace ServiceHttp {
+
+// A request gives up when this long passes without any progress.
+inline constexpr std::chrono::milliseconds defaultTimeout{60'000};
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
+
+// A request for `url` with the platform's default cache policy that is abandoned when `timeout`
+// passes without progress.
+QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout);
+
+// Whether `key` holds a control character (a line break, a tab, NUL...). Such a key must never be
+// written into a header: it would end the header line and let the rest pose as headers of its own.
+bool hasControlCharacter(const QString& key);
+
+// Whether the exchange failed beneath HTTP (no connection, time-out, dropped connection), as
+// opposed to a reply that arrived with an error status.
+bool failedBeneathHttp(const QNetworkReply& reply);
+
+// Throws the platform's transport error when the exchange failed beneath HTTP.
+void throwIfFailedBeneathHttp(const QNetworkReply& reply);
+
+// The HTTP status of the reply, or nothing when the reply did not come from an HTTP server.
+std::optional<int> statusCode(const QNetworkReply& reply);
+
+struct Reply {
+    std::optional<int> statusCode; // absent when the reply is not an HTTP reply
+    QByteArray body;
+};
+
+// Waits for the whole reply. A transport failure throws PlatformError; a reply with any status is
+// returned as it is.
+QCoro::Task<Reply> receive(ReplyPtr reply);
+
+// Waits until the reply's head has arrived, or the exchange has ended, and returns the status as
+// statusCode() does. A transport failure before any head arrived throws PlatformError.
+QCoro::Task<std::optional<int>> receiveHead(QNetworkReply& reply);
+
+// Waits until the reply has more body bytes to read or has ended.
+QCoro::Task<> moreBody(QNetworkReply& reply);
+
+} // namespace ServiceHttp

@@ -1,0 +1,164 @@
+#include "services/speech/DeepgramSpeechService.h"
+
+#include "platform/SystemLog.h"
+#include "services/JsonFields.h"
+#include "services/PlatformError.h"
+#include "services/speech/DeepgramRecords.h"
+#include "services/speech/SpeechError.h"
+
+#include <QByteArrayList>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QStringDecoder>
+#include <QtConcurrent/QtConcurrentRun>
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+
+namespace {
+
+// What a query value may carry literally besides the unreserved characters. "&", "=", "+", "#" and
+// "%" are always escaped: unescaped, "AT&T" would split into two items and "C++" would reach the
+// service as "C  ". ":" stays literal, as the service reads "term:boost".
+constexpr char literalInQueryValue[] = "!$'()*,;:@/?";
+
+QByteArray queryValue(const QString& text)
+{
+    return text.toUtf8().toPercentEncoding(literalInQueryValue);
+}
+
+QByteArray listenQuery(const QString& model, const std::optional<QString>& language,
+                       const QList<DeepgramSpeechService::Keyword>& keywords)
+{
+    QByteArrayList items = {
+        "model=" + queryValue(model),
+        "smart_format=true",
+        "punctuate=true",
+        "language=" + queryValue(language.value_or(QStringLiteral("zh"))),
+    };
+    for (const DeepgramSpeechService::Keyword& keyword : keywords) {
+        const qint64 boost = std::clamp<qint64>(keyword.boost, 1, 5);
+        items.append("keywords=" + queryValue(keyword.term + u':' + QString::number(boost)));
+    }
+    return items.join('&');
+}
+
+struct FileContents {
+    QByteArray data;
+    QFileDevice::FileError error = QFileDevice::NoError;
+    QString errorText;
+};
+
+// Reads the whole file on a worker thread, so a long recording does not hold up the caller's thread.
+QCoro::Task<QByteArray> readWholeFile(QUrl url)
+{
+    const QString path = url.toLocalFile();
+    // Named rather than a temporary in the co_await: GCC 12 destroys a lambda temporary's captures
+    // twice when it is part of the awaited expression.
+    QFuture<FileContents> reading = QtConcurrent::run([path] {
+        QFile file(path);
+        FileContents result;
+        if (file.open(QIODevice::ReadOnly))
+            result.data = file.readAll();
+        result.error = file.error();
+        result.errorText = file.errorString();
+        return result;
+    });
+    FileContents contents = co_await reading;
+    if (contents.error != QFileDevice::NoError)
+        throw PlatformError(PlatformError::Domain::File, contents.error,
+                            QStringLiteral("Cannot read %1: %2").arg(url.toDisplayString(), contents.errorText));
+    co_return std::move(contents.data);
+}
+
+QString firstTranscript(const DeepgramResponse& response)
+{
+    if (!response.results || response.results->channels.isEmpty())
+        return {};
+    const auto& alternatives = response.results->channels.first().alternatives;
+    return alternatives.isEmpty() ? QString() : alternatives.first().transcript;
+}
+
+std::optional<QString> utf8Text(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+DeepgramSpeechService::DeepgramSpeechService(QString apiKey, QString baseURL, QNetworkAccessManager& network,
+                                             SystemLog& log, std::chrono::milliseconds timeout)
+    : m_apiKey(std::move(apiKey)), m_endpoint(APIConfig::deepgramSTTEndpoint(baseURL)), m_network(&network),
+      m_log(&log), m_timeout(timeout)
+{
+}
+
+QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString model, std::optional<QString> language,
+                                                       QList<Keyword> keywords)
+{
+    // Everything the call needs of the object is taken before its first suspension.
+    SystemLog& log = *m_log;
+    QNetworkAccessManager& network = *m_network;
+
+    log.write(QStringLiteral("[STT] Starting transcription for: ") + audioURL.fileName());
+    if (m_apiKey.isEmpty()) {
+        log.write(QStringLiteral("[STT] ❌ Deepgram API key is empty! Get one at ") + SpeechError::consoleURL());
+        throw SpeechError::apiKeyMissing();
+    }
+    if (ServiceHttp::hasControlCharacter(m_apiKey)) {
+        log.write(QStringLiteral("[STT] ❌ Deepgram API key contains a control character"));
+        throw SpeechError::apiKeyInvalid();
+    }
+    log.write(QStringLiteral("[STT] Using Deepgram model: ") + model);
+    if (!keywords.isEmpty())
+        log.write(QStringLiteral("[STT] Using %1 custom keywords").arg(keywords.size()));
+
+    QUrl url(m_endpoint);
+    url.setQuery(QString::fromLatin1(listenQuery(model, language, keywords)), QUrl::StrictMode);
+    QNetworkRequest request = ServiceHttp::makeRequest(url, m_timeout);
+    request.setRawHeader("Authorization", "Token " + m_apiKey.toUtf8());
+    request.setRawHeader("Content-Type", getMimeType(audioURL).toUtf8());
+
+    const QByteArray audio = co_await readWholeFile(audioURL);
+    log.write(QStringLiteral("[STT] Audio file size: %1 bytes, sending request...").arg(audio.size()));
+    const ServiceHttp::Reply reply = co_await ServiceHttp::receive(ServiceHttp::ReplyPtr(network.post(request, audio)));
+
+    if (!reply.statusCode) {
+        log.write(QStringLiteral("[STT] ❌ Invalid response (not HTTP)"));
+        throw SpeechError::invalidResponse();
+    }
+    const int status = *reply.statusCode;
+    log.write(QStringLiteral("[STT] Response status: %1").arg(status));
+
+    if (status == 200) {
+        const QString transcript =
+            firstTranscript(JsonFields::decodeRecord<DeepgramResponse>(reply.body, "DeepgramResponse"));
+        log.write(QStringLiteral("[STT] ✅ Transcription result: ") + transcript);
+        co_return transcript;
+    }
+
+    if (const std::optional<QString> text = utf8Text(reply.body))
+        log.write(QStringLiteral("[STT] ❌ Error response: ") + *text);
+    // Any JSON object decodes, since both of its fields are optional.
+    if (const auto error = JsonFields::tryDecodeRecord<DeepgramErrorResponse>(reply.body))
+        throw SpeechError::apiError(error->errMsg.value_or(QStringLiteral("Unknown error")));
+    throw SpeechError::httpError(status);
+}
+
+QString DeepgramSpeechService::getMimeType(const QUrl& audioURL) const
+{
+    const QString extension = QFileInfo(audioURL.path()).suffix().toLower();
+    if (extension == u"m4a")
+        return QStringLiteral("audio/m4a");
+    if (extension == u"wav")
+        return QStringLiteral("audio/wav");
+    if (extension == u"webm")
+        return QStringLiteral("audio/webm");
+    // "mp3" and everything else.
+    return QStringLiteral("audio/mpeg");
+}
