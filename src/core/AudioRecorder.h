@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QUrl>
+
+#include <optional>
+
+class AacFileWriter;
+class AudioInput;
+class MicrophoneAccess;
+class StandardOutput;
+struct AudioBuffer;
+
+// Records the microphone into a new AAC file in the temporary folder while the hotkey is held, and
+// publishes the input's level (0 to 1) on the main thread. Capture and encoding run on the input's
+// capture thread; everything else runs on the thread that owns the recorder.
+class AudioRecorder : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(float audioLevel READ audioLevel NOTIFY audioLevelChanged)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+
+public:
+    // Frames per captured buffer; one level is published per buffer.
+    static constexpr int bufferSize = 1024;
+    // The encoder's high quality level (of 127).
+    static constexpr int encoderQuality = 96;
+
+    AudioRecorder(AudioInput& input, AacFileWriter& fileWriter, MicrophoneAccess& microphoneAccess,
+                  StandardOutput& standardOutput, QObject* parent = nullptr);
+    // Ends a running recording and completes its file.
+    ~AudioRecorder() override;
+
+    float audioLevel() const { return m_audioLevel; }
+    bool isRecording() const { return m_isRecording; }
+    // The file of the current or the most recent recording.
+    std::optional<QUrl> recordingURL() const { return m_recordingURL; }
+
+    // Whether the program may record; asks the user where the platform has not decided yet.
+    QCoro::Task<bool> requestMicrophonePermission();
+    // Starts recording into a new file. Throws RecordingError (invalidFormat) when the input has no
+    // usable format, and the platform's AudioError when the file or the capture fails. Callers refuse
+    // a second start while recording.
+    void startRecording();
+    // Ends the recording and returns its completed file; nothing when no recording runs.
+    std::optional<QUrl> stopRecording();
+    // Removes the most recent recording's file, ignoring a failure.
+    void cleanup();
+
+Q_SIGNALS:
+    // Emitted on every assignment, also of an unchanged value.
+    void audioLevelChanged(float audioLevel);
+    void isRecordingChanged(bool isRecording);
+
+private:
+    void capture(const AudioBuffer& buffer, quint64 recording);
+    void updateAudioLevel(const AudioBuffer& buffer, quint64 recording);
+    void setAudioLevel(float level);
+    void setIsRecording(bool recording);
+    QString recordingPath() const;
+
+    AudioInput& m_input;
+    AacFileWriter& m_fileWriter;
+    MicrophoneAccess& m_microphoneAccess;
+    StandardOutput& m_standardOutput;
+
+    float m_audioLevel = 0;
+    bool m_isRecording = false;
+    std::optional<QUrl> m_recordingURL;
+    // Numbers the recordings, so that a level still queued from an earlier one is not published.
+    quint64 m_recordingNumber = 0;
+};

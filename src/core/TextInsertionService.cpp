@@ -1,0 +1,109 @@
+#include "core/TextInsertionService.h"
+
+#include "platform/KeyEventSynthesizer.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPointer>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+// The specified waits are short and exact: a coarse timer could end them early.
+QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await timer;
+}
+
+} // namespace
+
+TextInsertionService::TextInsertionService(Pasteboard& pasteboard, KeyEventSynthesizer& keys,
+                                           Accessibility& accessibility, QObject* parent)
+    : QObject(parent), m_pasteboard(pasteboard), m_keys(keys), m_accessibility(accessibility)
+{
+    m_restoreTimer.setSingleShot(true);
+    m_restoreTimer.setTimerType(Qt::PreciseTimer);
+    m_restoreTimer.setInterval(restoreDelay);
+    connect(&m_restoreTimer, &QTimer::timeout, this, &TextInsertionService::restorePasteboard);
+}
+
+QCoro::Task<> TextInsertionService::insertText(const QString& text)
+{
+    co_await insertViaClipboard(text);
+}
+
+QCoro::Task<> TextInsertionService::insertViaClipboard(const QString& text)
+{
+    const QPointer<TextInsertionService> self(this);
+    // While an earlier paste waits for its restoration, the pasteboard holds that paste's text, not
+    // the user's content.
+    if (!m_userContents)
+        m_userContents = m_pasteboard.contents();
+    m_pasteboard.setString(text);
+    ++m_pastesInFlight;
+
+    co_await sleepFor(pasteDelay);
+    if (!self)
+        co_return;
+    co_await simulatePaste();
+    if (!self)
+        co_return;
+    --m_pastesInFlight;
+    m_restoreTimer.start();
+}
+
+QCoro::Task<> TextInsertionService::simulatePaste()
+{
+    // The key must come up again even if the service goes away meanwhile.
+    KeyEventSynthesizer& keys = m_keys;
+    keys.postPasteKey(true);
+    co_await sleepFor(keyHoldTime);
+    keys.postPasteKey(false);
+}
+
+void TextInsertionService::restorePasteboard()
+{
+    // A paste still under way restarts the timer when it is done.
+    if (m_pastesInFlight > 0 || !m_userContents)
+        return;
+    const std::optional<Pasteboard::Contents> userContents = *std::exchange(m_userContents, std::nullopt);
+    // With nothing to restore, the dictated text stays on the pasteboard.
+    if (userContents)
+        m_pasteboard.setContents(*userContents);
+}
+
+QCoro::Task<> TextInsertionService::insertTextViaKeyboard(const QString& text)
+{
+    const QPointer<TextInsertionService> self(this);
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    for (qsizetype end = characters.toNextBoundary(); end != -1; end = characters.toNextBoundary()) {
+        const QString character = text.mid(start, end - start);
+        start = end;
+        m_keys.postCharacterKey(character, true);
+        m_keys.postCharacterKey(character, false);
+        co_await sleepFor(typingInterval);
+        if (!self)
+            co_return;
+    }
+}
+
+std::unique_ptr<Accessibility::Element> TextInsertionService::getFocusedElement()
+{
+    return m_accessibility.focusedElement();
+}
+
+bool TextInsertionService::insertViaAccessibility(const QString& text)
+{
+    const std::unique_ptr<Accessibility::Element> element = getFocusedElement();
+    return element && element->setValue(text);
+}
+
+bool TextInsertionService::insertAtCursor(const QString& text)
+{
+    const std::unique_ptr<Accessibility::Element> element = getFocusedElement();
+    return element && element->hasSelectedTextRange() && element->setSelectedText(text);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/Accessibility.h"
+#include "platform/Pasteboard.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+class KeyEventSynthesizer;
+
+// Puts a text at the cursor of the frontmost application. The running program pastes through the
+// pasteboard and the paste shortcut; typing and the two accessibility routes are the alternatives.
+// Waits never block the event loop: the target application fetches the pasted text from this
+// process's event loop while the paste runs. The pasteboard, the synthesizer and the accessibility
+// service must outlive the service.
+class TextInsertionService : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::chrono::milliseconds pasteDelay{50};
+    static constexpr std::chrono::milliseconds keyHoldTime{10};
+    static constexpr std::chrono::milliseconds restoreDelay{300};
+    static constexpr std::chrono::milliseconds typingInterval{1};
+
+    TextInsertionService(Pasteboard& pasteboard, KeyEventSynthesizer& keys, Accessibility& accessibility,
+                         QObject* parent = nullptr);
+
+    // Pastes the text. Completes once the paste shortcut was posted, about 60 ms after the call; what
+    // the pasteboard held before comes back 0.3 s after the paste.
+    QCoro::Task<> insertText(const QString& text);
+    // Types the text one user-perceived character at a time.
+    QCoro::Task<> insertTextViaKeyboard(const QString& text);
+    // Replaces the whole text of the focused element; false when there is none or it refuses.
+    bool insertViaAccessibility(const QString& text);
+    // Replaces the focused element's selection (or inserts at its caret); false when there is no
+    // focused element, it has no selection, or it refuses.
+    bool insertAtCursor(const QString& text);
+
+private:
+    QCoro::Task<> insertViaClipboard(const QString& text);
+    QCoro::Task<> simulatePaste();
+    std::unique_ptr<Accessibility::Element> getFocusedElement();
+    void restorePasteboard();
+
+    Pasteboard& m_pasteboard;
+    KeyEventSynthesizer& m_keys;
+    Accessibility& m_accessibility;
+
+    // From the first write of a run of overlapping pastes until the restoration: what the pasteboard
+    // held before that first write (nothing when it held nothing), so that only the user's own
+    // content is ever restored.
+    std::optional<std::optional<Pasteboard::Contents>> m_userContents;
+    int m_pastesInFlight = 0;
+    QTimer m_restoreTimer;
+};

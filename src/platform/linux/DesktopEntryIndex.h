@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The desktop entries (.desktop files) of the installed applications, found in the XDG data folders'
+// "applications" folders, for telling which entry a window belongs to. Read again when a folder
+// changed.
+class DesktopEntryIndex {
+public:
+    // The entries' folders, most important first; the XDG ones unless given.
+    explicit DesktopEntryIndex(QStringList folders = {});
+
+    // The id (file name without ".desktop", sub-folders joined by "-") of the entry that names this window class as its
+    // StartupWMClass, else of the entry whose id is the class or the instance name, ignoring case.
+    std::optional<QString> idForWindow(const QString& instanceName, const QString& className);
+
+private:
+    void refresh();
+
+    QStringList m_folders;
+    QList<QDateTime> m_scanned;
+    QHash<QString, QString> m_byStartupClass;
+    QHash<QString, QString> m_byLowerCaseId;
+};

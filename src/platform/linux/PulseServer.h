@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/AudioInput.h"
+
+#include <QByteArray>
+
+#include <pulse/channelmap.h>
+
+#include <chrono>
+#include <optional>
+
+// What the audio server tells about its sources, asked over a short-lived connection of our own.
+namespace pulse {
+
+struct Source {
+    QByteArray name;
+    AudioFormat format;
+    pa_channel_map channelMap;
+};
+
+// The source the user chose as default on `server` (libpulse's server string; empty for the user's
+// own server). Nothing when there is no server, it has no default source, or it does not answer
+// within `timeout`. Never starts a server.
+std::optional<Source> defaultSource(const QByteArray& server,
+                                    std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+
+} // namespace pulse

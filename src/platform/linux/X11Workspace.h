@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Workspace.h"
+#include "platform/linux/DesktopEntryIndex.h"
+
+#include <memory>
+
+// The applications of an X11 desktop as its window manager announces them (EWMH), read on a
+// connection of its own.
+class X11Workspace final : public Workspace {
+public:
+    // `desktopEntryFolders` as for DesktopEntryIndex.
+    explicit X11Workspace(QStringList desktopEntryFolders = {});
+    ~X11Workspace() override;
+    X11Workspace(const X11Workspace&) = delete;
+    X11Workspace& operator=(const X11Workspace&) = delete;
+
+    // The owner of _NET_ACTIVE_WINDOW: the desktop-entry id the window announces (GTK and KDE
+    // applications do), else the entry that matches its WM_CLASS, else the WM_CLASS class.
+    std::optional<QString> frontmostApplicationId() override;
+
+    struct Connection;
+
+private:
+    std::unique_ptr<Connection> m_connection;
+    DesktopEntryIndex m_desktopEntries;
+};

@@ -1,0 +1,168 @@
+#include "FakeStandardOutput.h"
+#include "MicrophoneFeeder.h"
+#include "PrivateAudioServer.h"
+#include "QtPrinters.h"
+#include "core/AudioRecorder.h"
+#include "core/RecordingError.h"
+#include "platform/linux/FfmpegAacFileWriter.h"
+#include "platform/linux/PulseAudioInput.h"
+#include "platform/linux/PulseMicrophoneAccess.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+// Records from the audio server that the test script starts: its default source is a pipe that these
+// tests feed with speech, as a microphone. The files are checked with FFmpeg's own command-line tools.
+namespace {
+
+struct Probe {
+    QString codec;
+    int sampleRate = 0;
+    int channels = 0;
+    double duration = 0;
+};
+
+Probe probe(const QString& path)
+{
+    QProcess ffprobe;
+    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels:format=duration",
+                              "-of", "json", path});
+    ffprobe.waitForFinished(30000);
+    const QJsonObject json = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
+    const QJsonObject stream = json["streams"].toArray().first().toObject();
+    return {stream["codec_name"].toString(), stream["sample_rate"].toString().toInt(), stream["channels"].toInt(),
+            json["format"].toObject()["duration"].toString().toDouble()};
+}
+
+// The loudest sample of the decoded file, all channels mixed.
+float peak(const QString& path)
+{
+    QProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "f32le", "-ac", "1", "-"});
+    ffmpeg.waitForFinished(30000);
+    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    float loudest = 0;
+    for (qsizetype offset = 0; offset + 4 <= bytes.size(); offset += 4) {
+        float sample = 0;
+        std::memcpy(&sample, bytes.constData() + offset, sizeof sample);
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    return loudest;
+}
+
+class AudioRecordingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pipe) << "SONDREL_TEST_MICROPHONE is not set: run the tests with scripts/test";
+    }
+
+    void TearDown() override
+    {
+        if (recorder)
+            recorder->cleanup();
+    }
+
+    void makeRecorder(QByteArray server = {})
+    {
+        input = std::make_unique<PulseAudioInput>(server);
+        microphone = std::make_unique<PulseMicrophoneAccess>(server);
+        recorder = std::make_unique<AudioRecorder>(*input, writer, *microphone, output);
+    }
+
+    const std::optional<MicrophoneFeeder::Pipe> pipe = MicrophoneFeeder::fromEnvironment();
+    FfmpegAacFileWriter writer;
+    FakeStandardOutput output;
+    std::unique_ptr<PulseAudioInput> input;
+    std::unique_ptr<PulseMicrophoneAccess> microphone;
+    std::unique_ptr<AudioRecorder> recorder;
+};
+
+} // namespace
+
+TEST_F(AudioRecordingTest, SpeechBecomesAPlayableAacFileInTheSourcesFormat)
+{
+    const QByteArray speech =
+        MicrophoneFeeder::speech(*pipe, "Please record this sentence. It is a test of dictation.");
+    ASSERT_FALSE(speech.isEmpty()) << "espeak-ng and sox made no speech";
+    MicrophoneFeeder feeder(*pipe, speech);
+    ASSERT_TRUE(feeder.isPlaying());
+    makeRecorder();
+    ASSERT_TRUE(QCoro::waitFor(recorder->requestMicrophonePermission()));
+
+    float loudest = 0;
+    QObject::connect(recorder.get(), &AudioRecorder::audioLevelChanged,
+                     [&loudest](float level) { loudest = std::max(loudest, level); });
+    QElapsedTimer recording;
+    recording.start();
+    recorder->startRecording();
+    QTest::qWait(2000);
+    const std::optional<QUrl> url = recorder->stopRecording();
+    const double seconds = double(recording.nsecsElapsed()) / 1e9;
+
+    ASSERT_TRUE(url.has_value());
+    EXPECT_GT(loudest, 0.3f) << "the level never rose while speech played";
+    QTest::qWait(100);
+    EXPECT_EQ(recorder->audioLevel(), 0.0f) << "a level arrived after the stop";
+
+    const QString path = url->toLocalFile();
+    const Probe file = probe(path);
+    EXPECT_EQ(file.codec, "aac");
+    EXPECT_EQ(file.sampleRate, pipe->sampleRate);
+    EXPECT_EQ(file.channels, pipe->channels);
+    EXPECT_NEAR(file.duration, seconds, seconds * 0.1) << "recorded for " << seconds << " s";
+    EXPECT_GT(peak(path), 0.1f) << "the file is silent";
+    EXPECT_EQ(output.lines(), QStringList({"Recording started: " + path, "Recording stopped: " + path}));
+}
+
+TEST_F(AudioRecordingTest, StopReturnsAtOnceWhenTheSourceDeliversNothing)
+{
+    // Nobody writes into the pipe, so the capture's read never returns.
+    makeRecorder();
+    recorder->startRecording();
+    QTest::qWait(200);
+    QElapsedTimer stopping;
+    stopping.start();
+    const std::optional<QUrl> url = recorder->stopRecording();
+    EXPECT_LT(stopping.elapsed(), 500);
+    ASSERT_TRUE(url.has_value());
+    EXPECT_EQ(probe(url->toLocalFile()).codec, "aac") << "the empty recording is still a valid file";
+}
+
+class NoInputDeviceTest : public AudioRecordingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NoInputDeviceTest, StartFailsWithInvalidFormatAndPermissionIsRefused)
+{
+    // A server of our own without any source, or no server at all.
+    std::optional<PrivateAudioServer> server;
+    if (GetParam()) {
+        server.emplace();
+        ASSERT_TRUE(server->isRunning()) << server->log().toStdString();
+    }
+    makeRecorder(server ? server->address() : "unix:/nonexistent/sondrel/native");
+
+    EXPECT_FALSE(QCoro::waitFor(recorder->requestMicrophonePermission()));
+    try {
+        recorder->startRecording();
+        FAIL() << "the start succeeded";
+    } catch (const RecordingError& error) {
+        EXPECT_EQ(error.code(), RecordingError::Code::invalidFormat);
+    }
+    EXPECT_FALSE(recorder->isRecording());
+    ASSERT_TRUE(recorder->recordingURL().has_value());
+    EXPECT_FALSE(QFile::exists(recorder->recordingURL()->toLocalFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, NoInputDeviceTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "ServerWithoutSources" : "NoServer"; });

@@ -1,0 +1,86 @@
+#include "X11Probe.h"
+
+#include <QDeadlineTimer>
+#include <QTest>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace x11probe {
+
+bool isKeyDown(const char* keysymName)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    const KeyCode key = XKeysymToKeycode(display, XStringToKeysym(keysymName));
+    XCloseDisplay(display);
+    return key && (keys[key / 8] & (1 << (key % 8)));
+}
+
+struct Window::State {
+    Display* display = XOpenDisplay(nullptr);
+    ::Window window = None;
+
+    ::Window activeWindow() const
+    {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1,
+                           False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+        const ::Window active = data && items == 1 ? ::Window(*reinterpret_cast<long*>(data)) : None;
+        if (data)
+            XFree(data);
+        return active;
+    }
+};
+
+Window::Window(const char* instanceName, const char* className, const char* property, const char* value)
+    : m_state(std::make_unique<State>())
+{
+    Display* display = m_state->display;
+    m_state->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 200, 100, 0, 0, 0);
+    XClassHint hint{const_cast<char*>(instanceName), const_cast<char*>(className)};
+    XSetClassHint(display, m_state->window, &hint);
+    if (property) {
+        XChangeProperty(display, m_state->window, XInternAtom(display, property, False),
+                        XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(value), int(qstrlen(value)));
+    }
+    XMapRaised(display, m_state->window);
+    XFlush(display);
+}
+
+Window::~Window()
+{
+    XDestroyWindow(m_state->display, m_state->window);
+    XCloseDisplay(m_state->display);
+}
+
+bool Window::activate()
+{
+    Display* display = m_state->display;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_state->window;
+    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from a pager: the window manager does as asked
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+    const QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired()) {
+        if (m_state->activeWindow() == m_state->window)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+} // namespace x11probe

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+
+// Direct looks at the X server for the tests, keeping Xlib's macros out of the test files.
+namespace x11probe {
+
+// Whether the key of the keysym (by name, "Alt_L") is down, as the X server sees it.
+bool isKeyDown(const char* keysymName);
+
+// A top-level window of the test's own with a WM_CLASS and, if asked, a UTF-8 property.
+class Window {
+public:
+    Window(const char* instanceName, const char* className, const char* property = nullptr,
+           const char* value = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Asks the window manager to activate the window, and waits until it did.
+    bool activate();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+} // namespace x11probe

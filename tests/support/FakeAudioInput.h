@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/AudioInput.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A microphone the test plays: it reports `inputFormat` and hands the buffers the test delivers to
+// the tap, from whatever thread delivers them, as long as a capture runs.
+class FakeAudioInput final : public AudioInput {
+public:
+    AudioFormat format() override { return inputFormat; }
+    void start(const AudioFormat& format, int framesPerBuffer, Tap tap) override;
+    void stop() override;
+
+    // One buffer of these channels' samples; false when no capture runs.
+    bool deliver(const std::vector<std::vector<float>>& channels);
+    // A buffer with channels but no frames, or with no channels at all.
+    bool deliverEmpty(int channelCount);
+    bool isRunning() const;
+
+    AudioFormat inputFormat{48000, 2};
+    // When set, start() fails with this description.
+    std::optional<std::string> startFailure;
+
+    AudioFormat startedFormat;
+    int framesPerBuffer = 0;
+    int starts = 0;
+
+private:
+    mutable std::mutex m_mutex;
+    Tap m_tap;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/MicrophoneAccess.h"
+
+// Microphone access as the test decides it: `status` is what the platform reports, `answer` what the
+// user replies when asked.
+class FakeMicrophoneAccess final : public MicrophoneAccess {
+public:
+    AuthorizationStatus authorizationStatus() override { return status; }
+    QCoro::Task<bool> requestAccess() override
+    {
+        ++requests;
+        co_return answer;
+    }
+
+    AuthorizationStatus status = AuthorizationStatus::authorized;
+    bool answer = false;
+    int requests = 0;
+};

@@ -1,0 +1,23 @@
+#include "FakePasteboard.h"
+
+std::optional<QString> FakePasteboard::string() const
+{
+    if (!held)
+        return std::nullopt;
+    for (const Format& format : *held) {
+        if (format.mimeType == QLatin1String("text/plain"))
+            return QString::fromUtf8(format.data);
+    }
+    return std::nullopt;
+}
+
+void FakePasteboard::setContents(const Contents& contents)
+{
+    held = contents.isEmpty() ? std::nullopt : std::optional(contents);
+    writes.append({contents, std::chrono::steady_clock::now()});
+}
+
+Pasteboard::Contents FakePasteboard::plainText(const QString& text)
+{
+    return {{QStringLiteral("text/plain"), text.toUtf8()}};
+}

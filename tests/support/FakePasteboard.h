@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Pasteboard.h"
+
+#include <QList>
+
+#include <chrono>
+
+// A pasteboard in memory. `held` is what it holds now (the test may put the user's content there);
+// `writes` lists every change made through the interface, with its time.
+class FakePasteboard final : public Pasteboard {
+public:
+    struct Write {
+        Contents contents;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    std::optional<QString> string() const override;
+    std::optional<Contents> contents() const override { return held; }
+    void setString(const QString& text) override { setContents(plainText(text)); }
+    void setContents(const Contents& contents) override;
+
+    static Contents plainText(const QString& text);
+
+    std::optional<Contents> held;
+    QList<Write> writes;
+};

@@ -1,0 +1,63 @@
+#include "PrivateAudioServer.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QThread>
+
+PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource)
+{
+    QStringList arguments{"-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
+                          "--log-target=file:" + m_folder.filePath("server.log")};
+    // The pipe source first: once the socket exists, every module is loaded.
+    if (pipeSource) {
+        arguments << "-L"
+                  << QStringLiteral(
+                         "module-pipe-source source_name=microphone file=%1 format=s16le rate=%2 channels=%3")
+                         .arg(pipePath())
+                         .arg(pipeSource->sampleRate)
+                         .arg(pipeSource->channels);
+    }
+    arguments
+        << "-L"
+        << QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_folder.filePath("native"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PULSE_RUNTIME_PATH", m_folder.path());
+    environment.insert("PULSE_STATE_PATH", m_folder.path());
+    // Away from the session bus, where another server owns the audio server's well-known name.
+    environment.insert("XDG_RUNTIME_DIR", m_folder.path());
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_folder.filePath("no-bus"));
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start("pulseaudio", arguments);
+    if (!m_process.waitForStarted(5000))
+        return;
+
+    const QDeadlineTimer deadline(10000);
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        if (QFile::exists(m_folder.filePath("native"))) {
+            m_running = true;
+            return;
+        }
+        QThread::msleep(20);
+    }
+}
+
+PrivateAudioServer::~PrivateAudioServer()
+{
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000))
+        m_process.kill();
+    m_process.waitForFinished(5000);
+}
+
+QByteArray PrivateAudioServer::address() const
+{
+    return "unix:" + QFile::encodeName(m_folder.filePath("native"));
+}
+
+QString PrivateAudioServer::log() const
+{
+    QFile file(m_folder.filePath("server.log"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <optional>
+
+// A PulseAudio server of the test's own, in a temporary folder, stopped when the object goes away:
+// without any source, or with a pipe source (16-bit little-endian) as its only and default source.
+class PrivateAudioServer {
+public:
+    struct PipeSource {
+        int sampleRate = 48000;
+        int channels = 2;
+    };
+
+    explicit PrivateAudioServer(std::optional<PipeSource> pipeSource = std::nullopt);
+    ~PrivateAudioServer();
+    PrivateAudioServer(const PrivateAudioServer&) = delete;
+    PrivateAudioServer& operator=(const PrivateAudioServer&) = delete;
+
+    bool isRunning() const { return m_running; }
+    // libpulse's server string for it.
+    QByteArray address() const;
+    // The pipe of the pipe source.
+    QString pipePath() const { return m_folder.filePath("microphone"); }
+    // The server's log, for a failure message.
+    QString log() const;
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    bool m_running = false;
+};

@@ -1,0 +1,333 @@
+#include "FakeAacFileWriter.h"
+#include "FakeAudioInput.h"
+#include "FakeMicrophoneAccess.h"
+#include "FakeStandardOutput.h"
+#include "QtPrinters.h"
+#include "core/AudioRecorder.h"
+#include "core/RecordingError.h"
+#include "platform/AudioError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace {
+
+using Status = MicrophoneAccess::AuthorizationStatus;
+
+// The description of the error of type `Error` that `start` throws; nothing when it throws none.
+template <typename Error, typename Call> std::optional<std::string> failureOf(Call&& start)
+{
+    try {
+        start();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return std::nullopt;
+}
+
+std::vector<std::vector<float>> constant(float channel0, float channel1 = 0, int frames = AudioRecorder::bufferSize)
+{
+    return {std::vector<float>(std::size_t(frames), channel0), std::vector<float>(std::size_t(frames), channel1)};
+}
+
+class AudioRecorderTest : public ::testing::Test {
+protected:
+    ~AudioRecorderTest() override
+    {
+        for (const QString& path : writer.openedPaths)
+            QFile::remove(path);
+    }
+
+    // Lets the recorder's queued level updates run.
+    static void deliverQueuedLevels() { QCoreApplication::sendPostedEvents(); }
+
+    FakeAudioInput input;
+    FakeAacFileWriter writer;
+    FakeMicrophoneAccess microphone;
+    FakeStandardOutput output;
+    AudioRecorder recorder{input, writer, microphone, output};
+};
+
+} // namespace
+
+TEST_F(AudioRecorderTest, RecordsIntoANewUuidNamedFileInTheTemporaryFolder)
+{
+    input.inputFormat = {44100, 1};
+    recorder.startRecording();
+
+    ASSERT_EQ(writer.openedPaths.size(), 1);
+    const QFileInfo file(writer.openedPaths.front());
+    EXPECT_EQ(file.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\.m4a$")
+                    .match(file.fileName())
+                    .hasMatch())
+        << file.fileName().toStdString();
+    EXPECT_EQ(writer.settings.sampleRate, 44100);
+    EXPECT_EQ(writer.settings.channelCount, 1);
+    EXPECT_EQ(writer.settings.encoderQuality, 96);
+    EXPECT_EQ(input.startedFormat, AudioFormat({44100, 1}));
+    EXPECT_EQ(input.framesPerBuffer, 1024);
+    EXPECT_TRUE(recorder.isRecording());
+
+    ASSERT_TRUE(input.deliver(constant(0.5f, 0.5f, 1024)));
+    ASSERT_TRUE(input.deliver(constant(0.5f, 0.5f, 1024)));
+    const std::optional<QUrl> url = recorder.stopRecording();
+
+    ASSERT_TRUE(url.has_value());
+    EXPECT_EQ(url->toLocalFile(), file.filePath());
+    EXPECT_EQ(writer.appendedFrames, 2048);
+    EXPECT_EQ(writer.closes, 1);
+    EXPECT_FALSE(input.isRunning());
+    EXPECT_EQ(recorder.recordingURL(), url) << "the most recent file stays known after the stop";
+    EXPECT_EQ(output.lines(),
+              QStringList({"Recording started: " + file.filePath(), "Recording stopped: " + file.filePath()}));
+
+    recorder.startRecording();
+    recorder.stopRecording();
+    ASSERT_EQ(writer.openedPaths.size(), 2);
+    EXPECT_NE(writer.openedPaths[0], writer.openedPaths[1]) << "each recording gets a new file";
+}
+
+TEST_F(AudioRecorderTest, StopAnnouncesTheEndAndALevelOfZero)
+{
+    recorder.startRecording();
+    input.deliver(constant(0.5f));
+    deliverQueuedLevels();
+    ASSERT_GT(recorder.audioLevel(), 0.5f);
+
+    QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
+    QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
+    recorder.stopRecording();
+
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(recorder.audioLevel(), 0.0f);
+    ASSERT_EQ(recording.size(), 1);
+    EXPECT_EQ(recording.front().front().toBool(), false);
+    ASSERT_EQ(level.size(), 1);
+    EXPECT_EQ(level.front().front().toFloat(), 0.0f);
+}
+
+TEST_F(AudioRecorderTest, StopWithoutARecordingReturnsNothingAndChangesNothing)
+{
+    recorder.startRecording();
+    ASSERT_TRUE(recorder.stopRecording().has_value());
+
+    QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
+    QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
+    EXPECT_FALSE(recorder.stopRecording().has_value());
+    EXPECT_EQ(recording.size(), 0);
+    EXPECT_EQ(level.size(), 0);
+    EXPECT_EQ(writer.closes, 1);
+    EXPECT_EQ(output.lines().size(), 2);
+}
+
+class InvalidInputFormatTest : public AudioRecorderTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(InvalidInputFormatTest, StartFailsWithInvalidFormatBeforeAnyFileExists)
+{
+    input.inputFormat = {GetParam(), 2};
+    QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
+
+    EXPECT_EQ(failureOf<RecordingError>([this] { recorder.startRecording(); }), "Invalid audio format");
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(recording.size(), 0);
+    EXPECT_TRUE(writer.openedPaths.isEmpty());
+    ASSERT_TRUE(recorder.recordingURL().has_value());
+    EXPECT_FALSE(QFileInfo::exists(recorder.recordingURL()->toLocalFile()));
+    EXPECT_EQ(input.starts, 0);
+    EXPECT_TRUE(output.lines().isEmpty());
+    EXPECT_FALSE(recorder.stopRecording().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(NoUsableInput, InvalidInputFormatTest,
+                         ::testing::Values(0.0, -44100.0, std::numeric_limits<double>::quiet_NaN()));
+
+TEST_F(AudioRecorderTest, PlatformFailuresPassThroughUnchanged)
+{
+    const auto start = [this] {
+        recorder.startRecording();
+    };
+    writer.openFailure = "Permission denied: cannot create the file";
+    EXPECT_EQ(failureOf<AudioError>(start), "Permission denied: cannot create the file");
+    EXPECT_EQ(input.starts, 0);
+    EXPECT_FALSE(recorder.isRecording());
+
+    writer.openFailure.reset();
+    input.startFailure = "Connection refused";
+    EXPECT_EQ(failureOf<AudioError>(start), "Connection refused");
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_TRUE(output.lines().isEmpty());
+
+    // The next start replaces what the failed one left.
+    input.startFailure.reset();
+    recorder.startRecording();
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_EQ(writer.closes, 1) << "the file of the failed start was completed when the next one opened";
+}
+
+struct LevelCase {
+    const char* name;
+    float amplitude;
+    float expectedLevel;
+};
+
+class AudioLevelTest : public AudioRecorderTest, public ::testing::WithParamInterface<LevelCase> {};
+
+TEST_P(AudioLevelTest, MapsTheFirstChannelsRmsFromMinus50DbToFullScale)
+{
+    recorder.startRecording();
+    // The second channel is loud throughout: only the first one counts.
+    input.deliver(constant(GetParam().amplitude, 1.0f));
+    deliverQueuedLevels();
+    EXPECT_NEAR(recorder.audioLevel(), GetParam().expectedLevel, 0.001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AudioLevelTest,
+                         ::testing::Values(LevelCase{"Silence", 0.0f, 0.0f}, LevelCase{"Minus50dB", 0.00316f, 0.0f},
+                                           LevelCase{"Minus30dB", 0.0316228f, 0.4f}, LevelCase{"Minus20dB", 0.1f, 0.6f},
+                                           LevelCase{"NegativeSamples", -0.1f, 0.6f},
+                                           LevelCase{"FullScale", 1.0f, 1.0f}, LevelCase{"Clipping", 2.5f, 1.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AudioRecorderTest, BufferWithoutSamplesPublishesNoLevel)
+{
+    recorder.startRecording();
+    input.deliver(constant(0.1f));
+    deliverQueuedLevels();
+    QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
+
+    input.deliverEmpty(2);
+    input.deliverEmpty(0);
+    deliverQueuedLevels();
+
+    EXPECT_EQ(level.size(), 0);
+    EXPECT_NEAR(recorder.audioLevel(), 0.6f, 0.001f);
+}
+
+TEST_F(AudioRecorderTest, CaptureThreadBuffersReachTheFileAndTheLevelOnTheRecordersThread)
+{
+    recorder.startRecording();
+    QThread* levelThread = nullptr;
+    QObject::connect(
+        &recorder, &AudioRecorder::audioLevelChanged, &recorder,
+        [&levelThread] { levelThread = QThread::currentThread(); }, Qt::DirectConnection);
+
+    std::thread capture([this] {
+        for (int i = 0; i < 50; ++i)
+            input.deliver(constant(0.1f));
+    });
+    capture.join();
+    deliverQueuedLevels();
+
+    EXPECT_EQ(writer.appendedFrames, 50 * 1024);
+    EXPECT_EQ(levelThread, recorder.thread());
+    EXPECT_NEAR(recorder.audioLevel(), 0.6f, 0.001f);
+}
+
+TEST_F(AudioRecorderTest, FailedBufferWriteIsReportedAndTheLevelStillPublished)
+{
+    recorder.startRecording();
+    writer.appendFailure = "No space left on device";
+    input.deliver(constant(0.1f));
+    deliverQueuedLevels();
+
+    EXPECT_EQ(output.lines().last(), "Error writing audio buffer: No space left on device");
+    EXPECT_NEAR(recorder.audioLevel(), 0.6f, 0.001f);
+    EXPECT_TRUE(recorder.isRecording());
+
+    writer.appendFailure.reset();
+    input.deliver(constant(0.1f));
+    EXPECT_EQ(writer.appendedFrames, 1024) << "recording goes on after a failed write";
+}
+
+TEST_F(AudioRecorderTest, LevelQueuedBeforeTheStopIsNotPublishedAfterIt)
+{
+    recorder.startRecording();
+    input.deliver(constant(1.0f));
+    recorder.stopRecording();
+    deliverQueuedLevels();
+    EXPECT_EQ(recorder.audioLevel(), 0.0f);
+
+    // Nor does it reach the next recording.
+    recorder.startRecording();
+    input.deliver(constant(1.0f));
+    recorder.stopRecording();
+    recorder.startRecording();
+    deliverQueuedLevels();
+    EXPECT_EQ(recorder.audioLevel(), 0.0f);
+}
+
+TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile)
+{
+    auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
+    owned->startRecording();
+    owned->stopRecording();
+    owned->startRecording();
+    input.deliver(constant(0.1f));
+    owned.reset();
+
+    EXPECT_FALSE(input.isRunning());
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_FALSE(input.deliver(constant(0.1f)));
+    QCoreApplication::sendPostedEvents();
+}
+
+TEST_F(AudioRecorderTest, CleanupRemovesTheLastFileAndIgnoresAMissingOne)
+{
+    recorder.startRecording();
+    const QString path = recorder.stopRecording()->toLocalFile();
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    recorder.cleanup();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(recorder.recordingURL()->toLocalFile(), path);
+    recorder.cleanup();
+}
+
+struct PermissionCase {
+    const char* name;
+    Status status;
+    bool answer;
+    bool granted;
+    int requests;
+};
+
+class MicrophonePermissionTest : public AudioRecorderTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(MicrophonePermissionTest, AsksOnlyWhileUndecided)
+{
+    microphone.status = GetParam().status;
+    microphone.answer = GetParam().answer;
+    EXPECT_EQ(QCoro::waitFor(recorder.requestMicrophonePermission()), GetParam().granted);
+    EXPECT_EQ(microphone.requests, GetParam().requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Statuses, MicrophonePermissionTest,
+                         ::testing::Values(PermissionCase{"Authorized", Status::authorized, false, true, 0},
+                                           PermissionCase{"UndecidedAndAllowed", Status::notDetermined, true, true, 1},
+                                           PermissionCase{"UndecidedAndRefused", Status::notDetermined, false, false,
+                                                          1},
+                                           PermissionCase{"Denied", Status::denied, true, false, 0},
+                                           PermissionCase{"Restricted", Status::restricted, true, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RecordingErrorTest, DescriptionsAndEqualityByCode)
+{
+    using Code = RecordingError::Code;
+    EXPECT_EQ(RecordingError(Code::permissionDenied).description(), "Microphone permission denied");
+    EXPECT_EQ(RecordingError(Code::invalidFormat).description(), "Invalid audio format");
+    EXPECT_EQ(RecordingError(Code::engineStartFailed).description(), "Failed to start audio engine");
+    EXPECT_STREQ(RecordingError(Code::invalidFormat).what(), "Invalid audio format");
+    EXPECT_EQ(RecordingError(Code::invalidFormat), RecordingError(Code::invalidFormat));
+    EXPECT_NE(RecordingError(Code::invalidFormat), RecordingError(Code::engineStartFailed));
+}

@@ -1,0 +1,242 @@
+#include "FakeAccessibility.h"
+#include "FakeKeyEventSynthesizer.h"
+#include "FakePasteboard.h"
+#include "QtPrinters.h"
+#include "core/TextInsertionService.h"
+
+#include <QCoro/QCoroTask>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using Event = FakeKeyEventSynthesizer::Event;
+using Contents = Pasteboard::Contents;
+
+std::chrono::milliseconds between(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
+}
+
+class TextInsertionServiceTest : public ::testing::Test {
+protected:
+    void insert(const QString& text) { QCoro::waitFor(service.insertText(text)); }
+    // Past the restoration of the last paste.
+    static void waitForRestore() { QTest::qWait(400); }
+
+    QList<Event::Kind> kinds() const
+    {
+        QList<Event::Kind> result;
+        for (const Event& event : keys.events)
+            result.append(event.kind);
+        return result;
+    }
+
+    FakePasteboard pasteboard;
+    FakeKeyEventSynthesizer keys;
+    FakeAccessibility accessibility;
+    TextInsertionService service{pasteboard, keys, accessibility};
+};
+
+} // namespace
+
+TEST_F(TextInsertionServiceTest, PastesAfterTheWritesAndRestoresTheUsersTextLater)
+{
+    pasteboard.held = FakePasteboard::plainText("user's text");
+    insert("dictated");
+
+    EXPECT_EQ(pasteboard.string(), "dictated") << "the call returned only after the restoration";
+    ASSERT_EQ(keys.events.size(), 2);
+    EXPECT_EQ(keys.events[0].kind, Event::Kind::paste);
+    EXPECT_TRUE(keys.events[0].keyDown);
+    EXPECT_FALSE(keys.events[1].keyDown);
+    ASSERT_EQ(pasteboard.writes.size(), 1);
+    EXPECT_GE(between(pasteboard.writes[0].at, keys.events[0].at), 49ms);
+    EXPECT_GE(between(keys.events[0].at, keys.events[1].at), 9ms);
+
+    waitForRestore();
+    EXPECT_EQ(pasteboard.string(), "user's text");
+    ASSERT_EQ(pasteboard.writes.size(), 2);
+    EXPECT_GE(between(keys.events[1].at, pasteboard.writes[1].at), 299ms);
+}
+
+struct RestoreCase {
+    const char* name;
+    std::optional<Contents> before;
+    std::optional<Contents> after;
+};
+
+class PasteboardRestoreTest : public TextInsertionServiceTest, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(PasteboardRestoreTest, RestoresWhatTheUserHadInAllItsFormats)
+{
+    pasteboard.held = GetParam().before;
+    insert("dictated");
+    waitForRestore();
+    EXPECT_EQ(pasteboard.held, GetParam().after);
+}
+
+const Contents image{{"image/png", QByteArray("\x89PNG\r\n\x1a\n-pixels", 15)}};
+const Contents richText{{"text/html", "<b>bold</b>"}, {"text/plain", "bold"}};
+const Contents fileList{{"text/uri-list", "file:///home/user/report.pdf\r\n"},
+                        {"x-special/gnome-copied-files", "copy\nfile:///home/user/report.pdf"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, PasteboardRestoreTest,
+    ::testing::Values(RestoreCase{"NothingLeavesTheDictatedText", std::nullopt, FakePasteboard::plainText("dictated")},
+                      RestoreCase{"EmptyText", FakePasteboard::plainText(""), FakePasteboard::plainText("")},
+                      RestoreCase{"ImageOnly", image, image}, RestoreCase{"RichText", richText, richText},
+                      RestoreCase{"FileList", fileList, fileList}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextInsertionServiceTest, EmptyTextIsWrittenAndPastedAsWell)
+{
+    pasteboard.held = FakePasteboard::plainText("user's text");
+    insert("");
+    EXPECT_EQ(pasteboard.writes.front().contents, FakePasteboard::plainText(""));
+    EXPECT_EQ(kinds(), QList({Event::Kind::paste, Event::Kind::paste}));
+}
+
+class SecondPasteTest : public TextInsertionServiceTest, public ::testing::WithParamInterface<int> {};
+
+// With a gap of 270 ms, the first paste's restoration falls due while the second one waits to paste.
+TEST_P(SecondPasteTest, BeforeTheRestorationEndsWithTheUsersContent)
+{
+    pasteboard.held = image;
+    insert("first");
+    QTest::qWait(GetParam());
+    insert("second");
+    waitForRestore();
+
+    EXPECT_EQ(pasteboard.held, image);
+    ASSERT_EQ(pasteboard.writes.size(), 3) << "one restoration, after the second paste";
+    EXPECT_EQ(pasteboard.writes[1].contents, FakePasteboard::plainText("second"));
+    EXPECT_GE(between(keys.events.last().at, pasteboard.writes[2].at), 299ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(GapsInMilliseconds, SecondPasteTest, ::testing::Values(100, 270));
+
+TEST_F(TextInsertionServiceTest, OverlappingPastesNeverRestoreADictatedText)
+{
+    pasteboard.held = FakePasteboard::plainText("user's text");
+    QCoro::Task<> first = service.insertText("first");
+    QTest::qWait(20);
+    QCoro::Task<> second = service.insertText("second");
+    QCoro::waitFor(first);
+    QCoro::waitFor(second);
+    waitForRestore();
+
+    EXPECT_EQ(pasteboard.string(), "user's text");
+    for (const FakePasteboard::Write& write : pasteboard.writes.mid(2))
+        EXPECT_EQ(write.contents, FakePasteboard::plainText("user's text"));
+}
+
+TEST_F(TextInsertionServiceTest, WaitsLeaveTheEventLoopRunning)
+{
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(5ms);
+    insert("dictated");
+    // About 12 ticks; a loop blocked through the waits would see one late tick at most.
+    EXPECT_GE(ticks, 4) << "the event loop was blocked while the paste waited";
+}
+
+TEST_F(TextInsertionServiceTest, EventsThatCannotBeMadeAreSkippedSilently)
+{
+    pasteboard.held = FakePasteboard::plainText("user's text");
+    keys.failEvents = true;
+    insert("dictated");
+    EXPECT_TRUE(keys.events.isEmpty());
+    waitForRestore();
+    EXPECT_EQ(pasteboard.string(), "user's text");
+}
+
+TEST_F(TextInsertionServiceTest, KeyComesUpEvenWhenTheServiceGoesAwayWhileItIsDown)
+{
+    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility);
+    keys.onEvent = [&owned](const Event& event) {
+        if (event.keyDown)
+            owned.reset();
+    };
+    QCoro::Task<> paste = owned->insertText("dictated");
+    QTest::qWait(150);
+
+    ASSERT_EQ(keys.events.size(), 2);
+    EXPECT_FALSE(keys.events[1].keyDown);
+}
+
+TEST_F(TextInsertionServiceTest, ServiceGoneBeforeThePastePostsNothing)
+{
+    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility);
+    QCoro::Task<> paste = owned->insertText("dictated");
+    owned.reset();
+    QTest::qWait(150);
+    EXPECT_TRUE(keys.events.isEmpty());
+}
+
+TEST_F(TextInsertionServiceTest, TypesOneUserPerceivedCharacterAtATime)
+{
+    const QString decomposed = QStringLiteral("e\u0301");
+    const QString thumbsUp = QStringLiteral("\U0001F44D\U0001F3FD");
+    QCoro::waitFor(service.insertTextViaKeyboard("a\u00e9" + thumbsUp + decomposed + "\n"));
+
+    const QStringList expected{"a", QStringLiteral("\u00e9"), thumbsUp, decomposed, "\n"};
+    ASSERT_EQ(keys.events.size(), 2 * expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const Event& down = keys.events[2 * i];
+        const Event& up = keys.events[2 * i + 1];
+        EXPECT_EQ(down.kind, Event::Kind::character);
+        EXPECT_TRUE(down.keyDown);
+        EXPECT_EQ(down.character, expected[i]);
+        EXPECT_FALSE(up.keyDown);
+        if (i > 0) {
+            EXPECT_GE(between(keys.events[2 * i - 1].at, down.at), 1ms);
+        }
+    }
+    EXPECT_TRUE(pasteboard.writes.isEmpty());
+}
+
+struct AccessibilityCase {
+    const char* name;
+    std::optional<FakeAccessibility::Field> field;
+    bool replaced;
+    QString valueAfterReplace;
+    bool inserted;
+    QString valueAfterInsert;
+};
+
+class AccessibilityInsertionTest : public TextInsertionServiceTest,
+                                   public ::testing::WithParamInterface<AccessibilityCase> {};
+
+TEST_P(AccessibilityInsertionTest, ReplacesTheValueOrTheSelectionOfTheFocusedElement)
+{
+    accessibility.focused = GetParam().field;
+    EXPECT_EQ(service.insertViaAccessibility("new"), GetParam().replaced);
+    if (accessibility.focused) {
+        EXPECT_EQ(accessibility.focused->value, GetParam().valueAfterReplace);
+    }
+
+    accessibility.focused = GetParam().field;
+    EXPECT_EQ(service.insertAtCursor("new"), GetParam().inserted);
+    if (accessibility.focused) {
+        EXPECT_EQ(accessibility.focused->value, GetParam().valueAfterInsert);
+    }
+}
+
+using Field = FakeAccessibility::Field;
+INSTANTIATE_TEST_SUITE_P(
+    Elements, AccessibilityInsertionTest,
+    ::testing::Values(
+        AccessibilityCase{"NoFocusedElement", std::nullopt, false, {}, false, {}},
+        AccessibilityCase{"Selection", Field{"an old text", std::pair(3, 3)}, true, "new", true, "an new text"},
+        AccessibilityCase{"Caret", Field{"ab", std::pair(1, 0)}, true, "new", true, "anewb"},
+        AccessibilityCase{"NoTextSelection", Field{"label", std::nullopt}, true, "new", false, "label"},
+        AccessibilityCase{"Refuses", Field{"locked", std::pair(0, 0), true}, false, "locked", false, "locked"}),
+    [](const auto& info) { return std::string(info.param.name); });
