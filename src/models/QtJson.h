@@ -8,8 +8,7 @@
 // Lets nlohmann::json read and write QString as a JSON string. Reading anything but a string throws
 // nlohmann::json::type_error, so a record decoded field by field rejects a member of the wrong type.
 namespace nlohmann {
-template <>
-struct adl_serializer<QString> {
+template <> struct adl_serializer<QString> {
     static void to_json(json& j, const QString& value) { j = value.toStdString(); }
     static void to_json(ordered_json& j, const QString& value) { j = value.toStdString(); }
     static void from_json(const json& j, QString& value) { value = QString::fromStdString(j.get<std::string>()); }
@@ -19,8 +18,7 @@ struct adl_serializer<QString> {
     }
 };
 
-template <>
-struct adl_serializer<QStringList> {
+template <> struct adl_serializer<QStringList> {
     static void to_json(json& j, const QStringList& list)
     {
         j = json::array();

@@ -4,7 +4,9 @@
 #include "services/PlatformError.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cmath>
@@ -52,6 +54,18 @@ inline void read(const json& value, double& out)
     out = value.get<double>();
 }
 
+// An ISO 8601 date and time in the internet form (RFC 3339): "2025-01-31T09:05:00Z", also with a
+// fraction of a second or a numeric offset instead of Z.
+inline void read(const json& value, QDateTime& out)
+{
+    static const QRegularExpression form(
+        QStringLiteral(R"(^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}(\.\d+)?(Z|[+-]\d{2}:\d{2})$)"));
+    const QString text = value.get<QString>();
+    out = form.match(text).hasMatch() ? QDateTime::fromString(text, Qt::ISODateWithMs).toUTC() : QDateTime();
+    if (!out.isValid())
+        throw json::type_error::create(302, "type must be an ISO 8601 date and time, but is " + value.dump(), &value);
+}
+
 template <typename Record> void read(const json& value, Record& out);
 
 template <typename T> void read(const json& value, QList<T>& out)
@@ -92,6 +106,12 @@ inline json value(qint64 number)
 inline json value(double number)
 {
     return number;
+}
+
+// In UTC with whole seconds: "2025-01-31T09:05:00Z".
+inline json value(const QDateTime& date)
+{
+    return date.toUTC().toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
 }
 
 template <typename Record> json value(const Record& record);

@@ -29,6 +29,24 @@ template <typename T> T runTask(QCoro::Task<T> task)
     return std::move(*outcome.value);
 }
 
+// The same for a task without a value.
+inline void runTask(QCoro::Task<void> task)
+{
+    struct Outcome {
+        std::exception_ptr error;
+    };
+    auto capture = [](QCoro::Task<void> inner) -> QCoro::Task<Outcome> {
+        try {
+            co_await std::move(inner);
+            co_return Outcome{nullptr};
+        } catch (...) {
+            co_return Outcome{std::current_exception()};
+        }
+    };
+    if (const Outcome outcome = QCoro::waitFor(capture(std::move(task))); outcome.error)
+        std::rethrow_exception(outcome.error);
+}
+
 // The exception of type E that `task` throws; fails the test when it ends otherwise.
 template <typename E, typename T> std::optional<E> runTaskExpecting(QCoro::Task<T> task)
 {

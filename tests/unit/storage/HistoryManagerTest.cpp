@@ -1,0 +1,169 @@
+#include "services/storage/HistoryManager.h"
+
+#include "RunTask.h"
+#include "StoreFixture.h"
+#include "services/PlatformError.h"
+#include "services/storage/RecordError.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include <filesystem>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// A fixed clock that notes the threads it was read on.
+class ThreadNotingClock final : public Clock {
+public:
+    QDateTime now() const override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_threads.insert(QThread::currentThread());
+        return utc(2026, 3, 14, 12, 0);
+    }
+    QTimeZone timeZone() const override { return QTimeZone::utc(); }
+
+    QSet<QThread*> threads() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_threads;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable QSet<QThread*> m_threads;
+};
+
+class HistoryManagerTest : public StoreFixture {
+protected:
+    std::unique_ptr<HistoryManager> open() { return std::make_unique<HistoryManager>(clock, log, folder(), "en_US"); }
+};
+
+} // namespace
+
+TEST_F(HistoryManagerTest, WorkRunsOffTheCallersThreadAndTheTaskResumesOnIt)
+{
+    ThreadNotingClock notingClock;
+    HistoryManager store(notingClock, log, folder(), "en_US");
+    QThread* resumedOn = nullptr;
+    const QStringList synonyms{"cute"};
+    const auto addTerm = [&]() -> QCoro::Task<qint64> {
+        const qint64 id = co_await store.addVocabulary("Qt", std::nullopt, 3, synonyms);
+        resumedOn = QThread::currentThread();
+        co_return id;
+    };
+
+    EXPECT_EQ(runTask(addTerm()), 1);
+    EXPECT_EQ(resumedOn, QThread::currentThread());
+    EXPECT_EQ(runTask(store.getAllKeywords()), (QList<VocabularyKeyword>{{"Qt", 3}, {"cute", 3}}));
+    ASSERT_FALSE(notingClock.threads().isEmpty());
+    EXPECT_FALSE(notingClock.threads().contains(QThread::currentThread()));
+}
+
+TEST_F(HistoryManagerTest, StoreErrorsReachTheAwaitingCallerWithTheirType)
+{
+    const auto store = open();
+    runTask(store->createSnippet("sig", "Regards", std::nullopt, std::nullopt));
+    if (const auto error =
+            runTaskExpecting<SQLite::Exception>(store->createSnippet("sig", "again", std::nullopt, std::nullopt))) {
+        EXPECT_EQ(error->getErrorCode(), SQLITE_CONSTRAINT);
+        EXPECT_EQ(error->getExtendedErrorCode(), SQLITE_CONSTRAINT_UNIQUE);
+        EXPECT_STREQ(error->what(), "UNIQUE constraint failed: snippets.trigger");
+    }
+    if (const auto error = runTaskExpecting<RecordError>(store->updateSnippet(Snippet{.trigger = "no id"}))) {
+        EXPECT_EQ(error->kind(), RecordError::Kind::NotFound);
+    }
+    if (const auto error = runTaskExpecting<PlatformError>(store->importVocabulary("{"))) {
+        EXPECT_EQ(error->domain(), PlatformError::Domain::Decoding);
+    }
+}
+
+TEST_F(HistoryManagerTest, OpeningFailuresAreThrownByTheConstructor)
+{
+    {
+        QFile file(folder());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_THROW(open(), std::filesystem::filesystem_error);
+    ASSERT_TRUE(QFile::remove(folder()));
+
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    {
+        QFile file(QString::fromStdString(databasePath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    EXPECT_THROW(open(), SQLite::Exception);
+}
+
+TEST_F(HistoryManagerTest, JobsRunInTheOrderTheyWereAskedFor)
+{
+    const auto store = open();
+    auto created = store->createSnippet("sig", "Regards", std::nullopt, std::nullopt);
+    auto first = store->incrementSnippetUseCount(1);
+    auto second = store->incrementSnippetUseCount(1);
+    auto listed = store->getSnippets();
+    auto removed = store->deleteSnippet(1);
+    auto afterwards = store->getSnippets();
+
+    EXPECT_EQ(runTask(std::move(afterwards)).size(), 0);
+    EXPECT_EQ(runTask(std::move(listed)).value(0).useCount, 2);
+    EXPECT_EQ(runTask(std::move(created)), 1);
+}
+
+// The pipeline's store and a settings page's short-lived store may be dropped with work still queued:
+// the work is done, every task finishes, and nothing resumes into the destroyed store.
+TEST_F(HistoryManagerTest, DestroyingAStoreFinishesTheJobsAlreadyAskedFor)
+{
+    auto store = open();
+    std::vector<QCoro::Task<void>> saves;
+    for (int i = 0; i < 25; ++i)
+        saves.push_back(store->saveRecord(dictation(QStringLiteral("dictation number %1").arg(i))));
+    auto records = store->getRecords(200);
+    auto expansion = store->processSnippets("nothing to expand", std::nullopt);
+    QString resumedWith;
+    const auto caller = [&]() -> QCoro::Task<void> {
+        const QList<InputRecord> listed = co_await store->getRecords(1);
+        resumedWith = listed.value(0).processedText;
+    };
+    auto pending = caller();
+    store.reset();
+
+    for (QCoro::Task<void>& save : saves)
+        runTask(std::move(save));
+    EXPECT_EQ(runTask(std::move(records)).size(), 25);
+    EXPECT_EQ(runTask(std::move(expansion)).result, "nothing to expand");
+    runTask(std::move(pending));
+    EXPECT_FALSE(resumedWith.isEmpty());
+    EXPECT_EQ(runTask(open()->getStatistics()).totalInputs, 25);
+}
+
+// Several connections on one file wait for each other's locks instead of failing with "database is
+// locked".
+TEST_F(HistoryManagerTest, TwoWritersAndAReaderOnOneFileAllFinish)
+{
+    const auto pipeline = open();
+    const auto page = open();
+    const auto window = open();
+    constexpr int perWriter = 60;
+
+    std::vector<QCoro::Task<void>> writes;
+    std::vector<QCoro::Task<UsageStatistics>> reads;
+    for (int i = 0; i < perWriter; ++i) {
+        writes.push_back(pipeline->saveRecord(dictation(QStringLiteral("pipeline says hello number %1").arg(i))));
+        writes.push_back(page->addVocabulary(QStringLiteral("term %1").arg(i), "tech", 2, {"alias one", "alias two"})
+                             .then([](qint64) {}));
+        reads.push_back(window->getStatistics());
+    }
+
+    for (QCoro::Task<void>& write : writes)
+        EXPECT_NO_THROW(runTask(std::move(write)));
+    for (QCoro::Task<UsageStatistics>& read : reads)
+        EXPECT_NO_THROW(runTask(std::move(read)));
+    EXPECT_EQ(runTask(window->getStatistics()).totalInputs, perWriter);
+    EXPECT_EQ(runTask(window->getAllKeywords()).size(), 3 * perWriter);
+}

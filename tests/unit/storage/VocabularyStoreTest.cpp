@@ -1,0 +1,195 @@
+#include "StoreFixture.h"
+#include "services/storage/RecordError.h"
+
+namespace {
+
+class VocabularyStoreTest : public StoreFixture {
+protected:
+    QStringList synonymTexts(qint64 vocabularyId)
+    {
+        QStringList result;
+        for (const VocabularySynonym& synonym : store().getSynonyms(vocabularyId))
+            result.append(synonym.synonym);
+        return result;
+    }
+
+    static QStringList terms(const QList<CustomVocabulary>& list)
+    {
+        QStringList result;
+        for (const CustomVocabulary& term : list)
+            result.append(term.term);
+        return result;
+    }
+};
+
+template <typename Operation> void expectSqliteError(Operation operation, int code)
+{
+    try {
+        operation();
+        ADD_FAILURE() << "no SQLite error";
+    } catch (const SQLite::Exception& error) {
+        EXPECT_EQ(error.getErrorCode(), code) << error.what();
+    }
+}
+
+template <typename Operation> void expectNotFound(Operation operation)
+{
+    try {
+        operation();
+        ADD_FAILURE() << "no not-found error";
+    } catch (const RecordError& error) {
+        EXPECT_EQ(error.kind(), RecordError::Kind::NotFound);
+    }
+}
+
+} // namespace
+
+TEST_F(VocabularyStoreTest, AnEmptyStoreHasNothing)
+{
+    EXPECT_TRUE(store().getVocabulary().isEmpty());
+    EXPECT_TRUE(store().getVocabularyByCategory().isEmpty());
+    EXPECT_TRUE(store().getAllKeywords().isEmpty());
+}
+
+TEST_F(VocabularyStoreTest, ATermWithDefaultsHasBoostTwoAndNoSynonyms)
+{
+    const qint64 id = store().addVocabulary("Sondrel", std::nullopt);
+    EXPECT_EQ(id, 1);
+    const QList<CustomVocabulary> stored = store().getVocabulary();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(
+        stored[0],
+        (CustomVocabulary{.id = 1, .term = "Sondrel", .category = std::nullopt, .boost = 2, .addedAt = clock.now()}));
+    EXPECT_TRUE(store().getSynonyms(id).isEmpty());
+    EXPECT_TRUE(rawConnection().execAndGet("SELECT category FROM custom_vocabulary").isNull());
+}
+
+TEST_F(VocabularyStoreTest, TermsAreUniqueByExactComparison)
+{
+    const qint64 api = store().addVocabulary("API", "tech", 4, {"a p i"});
+    expectSqliteError([&] { store().addVocabulary("API", std::nullopt, 1, {"other"}); }, SQLITE_CONSTRAINT);
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"API", 4}, {"a p i", 4}}));
+    EXPECT_EQ(count("vocabulary_synonyms"), 1);
+
+    store().addVocabulary("api", std::nullopt);
+    EXPECT_EQ(terms(store().getVocabulary()).size(), 2);
+    EXPECT_EQ(synonymTexts(api), QStringList{"a p i"});
+}
+
+TEST_F(VocabularyStoreTest, SynonymsAreStoredAsGivenInOrder)
+{
+    const qint64 id = store().addVocabulary("Kubernetes", "tech", 3, {"k8s", "", "k8s"});
+    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "", "k8s"}));
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"Kubernetes", 3}, {"k8s", 3}, {"", 3}, {"k8s", 3}}));
+    const QList<VocabularySynonym> synonyms = store().getSynonyms(id);
+    EXPECT_EQ(synonyms[0], (VocabularySynonym{.id = 1, .vocabularyId = id, .synonym = "k8s", .addedAt = clock.now()}));
+}
+
+TEST_F(VocabularyStoreTest, KeywordsFollowTheOrderOfAddingWhateverTheListOrder)
+{
+    const qint64 a = store().addVocabulary("A", "person", 4, {"a1"});
+    clock.set(clock.now().addSecs(60));
+    store().addVocabulary("B", std::nullopt, 1);
+    clock.set(clock.now().addSecs(60));
+    store().addSynonym(a, "a2");
+
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"A", 4}, {"a1", 4}, {"a2", 4}, {"B", 1}}));
+    EXPECT_EQ(terms(store().getVocabulary()), (QStringList{"B", "A"}));
+}
+
+TEST_F(VocabularyStoreTest, BoostsOutsideOneToFiveAreKeptAsTheyAre)
+{
+    store().addVocabulary("quiet", std::nullopt, 0, {"hush"});
+    store().addVocabulary("loud", std::nullopt, 9);
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"quiet", 0}, {"hush", 0}, {"loud", 9}}));
+}
+
+TEST_F(VocabularyStoreTest, DeletingATermTakesItsKeywordsAndAMissingIdIsNoError)
+{
+    const qint64 gone = store().addVocabulary("gone", std::nullopt, 2, {"g"});
+    store().addVocabulary("kept", std::nullopt);
+    store().deleteVocabulary(gone);
+    store().deleteVocabulary(gone);
+    store().deleteVocabulary(999);
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"kept", 2}}));
+    EXPECT_EQ(count("vocabulary_synonyms"), 0);
+}
+
+TEST_F(VocabularyStoreTest, UpdateChangesTheTermAndItsSynonymsBoost)
+{
+    const qint64 id = store().addVocabulary("Postgres", std::nullopt, 2, {"psql"});
+    CustomVocabulary term = store().getVocabulary().value(0);
+    term.term = "PostgreSQL";
+    term.category = "tech";
+    term.boost = 5;
+    store().updateVocabulary(term);
+
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"PostgreSQL", 5}, {"psql", 5}}));
+    EXPECT_EQ(store().getVocabulary().value(0), term);
+    EXPECT_EQ(synonymTexts(id), QStringList{"psql"});
+}
+
+TEST_F(VocabularyStoreTest, UpdateWithoutARowOrOntoAnotherTermFailsAndChangesNothing)
+{
+    store().addVocabulary("first", std::nullopt);
+    const qint64 second = store().addVocabulary("second", std::nullopt);
+    CustomVocabulary term = store().getVocabulary().value(0);
+    ASSERT_EQ(term.id, second);
+
+    CustomVocabulary withoutId = term;
+    withoutId.id.reset();
+    expectNotFound([&] { store().updateVocabulary(withoutId); });
+
+    term.term = "first";
+    expectSqliteError([&] { store().updateVocabulary(term); }, SQLITE_CONSTRAINT);
+
+    store().deleteVocabulary(second);
+    term.term = "renamed";
+    expectNotFound([&] { store().updateVocabulary(term); });
+    EXPECT_EQ(terms(store().getVocabulary()), QStringList{"first"});
+}
+
+TEST_F(VocabularyStoreTest, TermsWithoutCategoryShareTheOtherGroupNewestFirst)
+{
+    store().addVocabulary("plain", std::nullopt);
+    clock.set(clock.now().addSecs(1));
+    store().addVocabulary("labelled other", "other");
+    clock.set(clock.now().addSecs(1));
+    store().addVocabulary("Ada", "person");
+
+    const QHash<QString, QList<CustomVocabulary>> groups = store().getVocabularyByCategory();
+    EXPECT_EQ(groups.keys().size(), 2);
+    EXPECT_EQ(terms(groups.value("other")), (QStringList{"labelled other", "plain"}));
+    EXPECT_EQ(terms(groups.value("person")), QStringList{"Ada"});
+}
+
+TEST_F(VocabularyStoreTest, ASynonymOfAMissingTermFailsAndLeavesNoOrphan)
+{
+    expectSqliteError([&] { store().addSynonym(77, "orphan"); }, SQLITE_CONSTRAINT);
+    EXPECT_EQ(count("vocabulary_synonyms"), 0);
+}
+
+TEST_F(VocabularyStoreTest, DeletingASynonymLeavesTheOthers)
+{
+    const qint64 id = store().addVocabulary("term", std::nullopt, 2, {"one", "two"});
+    store().deleteSynonym(store().getSynonyms(id).value(0).id.value());
+    store().deleteSynonym(12345);
+    EXPECT_EQ(synonymTexts(id), QStringList{"two"});
+}
+
+// A term and its synonyms are one write: when a synonym cannot be stored, neither is the term.
+TEST_F(VocabularyStoreTest, ATermIsNotStoredWhenOneOfItsSynonymsFails)
+{
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON vocabulary_synonyms WHEN NEW.synonym = 'bad' "
+         "BEGIN SELECT RAISE(ABORT, 'synonym refused'); END");
+
+    expectSqliteError(
+        [&] {
+            store().addVocabulary("term", std::nullopt, 2, {"good", "bad", "after"});
+        },
+        SQLITE_CONSTRAINT);
+    EXPECT_EQ(count("custom_vocabulary"), 0);
+    EXPECT_EQ(count("vocabulary_synonyms"), 0);
+    store().addVocabulary("term", std::nullopt, 2, {"good"});
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"term", 2}, {"good", 2}}));
+}
