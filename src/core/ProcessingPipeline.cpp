@@ -151,8 +151,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
     log(QStringLiteral("[Pipeline] Scene: ") + scene.name);
     m_appState.setIsProcessing(true);
 
-    // A run outlives its pipeline only when the program ends in the middle of it; it then stops at its
-    // next await and touches nothing.
+    // A run whose pipeline is destroyed while it waits for the store stops there and touches nothing.
     const QPointer<ProcessingPipeline> self(this);
     const QString sceneId = scene.idString();
     const std::optional<QString> snippetScene = sceneId;

@@ -31,7 +31,8 @@ class Workspace;
 //
 // Everything runs on the thread that owns the pipeline (the main thread); only the store's and the
 // services' own work runs elsewhere. Runs may overlap: they interleave at their awaits and share
-// AppState's last texts and its processing flag.
+// AppState's last texts and its processing flag. The pipeline is meant to live as long as the program:
+// a run that waits for a service when the pipeline is destroyed never ends.
 class ProcessingPipeline : public QObject {
     Q_OBJECT
 
