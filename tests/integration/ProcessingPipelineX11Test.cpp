@@ -1,5 +1,5 @@
-#include "FakeAlertPresenter.h"
 #include "FakeAccessibility.h"
+#include "FakeAlertPresenter.h"
 #include "FakeClock.h"
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
@@ -84,19 +84,17 @@ TEST(ProcessingPipelineX11Test, SpokenRecordingEndsAsTextInAnotherApplicationsFi
     X11Workspace workspace({noDesktopEntries.path()});
     FakeAlertPresenter alerts;
     const QString storeFolder = folder.filePath(QStringLiteral("data/Sondrel"));
-    ProcessingPipeline pipeline(appState, {.keychain = keychain,
-                                           .textInserter = inserter,
-                                           .workspace = workspace,
-                                           .log = log,
-                                           .clock = clock,
-                                           .alerts = alerts,
-                                           .openStore =
-                                               [&] {
-                                                   return std::make_unique<HistoryManager>(clock, log, storeFolder);
-                                               },
-                                           .deepgramBaseURL = speech.baseURL(),
-                                           .openRouterBaseURL = llm.baseURL(),
-                                           .keptRecordingsFolder = folder.filePath(QStringLiteral("kept"))});
+    ProcessingPipeline pipeline(appState,
+                                {.keychain = keychain,
+                                 .textInserter = inserter,
+                                 .workspace = workspace,
+                                 .log = log,
+                                 .clock = clock,
+                                 .alerts = alerts,
+                                 .openStore = [&] { return std::make_unique<HistoryManager>(clock, log, storeFolder); },
+                                 .deepgramBaseURL = speech.baseURL(),
+                                 .openRouterBaseURL = llm.baseURL(),
+                                 .keptRecordingsFolder = folder.filePath(QStringLiteral("kept"))});
 
     X11Peer field({"field"});
     ASSERT_TRUE(field.waitForLine("ready")) << "the field never got the focus";

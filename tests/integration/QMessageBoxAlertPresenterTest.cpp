@@ -1,5 +1,6 @@
-#include "QtPrinters.h"
 #include "platform/linux/QMessageBoxAlertPresenter.h"
+
+#include "QtPrinters.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/AlertPresenter.h"
 #include "QtPrinters.h"
+#include "platform/AlertPresenter.h"
 
 #include <QList>
 

@@ -1,3 +1,5 @@
+#include "core/ProcessingPipeline.h"
+
 #include "FakeAccessibility.h"
 #include "FakeAlertPresenter.h"
 #include "FakeClock.h"
@@ -13,7 +15,6 @@
 #include "RunTask.h"
 #include "core/AppState.h"
 #include "core/KeychainService.h"
-#include "core/ProcessingPipeline.h"
 #include "core/TextInsertionService.h"
 #include "services/storage/HistoryDatabase.h"
 #include "services/storage/HistoryManager.h"
@@ -25,18 +26,20 @@
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace {
 
 using Reply = LoopbackHttpServer::ScriptedReply;
 using Alert = FakeAlertPresenter::Alert;
 
-const QByteArray recordedAudio = QByteArray("\x00\x00\x00\x20" "ftypM4A ", 12) + QByteArray(500, '\x5a');
+const QByteArray recordedAudio = QByteArray("\x00\x00\x00\x20"
+                                            "ftypM4A ",
+                                            12) +
+                                 QByteArray(500, '\x5a');
 const QString processingError = QStringLiteral("Processing Error");
 
 QDateTime utc(int hour, int minute, int second = 0)
@@ -244,21 +247,20 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     EXPECT_FALSE(record.userCorrected);
     EXPECT_FALSE(record.correctedText.has_value());
 
-    EXPECT_EQ(pipelineLines(),
-              QStringList({
-                  "[Pipeline] Starting processing for: " + audioPath,
-                  "[Pipeline] Scene: Email",
-                  "[Pipeline] Loading custom vocabulary keywords...",
-                  "[Pipeline] Loaded 3 keywords",
-                  "[Pipeline] Step 1: Starting STT with model nova-2, language: en...",
-                  "[Pipeline] STT complete - hi from osaka 50% %1 brb",
-                  "[Pipeline] Step 1.5: Processing snippets...",
-                  "[Pipeline] Expanded 1 snippets: [\"brb\"]",
-                  "[Pipeline] Step 2: Starting LLM processing with prompt...",
-                  "[Pipeline] LLM complete - Hello from Osaka, be right back.",
-                  "[Pipeline] Step 3: Inserting text...",
-                  QStringLiteral("[Pipeline] ✅ Complete! Time: %1ms").arg(record.processingTimeMs),
-              }));
+    EXPECT_EQ(pipelineLines(), QStringList({
+                                   "[Pipeline] Starting processing for: " + audioPath,
+                                   "[Pipeline] Scene: Email",
+                                   "[Pipeline] Loading custom vocabulary keywords...",
+                                   "[Pipeline] Loaded 3 keywords",
+                                   "[Pipeline] Step 1: Starting STT with model nova-2, language: en...",
+                                   "[Pipeline] STT complete - hi from osaka 50% %1 brb",
+                                   "[Pipeline] Step 1.5: Processing snippets...",
+                                   "[Pipeline] Expanded 1 snippets: [\"brb\"]",
+                                   "[Pipeline] Step 2: Starting LLM processing with prompt...",
+                                   "[Pipeline] LLM complete - Hello from Osaka, be right back.",
+                                   "[Pipeline] Step 3: Inserting text...",
+                                   QStringLiteral("[Pipeline] ✅ Complete! Time: %1ms").arg(record.processingTimeMs),
+                               }));
     // The speech client's own lines come between the pipeline's, in the same log.
     EXPECT_TRUE(log.lines.contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
     settleAlerts(0);
@@ -355,23 +357,22 @@ TEST_P(RewriteTest, RewritesOnlyWithAPromptAndSomethingToRewrite)
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Scenes, RewriteTest,
-    ::testing::Values(
-        RewriteCase{"preferredModel", "Fix it:", "openai/gpt-4o", "some words", "openai/gpt-4o", "Rewritten.",
-                    "openai/gpt-4o"},
-        RewriteCase{"defaultModel", "Fix it:", std::nullopt, "some words", "custom/default", "Rewritten.",
-                    "custom/default"},
-        RewriteCase{"emptyPromptStillRewrites", "", std::nullopt, "some words", "custom/default", "Rewritten.",
-                    "custom/default"},
-        RewriteCase{"noPromptKeepsTheTranscript", std::nullopt, "openai/gpt-4o", "some words", std::nullopt,
-                    "some words", "openai/gpt-4o"},
-        RewriteCase{"noPromptNoModel", std::nullopt, std::nullopt, "some words", std::nullopt, "some words",
-                    "custom/default"},
-        RewriteCase{"emptyTranscriptIsNotRewritten", "Fix it:", std::nullopt, "", std::nullopt, "", "custom/default"},
-        RewriteCase{"blankTranscriptIsNotRewritten", "Fix it:", "openai/gpt-4o", " \n\t ", std::nullopt, " \n\t ",
-                    "openai/gpt-4o"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scenes, RewriteTest,
+                         ::testing::Values(RewriteCase{"preferredModel", "Fix it:", "openai/gpt-4o", "some words",
+                                                       "openai/gpt-4o", "Rewritten.", "openai/gpt-4o"},
+                                           RewriteCase{"defaultModel", "Fix it:", std::nullopt, "some words",
+                                                       "custom/default", "Rewritten.", "custom/default"},
+                                           RewriteCase{"emptyPromptStillRewrites", "", std::nullopt, "some words",
+                                                       "custom/default", "Rewritten.", "custom/default"},
+                                           RewriteCase{"noPromptKeepsTheTranscript", std::nullopt, "openai/gpt-4o",
+                                                       "some words", std::nullopt, "some words", "openai/gpt-4o"},
+                                           RewriteCase{"noPromptNoModel", std::nullopt, std::nullopt, "some words",
+                                                       std::nullopt, "some words", "custom/default"},
+                                           RewriteCase{"emptyTranscriptIsNotRewritten", "Fix it:", std::nullopt, "",
+                                                       std::nullopt, "", "custom/default"},
+                                           RewriteCase{"blankTranscriptIsNotRewritten", "Fix it:", "openai/gpt-4o",
+                                                       " \n\t ", std::nullopt, " \n\t ", "openai/gpt-4o"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessingPipelineTest, ASnippetThatExpandsToNothingLeavesNothingToRewrite)
 {
@@ -395,8 +396,7 @@ struct FrontmostCase {
     QString appBundleId;
 };
 
-class FrontmostApplicationTest : public ProcessingPipelineTest,
-                                 public ::testing::WithParamInterface<FrontmostCase> {};
+class FrontmostApplicationTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<FrontmostCase> {};
 
 } // namespace
 
@@ -446,7 +446,8 @@ protected:
             llm.setReply(replyWith(503, "upstream unavailable", "text/plain"));
             break;
         case Step::historySave:
-            exec("CREATE TRIGGER refuse BEFORE INSERT ON input_records BEGIN SELECT RAISE(ABORT, 'record refused'); END");
+            exec("CREATE TRIGGER refuse BEFORE INSERT ON input_records BEGIN SELECT RAISE(ABORT, 'record refused'); "
+                 "END");
             break;
         }
     }
