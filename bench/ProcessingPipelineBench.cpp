@@ -1,17 +1,13 @@
+#include "AppStateWithKeys.h"
 #include "FakeAccessibility.h"
 #include "FakeAlertPresenter.h"
-#include "FakeClock.h"
 #include "FakeDeepgramServer.h"
 #include "FakeKeyEventSynthesizer.h"
 #include "FakeOpenRouterServer.h"
 #include "FakePasteboard.h"
-#include "FakeSecretStore.h"
-#include "FakeUserDefaults.h"
 #include "FakeWorkspace.h"
 #include "RunTask.h"
 #include "StoreInstallation.h"
-#include "core/AppState.h"
-#include "core/KeychainService.h"
 #include "core/ProcessingPipeline.h"
 #include "core/TextInsertionService.h"
 
@@ -205,14 +201,8 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
     FakeOpenRouterServer llm;
     llm.setReply(FakeOpenRouterServer::completionReply(rewrite));
 
-    FakeUserDefaults defaults;
-    FakeSecretStore secrets;
-    secrets.items.insert(QStringLiteral("deepgramAPIKey"), "dg-bench-key");
-    secrets.items.insert(QStringLiteral("openRouterAPIKey"), "or-bench-key");
     TimedLog log;
-    KeychainService keychain(secrets, log);
-    FakeClock clock;
-    AppState appState(defaults, keychain, clock);
+    AppStateWithKeys dictationState(log);
     FakePasteboard pasteboard;
     FakeKeyEventSynthesizer keys;
     FakeAccessibility accessibility;
@@ -221,12 +211,12 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
     workspace.frontmost = QStringLiteral("org.kde.kate");
     FakeAlertPresenter alerts;
     QTemporaryDir folder;
-    ProcessingPipeline pipeline(appState,
-                                {.keychain = keychain,
+    ProcessingPipeline pipeline(dictationState.appState,
+                                {.keychain = dictationState.keychain,
                                  .textInserter = inserter,
                                  .workspace = workspace,
                                  .log = log,
-                                 .clock = clock,
+                                 .clock = dictationState.clock,
                                  .alerts = alerts,
                                  .openStore = [&]() -> std::unique_ptr<HistoryManager> {
                                      if (state.range(0) == 0)

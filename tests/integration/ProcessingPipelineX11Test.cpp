@@ -1,16 +1,12 @@
+#include "AppStateWithKeys.h"
 #include "FakeAccessibility.h"
 #include "FakeAlertPresenter.h"
-#include "FakeClock.h"
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
-#include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
-#include "FakeUserDefaults.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
 #include "X11Peer.h"
-#include "core/AppState.h"
-#include "core/KeychainService.h"
 #include "core/ProcessingPipeline.h"
 #include "core/TextInsertionService.h"
 #include "platform/linux/QClipboardPasteboard.h"
@@ -67,14 +63,9 @@ TEST(ProcessingPipelineX11Test, SpokenRecordingEndsAsTextInAnotherApplicationsFi
     const QString processed = QStringLiteral("Hello from Sondrel, this is a test. ✓");
     llm.setReply(FakeOpenRouterServer::completionReply(processed));
 
-    FakeUserDefaults defaults;
-    FakeSecretStore secrets;
-    secrets.items.insert(QStringLiteral("deepgramAPIKey"), "dg-key");
-    secrets.items.insert(QStringLiteral("openRouterAPIKey"), "or-key");
     FakeSystemLog log;
-    KeychainService keychain(secrets, log);
-    FakeClock clock;
-    AppState appState(defaults, keychain, clock);
+    AppStateWithKeys state(log);
+    AppState& appState = state.appState;
     QClipboardPasteboard pasteboard;
     XTestKeyEventSynthesizer keys;
     ASSERT_TRUE(keys.isAvailable()) << "the X server offers no XTest";
@@ -84,17 +75,17 @@ TEST(ProcessingPipelineX11Test, SpokenRecordingEndsAsTextInAnotherApplicationsFi
     X11Workspace workspace({noDesktopEntries.path()});
     FakeAlertPresenter alerts;
     const QString storeFolder = folder.filePath(QStringLiteral("data/Sondrel"));
-    ProcessingPipeline pipeline(appState,
-                                {.keychain = keychain,
-                                 .textInserter = inserter,
-                                 .workspace = workspace,
-                                 .log = log,
-                                 .clock = clock,
-                                 .alerts = alerts,
-                                 .openStore = [&] { return std::make_unique<HistoryManager>(clock, log, storeFolder); },
-                                 .deepgramBaseURL = speech.baseURL(),
-                                 .openRouterBaseURL = llm.baseURL(),
-                                 .keptRecordingsFolder = folder.filePath(QStringLiteral("kept"))});
+    ProcessingPipeline pipeline(
+        appState, {.keychain = state.keychain,
+                   .textInserter = inserter,
+                   .workspace = workspace,
+                   .log = log,
+                   .clock = state.clock,
+                   .alerts = alerts,
+                   .openStore = [&] { return std::make_unique<HistoryManager>(state.clock, log, storeFolder); },
+                   .deepgramBaseURL = speech.baseURL(),
+                   .openRouterBaseURL = llm.baseURL(),
+                   .keptRecordingsFolder = folder.filePath(QStringLiteral("kept"))});
 
     X11Peer field({"field"});
     ASSERT_TRUE(field.waitForLine("ready")) << "the field never got the focus";

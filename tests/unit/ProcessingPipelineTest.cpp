@@ -1,20 +1,16 @@
 #include "core/ProcessingPipeline.h"
 
+#include "AppStateWithKeys.h"
 #include "FakeAccessibility.h"
 #include "FakeAlertPresenter.h"
-#include "FakeClock.h"
 #include "FakeDeepgramServer.h"
 #include "FakeKeyEventSynthesizer.h"
 #include "FakeOpenRouterServer.h"
 #include "FakePasteboard.h"
-#include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
-#include "FakeUserDefaults.h"
 #include "FakeWorkspace.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "core/AppState.h"
-#include "core/KeychainService.h"
 #include "core/TextInsertionService.h"
 #include "services/storage/HistoryDatabase.h"
 #include "services/storage/HistoryManager.h"
@@ -64,12 +60,7 @@ Scene rawScene()
 // a real text inserter on a fake pasteboard and key synthesizer, and fakes of everything the user sees.
 class ProcessingPipelineTest : public ::testing::Test {
 protected:
-    ProcessingPipelineTest()
-    {
-        secrets.items.insert(QStringLiteral("deepgramAPIKey"), "dg-keychain-key");
-        secrets.items.insert(QStringLiteral("openRouterAPIKey"), "or-keychain-key");
-        workspace.frontmost = QStringLiteral("org.kde.kate");
-    }
+    ProcessingPipelineTest() { workspace.frontmost = QStringLiteral("org.kde.kate"); }
 
     QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
     QString keptFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel/recordings")); }
@@ -158,12 +149,12 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    FakeUserDefaults defaults;
-    FakeSecretStore secrets;
     FakeSystemLog log;
-    KeychainService keychain{secrets, log};
-    FakeClock clock{utc(12, 0)};
-    AppState appState{defaults, keychain, clock};
+    AppStateWithKeys state{log};
+    FakeSecretStore& secrets = state.secrets;
+    KeychainService& keychain = state.keychain;
+    FakeClock& clock = state.clock;
+    AppState& appState = state.appState;
     FakePasteboard pasteboard;
     FakeKeyEventSynthesizer keys;
     FakeAccessibility accessibility;
