@@ -22,7 +22,6 @@
 #include <QTest>
 
 #include <SQLiteCpp/Database.h>
-#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -32,10 +31,8 @@ namespace {
 using Reply = LoopbackHttpServer::ScriptedReply;
 using Alert = FakeAlertPresenter::Alert;
 
-const QByteArray recordedAudio = QByteArray("\x00\x00\x00\x20"
-                                            "ftypM4A ",
-                                            12) +
-                                 QByteArray(500, '\x5a');
+// The start of an AAC file's header, then stand-in audio: the fake service does not decode it.
+const QByteArray recordedAudio = QByteArray::fromHex("00000020667479704d344120") + QByteArray(500, 'Z');
 const QString processingError = QStringLiteral("Processing Error");
 
 QDateTime utc(int hour, int minute, int second = 0)
