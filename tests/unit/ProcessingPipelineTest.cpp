@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 namespace {
 
@@ -307,6 +308,8 @@ struct RewriteCase {
     std::optional<QString> requestedModel;
     QString inserted;
     QString modelUsed;
+
+    friend void PrintTo(const RewriteCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class RewriteTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<RewriteCase> {};
@@ -382,6 +385,8 @@ struct FrontmostCase {
     const char* name;
     std::optional<QString> frontmost;
     QString appBundleId;
+
+    friend void PrintTo(const FrontmostCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FrontmostApplicationTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<FrontmostCase> {};
@@ -414,6 +419,8 @@ struct FailureCase {
     QString alertText;
     // The step that failed came after the paste.
     bool pasted;
+
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class FailingStepTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<FailureCase> {
