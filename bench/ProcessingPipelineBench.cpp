@@ -30,7 +30,7 @@
 #include <vector>
 
 // The pipeline's own cost per dictation: one whole run of a 10-second recording against services
-// that answer at once, over the store of a long-used installation, less the paste's specified waits
+// that answer at once, over the store of a long-used installation, less the paste's fixed waits
 // (50 ms before and 10 ms during the paste keystroke), which are measured apart on the fakes'
 // clocks. The time of an iteration is that of one dictation; overhead_ms is the median of the
 // iterations, and each step's share is a counter as well (milliseconds, medians). The history save
