@@ -1,0 +1,288 @@
+#include "core/ProcessingPipeline.h"
+
+#include "core/AppState.h"
+#include "core/KeychainService.h"
+#include "core/TextInsertionService.h"
+#include "platform/AlertPresenter.h"
+#include "platform/Clock.h"
+#include "platform/SystemLog.h"
+#include "platform/Workspace.h"
+#include "services/DescribedError.h"
+#include "services/storage/HistoryManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThread>
+
+#include <cxxabi.h>
+#include <typeinfo>
+
+namespace {
+
+// The error of a run that finds no store and no reason why.
+class GenericError final : public DescribedError {
+public:
+    GenericError(QString domain, int code, const QString& description)
+        : DescribedError(description), m_domain(std::move(domain)), m_code(code)
+    {
+    }
+
+    QString domain() const { return m_domain; }
+    int code() const { return m_code; }
+
+private:
+    QString m_domain;
+    int m_code;
+};
+
+QString typeName(const std::type_info& type)
+{
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    return QString::fromUtf8(status == 0 && demangled ? demangled.get() : type.name());
+}
+
+struct ErrorTexts {
+    // What the user reads in the alert.
+    QString description;
+    // What the log says: the error's type with its description.
+    QString textualForm;
+};
+
+ErrorTexts describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DescribedError& described) {
+        return {described.description(), typeName(typeid(described)) + QStringLiteral(": ") + described.description()};
+    } catch (const std::exception& other) {
+        const QString description = QString::fromUtf8(other.what());
+        return {description, typeName(typeid(other)) + QStringLiteral(": ") + description};
+    } catch (...) {
+        const QString description = QStringLiteral("Unknown error");
+        return {description, description};
+    }
+}
+
+QList<DeepgramSpeechService::Keyword> speechKeywords(const QList<VocabularyKeyword>& keywords)
+{
+    QList<DeepgramSpeechService::Keyword> result;
+    result.reserve(keywords.size());
+    for (const VocabularyKeyword& keyword : keywords)
+        result.append({.term = keyword.term, .boost = keyword.boost});
+    return result;
+}
+
+// The triggers as a bracketed list of quoted texts: ["brb", "sig"].
+QString triggerList(const QList<Snippet>& snippets)
+{
+    QStringList quoted;
+    for (const Snippet& snippet : snippets) {
+        QString trigger = snippet.trigger;
+        trigger.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('"'), QLatin1String("\\\""));
+        quoted.append(QLatin1Char('"') + trigger + QLatin1Char('"'));
+    }
+    return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
+}
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString ProcessingPipeline::defaultKeptRecordingsFolder()
+{
+    const QString sondrel = HistoryManager::defaultDatabaseFolder();
+    return sondrel.isEmpty() ? QString() : QDir(sondrel).filePath(QStringLiteral("recordings"));
+}
+
+ProcessingPipeline::ProcessingPipeline(AppState& appState, Dependencies dependencies, QObject* parent)
+    : QObject(parent), m_appState(appState), m_dependencies(std::move(dependencies))
+{
+    try {
+        if (m_dependencies.openStore)
+            m_historyManager = m_dependencies.openStore();
+        else
+            m_historyManager = std::make_unique<HistoryManager>(m_dependencies.clock, m_dependencies.log);
+    } catch (...) {
+        m_initError = std::current_exception();
+        log(QStringLiteral("[ProcessingPipeline] Failed to initialize HistoryManager: ") +
+            describe(m_initError).textualForm);
+    }
+}
+
+ProcessingPipeline::~ProcessingPipeline() = default;
+
+DeepgramSpeechService ProcessingPipeline::getSpeechService()
+{
+    const QString key = getDeepgramAPIKey(m_appState.settings().deepgramAPIKey, m_dependencies.keychain);
+    return DeepgramSpeechService(key, m_dependencies.deepgramBaseURL, m_network, m_dependencies.log);
+}
+
+OpenRouterLLMService ProcessingPipeline::getLLMService()
+{
+    const QString key = getOpenRouterAPIKey(m_appState.settings().openRouterAPIKey, m_dependencies.keychain);
+    return OpenRouterLLMService(key, m_dependencies.openRouterBaseURL, m_network);
+}
+
+QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+    if (m_initError) {
+        showError(m_initError);
+        co_return;
+    }
+    if (!m_historyManager) {
+        showError(std::make_exception_ptr(
+            GenericError(QStringLiteral("Sondrel"), -1, QStringLiteral("History manager not initialized"))));
+        co_return;
+    }
+
+    DeepgramSpeechService speechService = getSpeechService();
+    OpenRouterLLMService llmService = getLLMService();
+    const QString audioPath = audioURL.toLocalFile();
+    log(QStringLiteral("[Pipeline] Starting processing for: ") + audioPath);
+    log(QStringLiteral("[Pipeline] Scene: ") + scene.name);
+    m_appState.setIsProcessing(true);
+
+    // A run whose pipeline is destroyed while it waits for the store stops there and touches nothing.
+    const QPointer<ProcessingPipeline> self(this);
+    const QString sceneId = scene.idString();
+    const std::optional<QString> snippetScene = sceneId;
+    HistoryManager& store = *m_historyManager;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    std::exception_ptr failure;
+    try {
+        log(QStringLiteral("[Pipeline] Loading custom vocabulary keywords..."));
+        const QList<VocabularyKeyword> keywords = co_await store.getAllKeywords();
+        if (!self)
+            co_return;
+        log(QStringLiteral("[Pipeline] Loaded %1 keywords").arg(keywords.size()));
+
+        const AppSettings settings = m_appState.settings();
+        log(QStringLiteral("[Pipeline] Step 1: Starting STT with model ") + settings.sttModel +
+            QStringLiteral(", language: ") + settings.sttLanguage + QStringLiteral("..."));
+        // Named, not temporaries of the await expressions: GCC 12 may destroy those twice.
+        const std::optional<QString> language = settings.sttLanguage;
+        const QList<DeepgramSpeechService::Keyword> boosts = speechKeywords(keywords);
+        const QString transcription = co_await speechService.transcribe(audioURL, settings.sttModel, language, boosts);
+        if (!self)
+            co_return;
+        m_appState.setLastTranscription(transcription);
+        log(QStringLiteral("[Pipeline] STT complete - ") + transcription);
+
+        // The store counts each applied snippet's use itself.
+        log(QStringLiteral("[Pipeline] Step 1.5: Processing snippets..."));
+        const SnippetExpansion expansion = co_await store.processSnippets(transcription, snippetScene);
+        if (!self)
+            co_return;
+        if (!expansion.matched.isEmpty()) {
+            log(QStringLiteral("[Pipeline] Expanded %1 snippets: ").arg(expansion.matched.size()) +
+                triggerList(expansion.matched));
+        }
+
+        QString text = expansion.result;
+        // Chosen once, so that the record names the model the rewrite used.
+        const QString model = scene.preferredModel.value_or(m_appState.settings().defaultModel);
+        if (scene.prompt && isBlank(text)) {
+            // A model asked to rewrite nothing makes up text, which would land in the user's document.
+            log(QStringLiteral("[Pipeline] Step 2: Nothing to rewrite, skipping LLM processing"));
+        } else if (scene.prompt) {
+            log(QStringLiteral("[Pipeline] Step 2: Starting LLM processing with prompt..."));
+            text = co_await llmService.processWithPrompt(text, *scene.prompt, model);
+            if (!self)
+                co_return;
+            log(QStringLiteral("[Pipeline] LLM complete - ") + text);
+        }
+
+        m_appState.setLastProcessedText(text);
+        log(QStringLiteral("[Pipeline] Step 3: Inserting text..."));
+        co_await m_dependencies.textInserter.insertText(text);
+        if (!self)
+            co_return;
+        const qint64 processingTimeMs = elapsed.elapsed();
+
+        const std::optional<QString> frontmost = m_dependencies.workspace.frontmostApplicationId();
+        const InputRecord record{
+            .timestamp = m_dependencies.clock.now(),
+            .rawTranscription = transcription,
+            .processedText = text,
+            .sceneId = sceneId,
+            .sceneName = scene.name,
+            .appBundleId = frontmost && !frontmost->isEmpty() ? *frontmost : QStringLiteral("unknown"),
+            .modelUsed = model,
+            .processingTimeMs = processingTimeMs,
+        };
+        co_await store.saveRecord(record);
+        if (!self)
+            co_return;
+        m_appState.incrementInputCount();
+        log(QStringLiteral("[Pipeline] ✅ Complete! Time: %1ms").arg(processingTimeMs));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+
+    if (failure) {
+        log(QStringLiteral("[Pipeline] ❌ Error: ") + describe(failure).textualForm);
+        showError(failure);
+    }
+    m_appState.setIsProcessing(false);
+    if (failure)
+        keepRecording(audioPath);
+    else
+        QFile::remove(audioPath);
+}
+
+void ProcessingPipeline::showError(std::exception_ptr error)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, description = describe(error).description] {
+            m_dependencies.alerts.showWarning(QStringLiteral("Processing Error"), description);
+        },
+        Qt::QueuedConnection);
+}
+
+void ProcessingPipeline::log(const QString& line)
+{
+    m_dependencies.log.write(line);
+}
+
+void ProcessingPipeline::keepRecording(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    QString keptAt = path;
+    const QString folder = m_dependencies.keptRecordingsFolder;
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        const QString target = QDir(folder).filePath(QFileInfo(path).fileName());
+        // Never over another kept recording; the file then stays where it is.
+        if (!QFileInfo::exists(target) && QFile::rename(path, target)) {
+            keptAt = target;
+            // Newest means most recently kept, whenever the recording was made.
+            QFile kept(target);
+            if (kept.open(QIODevice::ReadWrite))
+                kept.setFileTime(QDateTime::currentDateTimeUtc(), QFileDevice::FileModificationTime);
+            pruneKeptRecordings();
+        }
+    }
+    log(QStringLiteral("[Pipeline] Recording kept at: ") + keptAt);
+}
+
+void ProcessingPipeline::pruneKeptRecordings()
+{
+    const QDir folder(m_dependencies.keptRecordingsFolder);
+    const QFileInfoList recordings =
+        folder.entryInfoList({QStringLiteral("*.m4a")}, QDir::Files | QDir::Hidden, QDir::Time);
+    for (qsizetype i = keptRecordingsLimit; i < recordings.size(); ++i)
+        QFile::remove(recordings[i].absoluteFilePath());
+}

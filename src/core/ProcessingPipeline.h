@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/Scene.h"
+#include "services/APIConfig.h"
+#include "services/llm/OpenRouterLLMService.h"
+#include "services/speech/DeepgramSpeechService.h"
+
+#include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+class AlertPresenter;
+class AppState;
+class Clock;
+class HistoryManager;
+class KeychainService;
+class SystemLog;
+class TextInsertionService;
+class Workspace;
+
+// Turns one finished recording into text at the cursor of the frontmost application and one history
+// record: keywords from the store, transcription, snippet expansion, the scene's rewrite, the paste,
+// the record and today's count, in that order. A failure ends the run with one "Processing Error"
+// alert; nothing is thrown to the caller.
+//
+// Everything runs on the thread that owns the pipeline (the main thread); only the store's and the
+// services' own work runs elsewhere. Runs may overlap: they interleave at their awaits and share
+// AppState's last texts and its processing flag. The pipeline is meant to live as long as the program:
+// a run that waits for a service when the pipeline is destroyed never ends.
+class ProcessingPipeline : public QObject {
+    Q_OBJECT
+
+public:
+    // Opens the pipeline's store. It may throw, and it may return nothing.
+    using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
+
+    // Where the recordings of failed dictations are kept: "Sondrel/recordings" in the user's data
+    // folder; empty when the platform names none.
+    static QString defaultKeptRecordingsFolder();
+    // How many kept recordings stay; older ones are removed as new ones arrive.
+    static constexpr int keptRecordingsLimit = 20;
+
+    // What the pipeline works with. Everything given by reference must outlive the pipeline.
+    struct Dependencies {
+        KeychainService& keychain;
+        TextInsertionService& textInserter;
+        Workspace& workspace;
+        SystemLog& log;
+        const Clock& clock;
+        AlertPresenter& alerts;
+        // Unset: the store in its default folder.
+        StoreFactory openStore = {};
+        QString deepgramBaseURL = APIConfig::deepgramBaseURL();
+        QString openRouterBaseURL = APIConfig::openRouterBaseURL();
+        // Empty: the recording of a failed dictation stays where it is.
+        QString keptRecordingsFolder = defaultKeptRecordingsFolder();
+    };
+
+    // Opens the store; a failure is kept and reported by every run instead of failing here.
+    ProcessingPipeline(AppState& appState, Dependencies dependencies, QObject* parent = nullptr);
+    ~ProcessingPipeline() override;
+
+    // Runs one dictation of the recording file with the scene. Never throws. The file is removed when
+    // the run succeeds and moved to the kept recordings when it fails; when the store is unavailable
+    // the run stops at once and leaves the file where it is.
+    QCoro::Task<> process(QUrl audioURL, Scene scene);
+
+    // The store, or nothing when it could not be opened.
+    HistoryManager* historyManager() const { return m_historyManager.get(); }
+    // What opening the store threw, or nothing when it opened.
+    std::exception_ptr initError() const { return m_initError; }
+
+private:
+    DeepgramSpeechService getSpeechService();
+    OpenRouterLLMService getLLMService();
+    // Queues the "Processing Error" alert, so the run ends before the user sees it.
+    void showError(std::exception_ptr error);
+    void log(const QString& line);
+    // Moves a failed dictation's recording to the kept recordings and tells where it is.
+    void keepRecording(const QString& path);
+    void pruneKeptRecordings();
+
+    AppState& m_appState;
+    Dependencies m_dependencies;
+    QNetworkAccessManager m_network;
+    std::unique_ptr<HistoryManager> m_historyManager;
+    std::exception_ptr m_initError;
+};

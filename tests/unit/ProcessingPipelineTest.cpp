@@ -1,0 +1,677 @@
+#include "core/ProcessingPipeline.h"
+
+#include "AppStateWithKeys.h"
+#include "FakeAccessibility.h"
+#include "FakeAlertPresenter.h"
+#include "FakeDeepgramServer.h"
+#include "FakeKeyEventSynthesizer.h"
+#include "FakeOpenRouterServer.h"
+#include "FakePasteboard.h"
+#include "FakeSystemLog.h"
+#include "FakeWorkspace.h"
+#include "QtPrinters.h"
+#include "RunTask.h"
+#include "core/TextInsertionService.h"
+#include "services/storage/HistoryDatabase.h"
+#include "services/storage/HistoryManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+namespace {
+
+using Reply = LoopbackHttpServer::ScriptedReply;
+using Alert = FakeAlertPresenter::Alert;
+
+// The start of an AAC file's header, then stand-in audio: the fake service does not decode it.
+const QByteArray recordedAudio = QByteArray::fromHex("00000020667479704d344120") + QByteArray(500, 'Z');
+const QString processingError = QStringLiteral("Processing Error");
+
+QDateTime utc(int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(2026, 3, 14), QTime(hour, minute, second), QTimeZone::utc());
+}
+
+Scene emailScene(std::optional<QString> preferredModel = std::nullopt)
+{
+    return Scene({.name = QStringLiteral("Email"),
+                  .prompt = QStringLiteral("Rewrite as a short email:"),
+                  .icon = QStringLiteral("envelope"),
+                  .preferredModel = std::move(preferredModel)});
+}
+
+Scene rawScene()
+{
+    return Scene::defaultScenes().first();
+}
+
+// One application's dictation pipeline over a store in a temporary folder, the two loopback services,
+// a real text inserter on a fake pasteboard and key synthesizer, and fakes of everything the user sees.
+class ProcessingPipelineTest : public ::testing::Test {
+protected:
+    ProcessingPipelineTest() { workspace.frontmost = QStringLiteral("org.kde.kate"); }
+
+    QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
+    QString keptFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel/recordings")); }
+
+    ProcessingPipeline::Dependencies dependencies(ProcessingPipeline::StoreFactory openStore = {})
+    {
+        if (!openStore) {
+            openStore = [this] {
+                return std::make_unique<HistoryManager>(clock, log, storeFolder(), QStringLiteral("en_US"));
+            };
+        }
+        return {.keychain = keychain,
+                .textInserter = inserter,
+                .workspace = workspace,
+                .log = log,
+                .clock = clock,
+                .alerts = alerts,
+                .openStore = std::move(openStore),
+                .deepgramBaseURL = speech.baseURL(),
+                .openRouterBaseURL = llm.baseURL(),
+                .keptRecordingsFolder = keptFolder()};
+    }
+
+    ProcessingPipeline& pipeline()
+    {
+        if (!m_pipeline)
+            m_pipeline = std::make_unique<ProcessingPipeline>(appState, dependencies());
+        return *m_pipeline;
+    }
+
+    HistoryManager& store() { return *pipeline().historyManager(); }
+
+    // A finished recording in the temporary folder, named as the recorder names its files.
+    QUrl recording(const QString& name = QStringLiteral("3F2504E0-4F89-41D3-9A0C-0305E82C3301.m4a"))
+    {
+        QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
+        QFile file(m_dir.filePath(QStringLiteral("tmp/") + name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(recordedAudio);
+        return QUrl::fromLocalFile(file.fileName());
+    }
+
+    // Runs one dictation to its end; `runEnded` turns true the moment the run has returned.
+    void dictate(const QUrl& audio, const Scene& scene)
+    {
+        runEnded = false;
+        runTask(dictateAndMark(audio, scene));
+    }
+
+    // Lets the queued alerts show, and then a little more, so that a second one would show too.
+    void settleAlerts(qsizetype expected)
+    {
+        static_cast<void>(QTest::qWaitFor([&] { return alerts.alerts.size() >= expected; }, 2000));
+        QTest::qWait(20);
+    }
+
+    QList<InputRecord> records() { return runTask(store().getRecords()); }
+
+    // Runs SQL on the store's file through a connection of its own.
+    void exec(const std::string& sql)
+    {
+        pipeline();
+        SQLite::Database db(QDir(storeFolder()).filePath(QString::fromLatin1(HistoryDatabase::fileName)).toStdString(),
+                            SQLite::OPEN_READWRITE);
+        db.exec(sql);
+    }
+
+    QStringList pipelineLines() const
+    {
+        QStringList lines;
+        for (const QString& line : log.lines) {
+            if (line.startsWith(QLatin1String("[Pipeline]")) || line.startsWith(QLatin1String("[ProcessingPipeline]")))
+                lines.append(line);
+        }
+        return lines;
+    }
+
+    QStringList pastedTexts() const
+    {
+        QStringList texts;
+        for (const FakePasteboard::Write& write : pasteboard.writes) {
+            if (!write.contents.isEmpty())
+                texts.append(QString::fromUtf8(write.contents.first().data));
+        }
+        return texts;
+    }
+
+    QTemporaryDir m_dir;
+    FakeSystemLog log;
+    AppStateWithKeys state{log};
+    FakeSecretStore& secrets = state.secrets;
+    KeychainService& keychain = state.keychain;
+    FakeClock& clock = state.clock;
+    AppState& appState = state.appState;
+    FakePasteboard pasteboard;
+    FakeKeyEventSynthesizer keys;
+    FakeAccessibility accessibility;
+    TextInsertionService inserter{pasteboard, keys, accessibility};
+    FakeWorkspace workspace;
+    FakeAlertPresenter alerts;
+    FakeDeepgramServer speech;
+    FakeOpenRouterServer llm;
+    bool runEnded = false;
+    std::unique_ptr<ProcessingPipeline> m_pipeline;
+
+private:
+    QCoro::Task<> dictateAndMark(QUrl audio, Scene scene)
+    {
+        co_await pipeline().process(std::move(audio), std::move(scene));
+        runEnded = true;
+    }
+};
+
+} // namespace
+
+TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
+{
+    pipeline();
+    runTask(store().addVocabulary(QStringLiteral("Sondrel"), std::nullopt, 3, {QStringLiteral("Sondrell")}));
+    runTask(store().addVocabulary(QStringLiteral("Osaka"), QStringLiteral("place"), 2));
+    speech.setReply(FakeDeepgramServer::transcriptReply(QStringLiteral("hi from osaka 50% %1 brb")));
+    llm.setReply(FakeOpenRouterServer::completionReply(QStringLiteral("Hello from Osaka, be right back.")));
+    runTask(store().createSnippet(QStringLiteral("brb"), QStringLiteral("be right back"), std::nullopt, std::nullopt));
+    // The application in front and the time change with the paste: the record takes them afterwards.
+    keys.onEvent = [this](const FakeKeyEventSynthesizer::Event& event) {
+        if (!event.keyDown) {
+            workspace.frontmost = QStringLiteral("org.gnome.TextEditor");
+            clock.set(utc(12, 0, 7));
+        }
+    };
+    const QSignalSpy processing(&appState, &AppState::isProcessingChanged);
+    const Scene scene = emailScene(QStringLiteral("anthropic/claude-3-haiku"));
+    const QUrl audio = recording();
+
+    dictate(audio, scene);
+
+    const QString audioPath = audio.toLocalFile();
+    ASSERT_EQ(speech.requestCount(), 1);
+    const auto listen = speech.lastRequest();
+    EXPECT_EQ(listen.query, "model=nova-2&smart_format=true&punctuate=true&language=en"
+                            "&keywords=Sondrel:3&keywords=Sondrell:3&keywords=Osaka:2");
+    EXPECT_EQ(listen.header("Authorization"), "Token dg-keychain-key");
+    EXPECT_EQ(listen.body, recordedAudio);
+    ASSERT_EQ(llm.requestCount(), 1);
+    const nlohmann::json chat = nlohmann::json::parse(llm.lastRequest().body.toStdString());
+    EXPECT_EQ(chat["model"], "anthropic/claude-3-haiku");
+    EXPECT_EQ(chat["messages"][0]["content"], "Rewrite as a short email:");
+    EXPECT_EQ(chat["messages"][1]["content"], "hi from osaka 50% %1 be right back");
+    EXPECT_EQ(llm.lastRequest().header("Authorization"), "Bearer or-keychain-key");
+
+    EXPECT_EQ(pastedTexts(), QStringList({"Hello from Osaka, be right back."}));
+    ASSERT_EQ(keys.events.size(), 2);
+    EXPECT_EQ(appState.lastTranscription(), "hi from osaka 50% %1 brb");
+    EXPECT_EQ(appState.lastProcessedText(), "Hello from Osaka, be right back.");
+    EXPECT_EQ(appState.todayInputCount(), 1);
+    EXPECT_FALSE(appState.isProcessing());
+    EXPECT_EQ(processing.count(), 2);
+    EXPECT_FALSE(QFile::exists(audioPath));
+    EXPECT_FALSE(QDir(keptFolder()).exists());
+
+    const QList<InputRecord> stored = records();
+    ASSERT_EQ(stored.size(), 1);
+    const InputRecord& record = stored.first();
+    EXPECT_TRUE(record.id.has_value());
+    EXPECT_EQ(record.timestamp, utc(12, 0, 7));
+    EXPECT_EQ(record.rawTranscription, "hi from osaka 50% %1 brb");
+    EXPECT_EQ(record.processedText, "Hello from Osaka, be right back.");
+    EXPECT_EQ(record.sceneId, scene.idString());
+    EXPECT_EQ(record.sceneName, "Email");
+    EXPECT_EQ(record.appBundleId, "org.gnome.TextEditor");
+    EXPECT_EQ(record.modelUsed, "anthropic/claude-3-haiku");
+    // The time covers the paste and its waits.
+    EXPECT_GE(record.processingTimeMs, 60);
+    EXPECT_LT(record.processingTimeMs, 10'000);
+    EXPECT_FALSE(record.userCorrected);
+    EXPECT_FALSE(record.correctedText.has_value());
+
+    EXPECT_EQ(pipelineLines(), QStringList({
+                                   "[Pipeline] Starting processing for: " + audioPath,
+                                   "[Pipeline] Scene: Email",
+                                   "[Pipeline] Loading custom vocabulary keywords...",
+                                   "[Pipeline] Loaded 3 keywords",
+                                   "[Pipeline] Step 1: Starting STT with model nova-2, language: en...",
+                                   "[Pipeline] STT complete - hi from osaka 50% %1 brb",
+                                   "[Pipeline] Step 1.5: Processing snippets...",
+                                   "[Pipeline] Expanded 1 snippets: [\"brb\"]",
+                                   "[Pipeline] Step 2: Starting LLM processing with prompt...",
+                                   "[Pipeline] LLM complete - Hello from Osaka, be right back.",
+                                   "[Pipeline] Step 3: Inserting text...",
+                                   QStringLiteral("[Pipeline] ✅ Complete! Time: %1ms").arg(record.processingTimeMs),
+                               }));
+    // The speech client's own lines come between the pipeline's, in the same log.
+    EXPECT_TRUE(log.lines.contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
+    settleAlerts(0);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+TEST_F(ProcessingPipelineTest, SnippetsOfTheSceneAndOfNoSceneExpandAndCountOnce)
+{
+    const Scene scene = emailScene();
+    pipeline();
+    runTask(store().createSnippet(QStringLiteral("brb"), QStringLiteral("be right back"), std::nullopt, std::nullopt));
+    runTask(store().createSnippet(QStringLiteral("sig"), QStringLiteral("Best, Ada"), std::nullopt, scene.idString()));
+    runTask(store().createSnippet(QStringLiteral("addr"), QStringLiteral("1 Main St"), std::nullopt,
+                                  Scene::idString(QUuid::createUuid())));
+    speech.setReply(FakeDeepgramServer::transcriptReply(QStringLiteral("SIG then brb and addr, brb")));
+
+    dictate(recording(), rawScene());
+    clock.set(utc(12, 5));
+    dictate(recording(), scene);
+
+    QHash<QString, qint64> uses;
+    for (const Snippet& snippet : runTask(store().getSnippets()))
+        uses.insert(snippet.trigger, snippet.useCount);
+    EXPECT_EQ(uses, (QHash<QString, qint64>{{"brb", 2}, {"sig", 1}, {"addr", 0}}));
+    const QList<InputRecord> stored = records();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[1].processedText, "SIG then be right back and addr, be right back");
+    EXPECT_EQ(stored[1].rawTranscription, "SIG then brb and addr, brb");
+    EXPECT_TRUE(pipelineLines().contains("[Pipeline] Expanded 2 snippets: [\"brb\", \"sig\"]"))
+        << pipelineLines().join('\n').toStdString();
+}
+
+TEST_F(ProcessingPipelineTest, TheKeysComeFromTheKeychainElseFromTheSettings)
+{
+    secrets.items.remove(QStringLiteral("openRouterAPIKey"));
+    appState.modifySettings([](AppSettings& settings) {
+        settings.deepgramAPIKey = QStringLiteral("dg-settings-key");
+        settings.openRouterAPIKey = QStringLiteral("or-settings-key");
+    });
+
+    dictate(recording(), emailScene());
+
+    EXPECT_EQ(speech.lastRequest().header("Authorization"), "Token dg-keychain-key");
+    EXPECT_EQ(llm.lastRequest().header("Authorization"), "Bearer or-settings-key");
+}
+
+// Which text is rewritten, with which model, and what the record says about it.
+namespace {
+
+struct RewriteCase {
+    const char* name;
+    std::optional<QString> prompt;
+    std::optional<QString> preferredModel;
+    QString transcript;
+    // Nothing: no rewrite request may be made.
+    std::optional<QString> requestedModel;
+    QString inserted;
+    QString modelUsed;
+
+    friend void PrintTo(const RewriteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RewriteTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<RewriteCase> {};
+
+} // namespace
+
+TEST_P(RewriteTest, RewritesOnlyWithAPromptAndSomethingToRewrite)
+{
+    const RewriteCase& c = GetParam();
+    appState.modifySettings([](AppSettings& settings) { settings.defaultModel = QStringLiteral("custom/default"); });
+    speech.setReply(FakeDeepgramServer::transcriptReply(c.transcript));
+    llm.setReply(FakeOpenRouterServer::completionReply(QStringLiteral("Rewritten.")));
+    const Scene scene(
+        {.name = QStringLiteral("Scene"), .prompt = c.prompt, .icon = {}, .preferredModel = c.preferredModel});
+
+    dictate(recording(), scene);
+
+    if (c.requestedModel) {
+        ASSERT_EQ(llm.requestCount(), 1);
+        const nlohmann::json chat = nlohmann::json::parse(llm.lastRequest().body.toStdString());
+        EXPECT_EQ(QString::fromStdString(chat["model"].get<std::string>()), *c.requestedModel);
+        EXPECT_EQ(QString::fromStdString(chat["messages"][0]["content"].get<std::string>()), *c.prompt);
+    } else {
+        EXPECT_EQ(llm.requestCount(), 0);
+        EXPECT_FALSE(pipelineLines().contains("[Pipeline] Step 2: Starting LLM processing with prompt..."));
+    }
+    EXPECT_EQ(pastedTexts(), QStringList({c.inserted}));
+    EXPECT_EQ(appState.lastProcessedText(), c.inserted);
+    const QList<InputRecord> stored = records();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].processedText, c.inserted);
+    EXPECT_EQ(stored[0].rawTranscription, c.transcript);
+    EXPECT_EQ(stored[0].modelUsed, c.modelUsed);
+    EXPECT_EQ(appState.todayInputCount(), 1);
+    settleAlerts(0);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, RewriteTest,
+                         ::testing::Values(RewriteCase{"preferredModel", "Fix it:", "openai/gpt-4o", "some words",
+                                                       "openai/gpt-4o", "Rewritten.", "openai/gpt-4o"},
+                                           RewriteCase{"defaultModel", "Fix it:", std::nullopt, "some words",
+                                                       "custom/default", "Rewritten.", "custom/default"},
+                                           RewriteCase{"emptyPromptStillRewrites", "", std::nullopt, "some words",
+                                                       "custom/default", "Rewritten.", "custom/default"},
+                                           RewriteCase{"noPromptKeepsTheTranscript", std::nullopt, "openai/gpt-4o",
+                                                       "some words", std::nullopt, "some words", "openai/gpt-4o"},
+                                           RewriteCase{"noPromptNoModel", std::nullopt, std::nullopt, "some words",
+                                                       std::nullopt, "some words", "custom/default"},
+                                           RewriteCase{"emptyTranscriptIsNotRewritten", "Fix it:", std::nullopt, "",
+                                                       std::nullopt, "", "custom/default"},
+                                           RewriteCase{"blankTranscriptIsNotRewritten", "Fix it:", "openai/gpt-4o",
+                                                       " \n\t ", std::nullopt, " \n\t ", "openai/gpt-4o"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProcessingPipelineTest, ASnippetThatExpandsToNothingLeavesNothingToRewrite)
+{
+    pipeline();
+    runTask(store().createSnippet(QStringLiteral("um"), QString(), std::nullopt, std::nullopt));
+    speech.setReply(FakeDeepgramServer::transcriptReply(QStringLiteral("um")));
+
+    dictate(recording(), emailScene());
+
+    EXPECT_EQ(llm.requestCount(), 0);
+    EXPECT_EQ(pastedTexts(), QStringList({""}));
+    EXPECT_TRUE(pipelineLines().contains("[Pipeline] Step 2: Nothing to rewrite, skipping LLM processing"));
+}
+
+// The application in front after the paste names the record's application.
+namespace {
+
+struct FrontmostCase {
+    const char* name;
+    std::optional<QString> frontmost;
+    QString appBundleId;
+
+    friend void PrintTo(const FrontmostCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FrontmostApplicationTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<FrontmostCase> {};
+
+} // namespace
+
+TEST_P(FrontmostApplicationTest, NamesTheApplicationOrUnknown)
+{
+    workspace.frontmost = GetParam().frontmost;
+    dictate(recording(), rawScene());
+    ASSERT_EQ(records().size(), 1);
+    EXPECT_EQ(records().first().appBundleId, GetParam().appBundleId);
+}
+
+INSTANTIATE_TEST_SUITE_P(Applications, FrontmostApplicationTest,
+                         ::testing::Values(FrontmostCase{"named", "org.kde.kate", "org.kde.kate"},
+                                           FrontmostCase{"nothingInFront", std::nullopt, "unknown"},
+                                           FrontmostCase{"noIdentifier", "", "unknown"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A step that fails ends the run with one alert after its end, clears the flag and keeps the recording.
+namespace {
+
+enum class Step { keywordLoad, transcription, snippetExpansion, rewrite, historySave };
+
+struct FailureCase {
+    const char* name;
+    Step failing;
+    // A piece of the alert's text.
+    QString alertText;
+    // The step that failed came after the paste.
+    bool pasted;
+
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FailingStepTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    void breakStep(Step step)
+    {
+        switch (step) {
+        case Step::keywordLoad:
+            exec("ALTER TABLE vocabulary_synonyms RENAME TO vocabulary_synonyms_gone");
+            break;
+        case Step::transcription:
+            speech.setReply(replyWith(401, R"({"err_code":"INVALID_AUTH","err_msg":"Invalid credentials."})"));
+            break;
+        case Step::snippetExpansion:
+            exec("ALTER TABLE snippets RENAME TO snippets_gone");
+            break;
+        case Step::rewrite:
+            llm.setReply(replyWith(503, "upstream unavailable", "text/plain"));
+            break;
+        case Step::historySave:
+            exec("CREATE TRIGGER refuse BEFORE INSERT ON input_records BEGIN SELECT RAISE(ABORT, 'record refused'); "
+                 "END");
+            break;
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(FailingStepTest, EndsWithOneAlertAndKeepsTheRecording)
+{
+    const FailureCase& c = GetParam();
+    speech.setReply(FakeDeepgramServer::transcriptReply(QStringLiteral("the transcript")));
+    llm.setReply(FakeOpenRouterServer::completionReply(QStringLiteral("The rewrite.")));
+    breakStep(c.failing);
+    std::optional<bool> endedFirst;
+    std::optional<bool> processingAtAlert;
+    alerts.onShow = [&](const Alert&) {
+        endedFirst = runEnded;
+        processingAtAlert = appState.isProcessing();
+    };
+    const QUrl audio = recording();
+
+    dictate(audio, emailScene());
+    settleAlerts(1);
+
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].title, processingError);
+    EXPECT_TRUE(alerts.alerts[0].text.contains(c.alertText)) << alerts.alerts[0].text.toStdString();
+    EXPECT_EQ(endedFirst, true) << "the alert showed before the run ended";
+    EXPECT_EQ(processingAtAlert, false);
+    EXPECT_FALSE(appState.isProcessing());
+
+    const QStringList lines = pipelineLines();
+    const QString keptPath = QDir(keptFolder()).filePath(audio.fileName());
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("[Pipeline] ❌ Error: ")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[lines.size() - 2].contains(c.alertText)) << lines[lines.size() - 2].toStdString();
+    EXPECT_EQ(lines.last(), "[Pipeline] Recording kept at: " + keptPath);
+    EXPECT_FALSE(QFile::exists(audio.toLocalFile()));
+    QFile kept(keptPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), recordedAudio);
+
+    EXPECT_EQ(pastedTexts(), c.pasted ? QStringList({"The rewrite."}) : QStringList());
+    EXPECT_EQ(appState.lastProcessedText(), c.pasted ? "The rewrite." : "");
+    EXPECT_EQ(appState.todayInputCount(), 0);
+    EXPECT_FALSE(std::any_of(lines.begin(), lines.end(),
+                             [](const QString& line) { return line.startsWith("[Pipeline] ✅ Complete!"); }));
+    exec("DROP TRIGGER IF EXISTS refuse");
+    EXPECT_TRUE(records().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FailingStepTest,
+    ::testing::Values(FailureCase{"keywordLoad", Step::keywordLoad, "no such table: vocabulary_synonyms", false},
+                      FailureCase{"transcription", Step::transcription, "API error: Invalid credentials.", false},
+                      FailureCase{"snippetExpansion", Step::snippetExpansion, "no such table: snippets", false},
+                      FailureCase{"rewrite", Step::rewrite, "HTTP error: 503", false},
+                      FailureCase{"historySaveAfterThePaste", Step::historySave, "record refused", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTheAlert)
+{
+    secrets.items.clear();
+    dictate(recording(), emailScene());
+    settleAlerts(1);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_TRUE(alerts.alerts[0].text.contains("Deepgram")) << alerts.alerts[0].text.toStdString();
+    EXPECT_EQ(speech.requestCount(), 0);
+}
+
+// A store that could not be opened stops every run at once, before anything else.
+class UnavailableStoreTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
+{
+    const bool openingFails = GetParam();
+    // A file where the store's folder should be made.
+    QFile blocker(m_dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString blockedFolder = m_dir.filePath(QStringLiteral("file/Sondrel"));
+    ProcessingPipeline::StoreFactory openStore = [&]() -> std::unique_ptr<HistoryManager> {
+        if (openingFails)
+            return std::make_unique<HistoryManager>(clock, log, blockedFolder);
+        return nullptr;
+    };
+    m_pipeline = std::make_unique<ProcessingPipeline>(appState, dependencies(openStore));
+    EXPECT_EQ(m_pipeline->historyManager(), nullptr);
+    EXPECT_EQ(bool(m_pipeline->initError()), openingFails);
+    QString expectedText = QStringLiteral("History manager not initialized");
+    if (openingFails) {
+        try {
+            std::rethrow_exception(m_pipeline->initError());
+        } catch (const std::exception& error) {
+            expectedText = QString::fromUtf8(error.what());
+        }
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+        EXPECT_TRUE(log.lines[0].contains(expectedText)) << log.lines[0].toStdString();
+    } else {
+        EXPECT_TRUE(log.lines.isEmpty());
+    }
+    const QStringList linesAtConstruction = log.lines;
+    // The dictation control has set the flag before it calls the pipeline.
+    appState.setIsProcessing(true);
+    const QUrl first = recording(QStringLiteral("first.m4a"));
+    const QUrl second = recording(QStringLiteral("second.m4a"));
+
+    dictate(first, emailScene());
+    dictate(second, rawScene());
+    settleAlerts(2);
+
+    EXPECT_EQ(alerts.alerts, QList<Alert>({{processingError, expectedText}, {processingError, expectedText}}));
+    EXPECT_EQ(log.lines, linesAtConstruction);
+    EXPECT_TRUE(appState.isProcessing());
+    EXPECT_TRUE(QFile::exists(first.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(second.toLocalFile()));
+    EXPECT_EQ(speech.requestCount(), 0);
+    EXPECT_EQ(llm.requestCount(), 0);
+    EXPECT_TRUE(pasteboard.writes.isEmpty());
+    EXPECT_EQ(appState.todayInputCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, UnavailableStoreTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "failedToOpen" : "none"); });
+
+TEST_F(ProcessingPipelineTest, KeepsTheTwentyNewestFailedRecordings)
+{
+    QDir().mkpath(keptFolder());
+    QStringList older;
+    for (int i = 0; i < ProcessingPipeline::keptRecordingsLimit; ++i) {
+        QFile file(QDir(keptFolder()).filePath(QStringLiteral("older-%1.m4a").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+        file.flush();
+        // older-0 is the oldest.
+        file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-1000 + i), QFileDevice::FileModificationTime);
+        older.append(file.fileName());
+    }
+    QFile notes(QDir(keptFolder()).filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    speech.setReply(replyWith(500, "{}"));
+    // Made long ago, kept just now: it counts as the newest.
+    const QUrl audio = recording(QStringLiteral("latest.m4a"));
+    {
+        QFile file(audio.toLocalFile());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-30), QFileDevice::FileModificationTime);
+    }
+
+    dictate(audio, rawScene());
+
+    EXPECT_FALSE(QFile::exists(older.first()));
+    for (qsizetype i = 1; i < older.size(); ++i)
+        EXPECT_TRUE(QFile::exists(older[i])) << older[i].toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(keptFolder()).filePath(QStringLiteral("latest.m4a"))));
+    EXPECT_TRUE(notes.exists());
+    EXPECT_EQ(QDir(keptFolder()).entryList({"*.m4a"}, QDir::Files).size(), ProcessingPipeline::keptRecordingsLimit);
+}
+
+TEST_F(ProcessingPipelineTest, ARecordingThatCannotBeMovedStaysWhereItIs)
+{
+    // A file where the folder of kept recordings should be made.
+    QDir().mkpath(storeFolder());
+    QFile blocker(keptFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    speech.setReply(replyWith(500, "{}"));
+    const QUrl audio = recording();
+
+    dictate(audio, rawScene());
+
+    EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
+    EXPECT_EQ(pipelineLines().last(), "[Pipeline] Recording kept at: " + audio.toLocalFile());
+}
+
+TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveAndKeepTheirOwnTexts)
+{
+    // The first request waits, so the second run overtakes the first at its await.
+    speech.enqueueReply([] {
+        Reply slow = FakeDeepgramServer::transcriptReply(QStringLiteral("first words"));
+        slow.delay = std::chrono::milliseconds(300);
+        return slow;
+    }());
+    speech.enqueueReply(FakeDeepgramServer::transcriptReply(QStringLiteral("second words")));
+    QList<bool> flags;
+    QObject::connect(&appState, &AppState::isProcessingChanged, [&] { flags.append(appState.isProcessing()); });
+    const QUrl first = recording(QStringLiteral("first.m4a"));
+    const QUrl second = recording(QStringLiteral("second.m4a"));
+
+    const auto both = [&]() -> QCoro::Task<> {
+        QCoro::Task<> a = pipeline().process(first, rawScene());
+        QCoro::Task<> b = pipeline().process(second, rawScene());
+        co_await std::move(a);
+        co_await std::move(b);
+    };
+    runTask(both());
+
+    EXPECT_EQ(flags, QList<bool>({true, true, false, false}));
+    const QList<InputRecord> stored = records();
+    ASSERT_EQ(stored.size(), 2);
+    // Newest first: the fast reply finished first.
+    EXPECT_EQ(stored[1].rawTranscription, stored[1].processedText);
+    EXPECT_EQ(stored[0].rawTranscription, stored[0].processedText);
+    EXPECT_EQ(QStringList({stored[0].rawTranscription, stored[1].rawTranscription}),
+              QStringList({"first words", "second words"}));
+    EXPECT_EQ(pastedTexts(), QStringList({"second words", "first words"}));
+    EXPECT_EQ(appState.lastProcessedText(), "first words");
+    EXPECT_EQ(appState.todayInputCount(), 2);
+    EXPECT_FALSE(QFile::exists(first.toLocalFile()));
+    EXPECT_FALSE(QFile::exists(second.toLocalFile()));
+}
+
+TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWithoutTouchingIt)
+{
+    const QUrl audio = recording();
+    bool ended = false;
+    const auto run = [&]() -> QCoro::Task<> {
+        co_await pipeline().process(audio, rawScene());
+        ended = true;
+    };
+    // The run waits for its keywords when the pipeline goes; the store finishes the job first.
+    const QCoro::Task<> task = run();
+    m_pipeline.reset();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 2000));
+    EXPECT_EQ(speech.requestCount(), 0);
+    EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
+    settleAlerts(0);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
