@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemLog.h"
 #include "services/JsonFields.h"
+#include "services/WholeNumber.h"
 #include "services/storage/RecordError.h"
 #include "services/storage/StoredDate.h"
 
@@ -11,7 +12,6 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -148,12 +148,10 @@ public:
             return std::nullopt;
         case SQLITE_INTEGER:
             return value.getInt64();
-        case SQLITE_FLOAT: {
-            const double number = value.getDouble();
-            if (std::floor(number) == number && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
-                return static_cast<qint64>(number);
+        case SQLITE_FLOAT:
+            if (const std::optional<qint64> whole = wholeNumber(value.getDouble()))
+                return whole;
             break;
-        }
         default:
             break;
         }
