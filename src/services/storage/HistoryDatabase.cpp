@@ -434,8 +434,7 @@ void HistoryDatabase::deleteRecord(qint64 id)
 
 qint64 HistoryDatabase::getTodayCount()
 {
-    const QTimeZone zone = m_clock.timeZone();
-    const QDateTime startOfToday = m_clock.now().toTimeZone(zone).date().startOfDay(zone);
+    const QDateTime startOfToday = m_clock.today().startOfDay(m_clock.timeZone());
     SQLite::Statement count(m_db, R"(SELECT COUNT(*) FROM "input_records" WHERE "timestamp" >= ?)");
     bindValue(count, 1, startOfToday);
     count.executeStep();
