@@ -1,8 +1,8 @@
 #include "BenchmarkApplication.h"
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
+#include "NoLog.h"
 #include "RunTask.h"
-#include "platform/SystemLog.h"
 #include "services/llm/OpenRouterLLMService.h"
 #include "services/speech/DeepgramSpeechService.h"
 
@@ -19,11 +19,6 @@
 // call next to the bare network round trip of the same bytes, so the difference is the client's own
 // work (reading the file, building the request, logging, decoding the reply).
 namespace {
-
-class DiscardingLog final : public SystemLog {
-public:
-    void write(const QString& line) override { benchmark::DoNotOptimize(line.size()); }
-};
 
 QByteArray randomBytes(qsizetype size)
 {
@@ -60,7 +55,7 @@ static void BM_TranscribeOneMegabyte(benchmark::State& state)
     ensureApplication();
     FakeDeepgramServer server;
     QNetworkAccessManager network;
-    DiscardingLog log;
+    NoLog log;
     QTemporaryDir dir;
     QFile file(dir.filePath("recording.m4a"));
     file.open(QIODevice::WriteOnly);
