@@ -1,3 +1,4 @@
+#include "BenchmarkApplication.h"
 #include "FakeMicrophoneAccess.h"
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
@@ -6,7 +7,6 @@
 #include "platform/linux/FfmpegAacFileWriter.h"
 #include "platform/linux/PulseAudioInput.h"
 
-#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -62,11 +62,7 @@ private:
 struct Setup {
     Setup()
     {
-        static int argc = 1;
-        static char name[] = "sondrel_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            application = std::make_unique<QCoreApplication>(argc, argv);
+        ensureApplication();
         server = std::make_unique<PrivateAudioServer>(PrivateAudioServer::PipeSource{48000, 2});
         pipe = {server->pipePath(), 48000, 2};
         speech = MicrophoneFeeder::speech(pipe, "This is a dictation of some length, spoken to measure the recorder. "
@@ -82,7 +78,6 @@ struct Setup {
     // A microphone that starts speaking now: nothing is waiting in the pipe.
     std::unique_ptr<MicrophoneFeeder> speak() const { return std::make_unique<MicrophoneFeeder>(pipe, speech); }
 
-    std::unique_ptr<QCoreApplication> application;
     std::unique_ptr<PrivateAudioServer> server;
     MicrophoneFeeder::Pipe pipe;
     QByteArray speech;

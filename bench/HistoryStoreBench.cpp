@@ -1,8 +1,7 @@
+#include "BenchmarkApplication.h"
 #include "StoreInstallation.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
-#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -31,23 +30,8 @@ QString snippetText(Corpus& corpus)
 
 template <typename T> T await(QCoro::Task<T>&& task)
 {
-    static int argc = 1;
-    static char name[] = "sondrel_bench";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        static QCoreApplication application(argc, argv);
-    QEventLoop loop;
-    T result{};
-    bool done = false;
-    const auto run = [&]() -> QCoro::Task<void> {
-        result = co_await std::move(task);
-        done = true;
-        loop.quit();
-    };
-    QCoro::Task<void> runner = run();
-    if (!done)
-        loop.exec();
-    return result;
+    ensureApplication();
+    return QCoro::waitFor(std::move(task));
 }
 
 } // namespace

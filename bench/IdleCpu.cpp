@@ -1,5 +1,5 @@
+#include "NoLog.h"
 #include "core/NotificationCenter.h"
-#include "platform/SystemLog.h"
 #include "platform/linux/QSettingsUserDefaults.h"
 #include "platform/linux/XInput2KeyEventMonitor.h"
 #include "shell/HotkeyManager.h"
@@ -15,11 +15,6 @@
 // Measures what the hotkey monitor costs while nobody types: the process's CPU time and the number
 // of times it woke up over ten idle seconds of listening. Needs DISPLAY.
 namespace {
-
-class SilentLog final : public SystemLog {
-public:
-    void write(const QString&) override {}
-};
 
 double cpuSeconds()
 {
@@ -42,7 +37,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QSettingsUserDefaults defaults(dir.filePath(QStringLiteral("Sondrel.json")));
-    SilentLog log;
+    NoLog log;
     NotificationCenter notifications;
     XInput2KeyEventMonitor monitor;
     if (!monitor.hasListenAccess()) {

@@ -1,4 +1,5 @@
 #include "AppStateWithKeys.h"
+#include "BenchmarkApplication.h"
 #include "FakeAccessibility.h"
 #include "FakeAlertPresenter.h"
 #include "FakeDeepgramServer.h"
@@ -11,7 +12,6 @@
 #include "core/ProcessingPipeline.h"
 #include "core/TextInsertionService.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -157,16 +157,6 @@ public:
 
     std::vector<std::pair<SteadyClock::time_point, QString>> lines;
 };
-
-void ensureApplication()
-{
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "sondrel_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-}
 
 // About 150 words a minute: a 10-second dictation, with two snippet triggers in it.
 const QString transcript = QStringLiteral(

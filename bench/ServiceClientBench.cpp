@@ -1,11 +1,11 @@
+#include "BenchmarkApplication.h"
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
+#include "NoLog.h"
 #include "RunTask.h"
-#include "platform/SystemLog.h"
 #include "services/llm/OpenRouterLLMService.h"
 #include "services/speech/DeepgramSpeechService.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QRandomGenerator>
@@ -19,20 +19,6 @@
 // call next to the bare network round trip of the same bytes, so the difference is the client's own
 // work (reading the file, building the request, logging, decoding the reply).
 namespace {
-
-QCoreApplication& application()
-{
-    static int argc = 1;
-    static char name[] = "sondrel_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    return app;
-}
-
-class DiscardingLog final : public SystemLog {
-public:
-    void write(const QString& line) override { benchmark::DoNotOptimize(line.size()); }
-};
 
 QByteArray randomBytes(qsizetype size)
 {
@@ -66,10 +52,10 @@ constexpr qsizetype rewriteSize = 2000;
 
 static void BM_TranscribeOneMegabyte(benchmark::State& state)
 {
-    application();
+    ensureApplication();
     FakeDeepgramServer server;
     QNetworkAccessManager network;
-    DiscardingLog log;
+    NoLog log;
     QTemporaryDir dir;
     QFile file(dir.filePath("recording.m4a"));
     file.open(QIODevice::WriteOnly);
@@ -89,7 +75,7 @@ BENCHMARK(BM_TranscribeOneMegabyte)->UseRealTime()->Unit(benchmark::kMicrosecond
 
 static void BM_BarePostOneMegabyte(benchmark::State& state)
 {
-    application();
+    ensureApplication();
     FakeDeepgramServer server;
     QNetworkAccessManager network;
     const QByteArray body = randomBytes(audioSize);
@@ -107,7 +93,7 @@ BENCHMARK(BM_BarePostOneMegabyte)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 static void BM_RewriteTwoThousandCharacters(benchmark::State& state)
 {
-    application();
+    ensureApplication();
     FakeOpenRouterServer server;
     server.setReply(FakeOpenRouterServer::completionReply(words(rewriteSize)));
     QNetworkAccessManager network;
@@ -124,7 +110,7 @@ BENCHMARK(BM_RewriteTwoThousandCharacters)->UseRealTime()->Unit(benchmark::kMicr
 
 static void BM_BarePostRewriteBody(benchmark::State& state)
 {
-    application();
+    ensureApplication();
     FakeOpenRouterServer server;
     server.setReply(FakeOpenRouterServer::completionReply(words(rewriteSize)));
     QNetworkAccessManager network;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SystemLog.h"
+#include "NoLog.h"
 #include "platform/linux/SystemClock.h"
 #include "services/storage/HistoryDatabase.h"
 #include "services/storage/HistoryManager.h"
@@ -14,11 +14,6 @@
 // The store at the size of a long-used installation, shared by the benchmarks of one run: 100,000
 // dictations with their phrases counted, 1,000 vocabulary terms with 3 synonyms each, and 500 snippets
 // (among them "sig", "brb" and "my address"), in a file on disk.
-
-class NoLog final : public SystemLog {
-public:
-    void write(const QString&) override {}
-};
 
 // Dictation-like text, the same for the same seed.
 class Corpus {

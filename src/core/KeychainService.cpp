@@ -3,8 +3,7 @@
 #include "core/AppSettings.h"
 #include "platform/SecretStore.h"
 #include "platform/SystemLog.h"
-
-#include <QStringDecoder>
+#include "platform/Utf8.h"
 
 #include <cstdio>
 
@@ -98,14 +97,11 @@ std::optional<QString> KeychainService::readKey(const char* account, const char*
     case SecretStore::Lookup::Status::Failed:
         failure = lookup.error;
         break;
-    case SecretStore::Lookup::Status::Found: {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString key = decoder(lookup.data);
-        if (!decoder.hasError())
+    case SecretStore::Lookup::Status::Found:
+        if (std::optional<QString> key = decodeUtf8(lookup.data))
             return key;
         failure = QStringLiteral("the stored item is not valid UTF-8 text");
         break;
-    }
     }
     m_log->write(QStringLiteral("[Keychain] Failed to get %1: %2").arg(QString::fromLatin1(label), failure));
     return std::nullopt;

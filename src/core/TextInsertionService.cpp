@@ -8,7 +8,7 @@
 
 namespace {
 
-// The specified waits are short and exact: a coarse timer could end them early.
+// The paste's waits are short and exact: a coarse timer could end them early.
 QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
 {
     QTimer timer;

@@ -2,6 +2,7 @@
 
 #include "models/QtJson.h"
 #include "services/PlatformError.h"
+#include "services/WholeNumber.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -37,9 +37,8 @@ inline void read(const json& value, qint64& out)
         return;
     }
     if (value.is_number_float()) {
-        const double number = value.get<double>();
-        if (std::floor(number) == number && number >= -9223372036854775808.0 && number < 9223372036854775808.0) {
-            out = static_cast<qint64>(number);
+        if (const std::optional<qint64> whole = wholeNumber(value.get<double>())) {
+            out = *whole;
             return;
         }
     }

@@ -5,6 +5,7 @@
 #include "FakeOpenRouterServer.h"
 #include "FakeSystemLog.h"
 #include "QtPrinters.h"
+#include "RunProgram.h"
 #include "RunTask.h"
 #include "X11Peer.h"
 #include "core/ProcessingPipeline.h"
@@ -15,7 +16,6 @@
 #include "services/storage/HistoryManager.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,21 +26,13 @@
 // the two services are loopback fakes.
 namespace {
 
-bool run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, arguments);
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
 // Spoken text as an AAC recording, as the recorder leaves one behind.
 QString spokenRecording(const QTemporaryDir& folder, const QString& text)
 {
     const QString wave = folder.filePath(QStringLiteral("speech.wav"));
     const QString recording = folder.filePath(QStringLiteral("6B1D9E2A-52C4-4F0B-9D3E-7A8C1F2E4B5D.m4a"));
-    if (!run(QStringLiteral("espeak-ng"), {"-w", wave, text}) ||
-        !run(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-i", wave, "-c:a", "aac", recording}))
+    if (!runProgram(QStringLiteral("espeak-ng"), {"-w", wave, text}) ||
+        !runProgram(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-i", wave, "-c:a", "aac", recording}))
         return {};
     return recording;
 }

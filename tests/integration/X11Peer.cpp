@@ -1,6 +1,5 @@
 #include "X11Peer.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 
 X11Peer::X11Peer(const QStringList& arguments, const QStringList& environment)
@@ -45,21 +44,18 @@ std::optional<QByteArray> X11Peer::lastLine(const QByteArray& prefix) const
 
 std::optional<QByteArray> X11Peer::waitForLine(const QByteArray& prefix, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!lastLine(prefix) && !deadline.hasExpired() && m_process.state() != QProcess::NotRunning)
-        QTest::qWait(10);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return lastLine(prefix) || m_process.state() == QProcess::NotRunning; }, timeoutMs));
     read();
     return lastLine(prefix);
 }
 
 std::optional<QString> X11Peer::waitForText(const QString& expected, int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
     const auto text = [this]() -> std::optional<QString> {
         const std::optional<QByteArray> line = lastLine("text");
         return line ? std::optional(QString::fromUtf8(QByteArray::fromPercentEncoding(*line))) : std::nullopt;
     };
-    while (text() != expected && !deadline.hasExpired())
-        QTest::qWait(10);
+    static_cast<void>(QTest::qWaitFor([&] { return text() == expected; }, timeoutMs));
     return text();
 }

@@ -1,6 +1,5 @@
 #include "X11Probe.h"
 
-#include <QDeadlineTimer>
 #include <QTest>
 
 #include <X11/Xatom.h>
@@ -74,13 +73,7 @@ bool Window::activate()
     event.xclient.data.l[0] = 2; // from a pager: the window manager does as asked
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
-    const QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired()) {
-        if (m_state->activeWindow() == m_state->window)
-            return true;
-        QTest::qWait(20);
-    }
-    return false;
+    return QTest::qWaitFor([this] { return m_state->activeWindow() == m_state->window; }, 5000);
 }
 
 } // namespace x11probe

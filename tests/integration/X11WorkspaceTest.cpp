@@ -2,7 +2,6 @@
 #include "X11Probe.h"
 #include "platform/linux/X11Workspace.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -79,8 +78,6 @@ TEST(X11WorkspaceWithoutWindowTest, NothingIsInFrontOnceTheWindowIsGone)
         ASSERT_TRUE(window.activate());
         ASSERT_EQ(workspace.frontmostApplicationId(), "SondrelProbe");
     }
-    const QDeadlineTimer deadline(5000);
-    while (workspace.frontmostApplicationId() && !deadline.hasExpired())
-        QTest::qWait(20);
+    static_cast<void>(QTest::qWaitFor([&] { return !workspace.frontmostApplicationId(); }, 5000));
     EXPECT_FALSE(workspace.frontmostApplicationId().has_value());
 }

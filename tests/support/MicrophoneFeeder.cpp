@@ -1,7 +1,8 @@
 #include "MicrophoneFeeder.h"
 
+#include "RunProgram.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -23,16 +24,9 @@ QByteArray MicrophoneFeeder::speech(const Pipe& pipe, const QString& text)
     const QTemporaryDir folder;
     const QString wave = folder.filePath("speech.wav");
     const QString raw = folder.filePath("speech.raw");
-    const auto run = [](const QString& program, const QStringList& arguments) {
-        QProcess process;
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program, arguments);
-        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
-    };
-    if (!run("espeak-ng", {"-w", wave, text}) ||
-        !run("sox", {"-q", wave, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", "-r",
-                     QString::number(pipe.sampleRate), "-c", QString::number(pipe.channels), raw}))
+    if (!runProgram("espeak-ng", {"-w", wave, text}) ||
+        !runProgram("sox", {"-q", wave, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", "-r",
+                            QString::number(pipe.sampleRate), "-c", QString::number(pipe.channels), raw}))
         return {};
     QFile file(raw);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -1,9 +1,10 @@
 #include "platform/linux/QSettingsUserDefaults.h"
 
+#include "platform/Utf8.h"
+
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QStringDecoder>
 
 namespace {
 
@@ -17,10 +18,8 @@ QJsonValue encodeValue(const QVariant& value)
     switch (value.typeId()) {
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = decoder(bytes);
-        if (!decoder.hasError())
-            return QJsonObject{{utf8Member, text}};
+        if (const std::optional<QString> text = decodeUtf8(bytes))
+            return QJsonObject{{utf8Member, *text}};
         return QJsonObject{{base64Member, QString::fromLatin1(bytes.toBase64())}};
     }
     case QMetaType::Bool:

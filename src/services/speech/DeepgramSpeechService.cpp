@@ -1,6 +1,7 @@
 #include "services/speech/DeepgramSpeechService.h"
 
 #include "platform/SystemLog.h"
+#include "platform/Utf8.h"
 #include "services/JsonFields.h"
 #include "services/PlatformError.h"
 #include "services/speech/DeepgramRecords.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QStringDecoder>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
@@ -80,15 +80,6 @@ QString firstTranscript(const DeepgramResponse& response)
     return alternatives.isEmpty() ? QString() : alternatives.first().transcript;
 }
 
-std::optional<QString> utf8Text(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 DeepgramSpeechService::DeepgramSpeechService(QString apiKey, QString baseURL, QNetworkAccessManager& network,
@@ -142,7 +133,7 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
         co_return transcript;
     }
 
-    if (const std::optional<QString> text = utf8Text(reply.body))
+    if (const std::optional<QString> text = decodeUtf8(reply.body))
         log.write(QStringLiteral("[STT] ❌ Error response: ") + *text);
     // Any JSON object decodes, since both of its fields are optional.
     if (const auto error = JsonFields::tryDecodeRecord<DeepgramErrorResponse>(reply.body))

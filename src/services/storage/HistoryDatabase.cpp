@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemLog.h"
 #include "services/JsonFields.h"
+#include "services/WholeNumber.h"
 #include "services/storage/RecordError.h"
 #include "services/storage/StoredDate.h"
 
@@ -11,7 +12,6 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -148,12 +148,10 @@ public:
             return std::nullopt;
         case SQLITE_INTEGER:
             return value.getInt64();
-        case SQLITE_FLOAT: {
-            const double number = value.getDouble();
-            if (std::floor(number) == number && number >= -9223372036854775808.0 && number < 9223372036854775808.0)
-                return static_cast<qint64>(number);
+        case SQLITE_FLOAT:
+            if (const std::optional<qint64> whole = wholeNumber(value.getDouble()))
+                return whole;
             break;
-        }
         default:
             break;
         }
@@ -436,8 +434,7 @@ void HistoryDatabase::deleteRecord(qint64 id)
 
 qint64 HistoryDatabase::getTodayCount()
 {
-    const QTimeZone zone = m_clock.timeZone();
-    const QDateTime startOfToday = m_clock.now().toTimeZone(zone).date().startOfDay(zone);
+    const QDateTime startOfToday = m_clock.today().startOfDay(m_clock.timeZone());
     SQLite::Statement count(m_db, R"(SELECT COUNT(*) FROM "input_records" WHERE "timestamp" >= ?)");
     bindValue(count, 1, startOfToday);
     count.executeStep();
