@@ -79,10 +79,26 @@ void AudioRecorder::startRecording()
         recordingPath(),
         {.sampleRate = format.sampleRate, .channelCount = format.channelCount, .encoderQuality = encoderQuality});
     const quint64 recording = ++m_recordingNumber;
-    m_input.start(format, bufferSize, [this, recording](const AudioBuffer& buffer) { capture(buffer, recording); });
+    try {
+        m_input.start(format, bufferSize,
+                      [this, recording](const AudioBuffer& buffer) { capture(buffer, recording); });
+    } catch (...) {
+        // The file stays where it is, but its encoder and descriptor are not held until the next start.
+        closeFileQuietly();
+        throw;
+    }
 
     setIsRecording(true);
     m_standardOutput.writeLine(QStringLiteral("Recording started: ") + recordingPath());
+}
+
+void AudioRecorder::closeFileQuietly()
+{
+    try {
+        m_fileWriter.close();
+    } catch (const std::exception&) {
+        // The start's own failure is the one the caller needs to see.
+    }
 }
 
 std::optional<QUrl> AudioRecorder::stopRecording()

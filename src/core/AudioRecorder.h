@@ -53,6 +53,7 @@ Q_SIGNALS:
     void isRecordingChanged(bool isRecording);
 
 private:
+    void closeFileQuietly();
     void capture(const AudioBuffer& buffer, quint64 recording);
     void updateAudioLevel(const AudioBuffer& buffer, quint64 recording);
     void setAudioLevel(float level);

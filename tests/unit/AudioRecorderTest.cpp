@@ -167,12 +167,13 @@ TEST_F(AudioRecorderTest, PlatformFailuresPassThroughUnchanged)
     EXPECT_EQ(failureOf<AudioError>(start), "Connection refused");
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_TRUE(output.lines().isEmpty());
+    EXPECT_FALSE(writer.isOpen()) << "the file of the failed start is completed at once";
+    EXPECT_EQ(writer.closes, 1);
 
-    // The next start replaces what the failed one left.
     input.startFailure.reset();
     recorder.startRecording();
     EXPECT_TRUE(recorder.isRecording());
-    EXPECT_EQ(writer.closes, 1) << "the file of the failed start was completed when the next one opened";
+    EXPECT_EQ(writer.openedPaths.size(), 2);
 }
 
 struct LevelCase {
