@@ -30,33 +30,20 @@ public:
     void write(const QString& line) override { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
 };
 
-struct SharedBackend {
-    UnconfiguredSecretStore unconfiguredStore;
-    StandardErrorLog standardError;
-    SecretStore* store = &unconfiguredStore;
-    SystemLog* log = &standardError;
-};
-
-SharedBackend& sharedBackend()
-{
-    static SharedBackend backend;
-    return backend;
-}
-
 } // namespace
 
 KeychainService::KeychainService(SecretStore& store, SystemLog& log) : m_store(&store), m_log(&log) {}
 
 KeychainService& KeychainService::shared()
 {
-    static KeychainService instance(*sharedBackend().store, *sharedBackend().log);
+    static UnconfiguredSecretStore unconfiguredStore;
+    static StandardErrorLog standardError;
+    static KeychainService instance(unconfiguredStore, standardError);
     return instance;
 }
 
 void KeychainService::setSharedBackend(SecretStore& store, SystemLog& log)
 {
-    sharedBackend().store = &store;
-    sharedBackend().log = &log;
     KeychainService& instance = shared();
     instance.m_store = &store;
     instance.m_log = &log;
