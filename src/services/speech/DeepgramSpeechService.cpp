@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
@@ -94,7 +96,8 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
 {
     // Everything the call needs of the object is taken before its first suspension.
     SystemLog& log = *m_log;
-    QNetworkAccessManager& network = *m_network;
+    // The file is read off this thread; the manager may be gone by the time it is in memory.
+    const QPointer<QNetworkAccessManager> network(m_network);
 
     log.write(QStringLiteral("[STT] Starting transcription for: ") + audioURL.fileName());
     if (m_apiKey.isEmpty()) {
@@ -116,8 +119,11 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
     request.setRawHeader("Content-Type", getMimeType(audioURL).toUtf8());
 
     const QByteArray audio = co_await readWholeFile(audioURL);
+    if (!network)
+        throw PlatformError(PlatformError::Domain::Network, QNetworkReply::OperationCanceledError,
+                            QStringLiteral("The network access manager was destroyed before the request was sent"));
     log.write(QStringLiteral("[STT] Audio file size: %1 bytes, sending request...").arg(audio.size()));
-    const ServiceHttp::Reply reply = co_await ServiceHttp::receive(ServiceHttp::ReplyPtr(network.post(request, audio)));
+    const ServiceHttp::Reply reply = co_await ServiceHttp::receive(ServiceHttp::ReplyPtr(network->post(request, audio)));
 
     if (!reply.statusCode) {
         log.write(QStringLiteral("[STT] ❌ Invalid response (not HTTP)"));
