@@ -176,9 +176,12 @@ TEST(DesktopUrlOpenerLaunchTest, StartsTheProgramFromThePathWithoutWaitingForIt)
     const QString marker = folder.filePath("arguments");
     QFile script(folder.filePath("xdg-open"));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\nsleep 2\n")
-                     .arg(marker)
-                     .toUtf8());
+    // It lets go of the test's output at once, so that nothing waits for its end.
+    script.write(
+        QStringLiteral("#!/bin/sh\nexec >/dev/null 2>&1\nprintf '%s\\n' \"$@\" > '%1.part' && mv '%1.part' '%1'\n"
+                       "sleep 5\n")
+            .arg(marker)
+            .toUtf8());
     script.close();
     ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QByteArray path = qgetenv("PATH");
