@@ -2,13 +2,10 @@
 
 #include "platform/KeyMonitorList.h"
 
-#include <QSocketNotifier>
-
 // Xlib defines macros (Status, Bool) that Qt's headers must not see.
 // clang-format off
-#include "platform/linux/X11Support.h"
+#include "platform/linux/XInput2RawEvents.h"
 #include <X11/Xutil.h>
-#include <X11/extensions/XInput2.h>
 #include <X11/keysym.h>
 // clang-format on
 
@@ -50,80 +47,29 @@ std::optional<KeyMeaning> meaningOf(KeySym symbol)
     }
 }
 
-// The data of an extension event, fetched by XGetEventData and freed with the event.
-class EventData {
-public:
-    EventData(Display* display, XGenericEventCookie* cookie)
-        : m_display(display), m_cookie(cookie), m_fetched(XGetEventData(display, cookie))
-    {
-    }
-    ~EventData()
-    {
-        if (m_fetched)
-            XFreeEventData(m_display, m_cookie);
-    }
-    EventData(const EventData&) = delete;
-    EventData& operator=(const EventData&) = delete;
-
-    const XIRawEvent* rawEvent() const { return m_fetched ? static_cast<const XIRawEvent*>(m_cookie->data) : nullptr; }
-
-private:
-    Display* m_display;
-    XGenericEventCookie* m_cookie;
-    bool m_fetched;
-};
-
 constexpr int keycodeCount = 256;
-
-// Whether the server offers XInput2 2.2 or later (raw events that reach every client whatever the
-// grabs), and the extension's opcode.
-bool offersInput22(Display* display, int& opcode)
-{
-    int firstEvent = 0;
-    int firstError = 0;
-    if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError))
-        return false;
-    int major = 2;
-    int minor = 2;
-    x11::ErrorTrap trap(display);
-    const Status status = XIQueryVersion(display, &major, &minor);
-    return trap.finish() == Success && status == Success && (major > 2 || (major == 2 && minor >= 2));
-}
 
 } // namespace
 
 struct XInput2KeyEventMonitor::Private {
-    Private();
     bool updateSelection();
     void readKeyboardMapping();
     void readKeyboardState();
-    void readEvents();
+    void handleEvent(XEvent& event, const XIRawEvent* raw);
     void handleRawKey(int keycode, bool press);
     quint64 modifierFlags() const;
 
-    x11::DisplayPtr display;
-    int inputOpcode = 0;
-    bool hasInput22 = false;
-    std::unique_ptr<QSocketNotifier> notifier;
+    XInput2RawEvents events{[this](XEvent& event, const XIRawEvent* raw) {
+        handleEvent(event, raw);
+    }};
+    Display* display = events.display();
 
     std::array<std::optional<KeyMeaning>, keycodeCount> keys;
     std::bitset<keycodeCount> pressed;
     bool selected = false;
-    bool reading = false;
 
     KeyMonitorList monitors;
 };
-
-XInput2KeyEventMonitor::Private::Private() : display(x11::openDisplay())
-{
-    if (display && offersInput22(display.get(), inputOpcode)) {
-        hasInput22 = true;
-        notifier = std::make_unique<QSocketNotifier>(ConnectionNumber(display.get()), QSocketNotifier::Read);
-        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] { readEvents(); });
-    } else {
-        display.reset();
-    }
-}
 
 bool XInput2KeyEventMonitor::Private::updateSelection()
 {
@@ -131,30 +77,15 @@ bool XInput2KeyEventMonitor::Private::updateSelection()
     if (wanted == selected)
         return true;
 
-    std::array<unsigned char, XIMaskLen(XI_LASTEVENT)> bits{};
-    if (wanted) {
-        XISetMask(bits.data(), XI_RawKeyPress);
-        XISetMask(bits.data(), XI_RawKeyRelease);
-    }
-    XIEventMask mask{XIAllMasterDevices, static_cast<int>(bits.size()), bits.data()};
-    {
-        x11::ErrorTrap trap(display.get());
-        XISelectEvents(display.get(), DefaultRootWindow(display.get()), &mask, 1);
-        if (trap.finish() != Success)
-            return false;
-    }
+    // Deselecting hands the events still queued to no monitor: they are dropped rather than reaching
+    // monitors added later.
+    const bool done = wanted ? events.select({XI_RawKeyPress, XI_RawKeyRelease}) : events.select({});
+    if (!done)
+        return false;
     selected = wanted;
-
     if (selected) {
         readKeyboardMapping();
         readKeyboardState();
-        // The round trips may have moved events into Xlib's queue without the socket showing data.
-        QMetaObject::invokeMethod(
-            notifier.get(), [this] { readEvents(); }, Qt::QueuedConnection);
-    } else {
-        // The sync above brought in every event sent before the deselection; with no monitor left
-        // to receive them they are dropped now, rather than reaching monitors added later.
-        readEvents();
     }
     return true;
 }
@@ -164,10 +95,10 @@ void XInput2KeyEventMonitor::Private::readKeyboardMapping()
     keys.fill(std::nullopt);
     int minKeycode = 0;
     int maxKeycode = 0;
-    XDisplayKeycodes(display.get(), &minKeycode, &maxKeycode);
+    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
     int symbolsPerKeycode = 0;
     const x11::XPtr<KeySym> symbols(
-        XGetKeyboardMapping(display.get(), KeyCode(minKeycode), maxKeycode - minKeycode + 1, &symbolsPerKeycode));
+        XGetKeyboardMapping(display, KeyCode(minKeycode), maxKeycode - minKeycode + 1, &symbolsPerKeycode));
     if (!symbols || symbolsPerKeycode < 1)
         return;
     for (int keycode = minKeycode; keycode <= maxKeycode && keycode < keycodeCount; ++keycode)
@@ -177,7 +108,7 @@ void XInput2KeyEventMonitor::Private::readKeyboardMapping()
 void XInput2KeyEventMonitor::Private::readKeyboardState()
 {
     std::array<char, 32> state{};
-    XQueryKeymap(display.get(), state.data());
+    XQueryKeymap(display, state.data());
     pressed.reset();
     for (int keycode = 0; keycode < keycodeCount; ++keycode) {
         if (keys[keycode] && (static_cast<unsigned char>(state[keycode / 8]) >> (keycode % 8)) & 1)
@@ -185,30 +116,15 @@ void XInput2KeyEventMonitor::Private::readKeyboardState()
     }
 }
 
-void XInput2KeyEventMonitor::Private::readEvents()
+void XInput2KeyEventMonitor::Private::handleEvent(XEvent& event, const XIRawEvent* raw)
 {
-    // Re-entered when a handler removes the last monitor: the loop already running goes on, and
-    // delivers to whatever monitors are left.
-    if (reading)
-        return;
-    reading = true;
-    while (XPending(display.get()) > 0) {
-        XEvent event;
-        XNextEvent(display.get(), &event);
-        if (event.type == MappingNotify) {
-            XRefreshKeyboardMapping(&event.xmapping);
-            if (event.xmapping.request != MappingPointer)
-                readKeyboardMapping();
-            continue;
-        }
-        if (event.xcookie.type != GenericEvent || event.xcookie.extension != inputOpcode)
-            continue;
-        const EventData data(display.get(), &event.xcookie);
-        const XIRawEvent* raw = data.rawEvent();
-        if (raw && (raw->evtype == XI_RawKeyPress || raw->evtype == XI_RawKeyRelease))
-            handleRawKey(raw->detail, raw->evtype == XI_RawKeyPress);
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        if (event.xmapping.request != MappingPointer)
+            readKeyboardMapping();
+    } else if (raw && (raw->evtype == XI_RawKeyPress || raw->evtype == XI_RawKeyRelease)) {
+        handleRawKey(raw->detail, raw->evtype == XI_RawKeyPress);
     }
-    reading = false;
 }
 
 void XInput2KeyEventMonitor::Private::handleRawKey(int keycode, bool press)
@@ -246,7 +162,7 @@ XInput2KeyEventMonitor::~XInput2KeyEventMonitor() = default;
 
 bool XInput2KeyEventMonitor::hasListenAccess() const
 {
-    return d->hasInput22;
+    return d->events.isAvailable();
 }
 
 bool XInput2KeyEventMonitor::requestListenAccess()
