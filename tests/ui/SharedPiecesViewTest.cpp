@@ -18,6 +18,21 @@ QColor colourProperty(const QObject* object, const char* name)
     return object->property(name).value<QColor>();
 }
 
+// The largest difference of one channel between two pictures of the same size.
+int largestDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
+                                std::abs(p.blue() - q.blue()), std::abs(p.alpha() - q.alpha())});
+        }
+    }
+    return largest;
+}
+
 class SharedPiecesViewTest : public ViewTest {
 protected:
     // The parts of a rounded panel.
@@ -93,12 +108,12 @@ TEST_F(SharedPiecesViewTest, APillLooksTheSameExpandedOrNot)
     shadow.setAlphaF(0.3F);
     expectShadow(pill, shadow, 20, 0, 10);
 
-    // Pixel for pixel the same picture.
+    // Pixel for pixel the same picture (a GPU's shadow shader may differ by a shade).
     const QImage image = harness.grab();
     ASSERT_EQ(pill->size(), expanded->size());
     const QRect left = pill->mapRectToScene(QRectF(QPointF(), pill->size())).toRect();
     const QRect right = expanded->mapRectToScene(QRectF(QPointF(), expanded->size())).toRect();
-    EXPECT_EQ(image.copy(left), image.copy(right));
+    EXPECT_LE(largestDifference(image.copy(left), image.copy(right)), 2);
     // A radius beyond half the height draws a capsule: the corner shows the light window behind.
     EXPECT_GT(image.pixelColor(left.topLeft()).lightness(), image.pixelColor(left.center()).lightness() + 100);
 }
