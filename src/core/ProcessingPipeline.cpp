@@ -17,9 +17,6 @@
 #include <QPointer>
 #include <QThread>
 
-#include <cxxabi.h>
-#include <typeinfo>
-
 namespace {
 
 // The error of a run that finds no store and no reason why.
@@ -37,36 +34,6 @@ private:
     QString m_domain;
     int m_code;
 };
-
-QString typeName(const std::type_info& type)
-{
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return QString::fromUtf8(status == 0 && demangled ? demangled.get() : type.name());
-}
-
-struct ErrorTexts {
-    // What the user reads in the alert.
-    QString description;
-    // What the log says: the error's type with its description.
-    QString textualForm;
-};
-
-ErrorTexts describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const DescribedError& described) {
-        return {described.description(), typeName(typeid(described)) + QStringLiteral(": ") + described.description()};
-    } catch (const std::exception& other) {
-        const QString description = QString::fromUtf8(other.what());
-        return {description, typeName(typeid(other)) + QStringLiteral(": ") + description};
-    } catch (...) {
-        const QString description = QStringLiteral("Unknown error");
-        return {description, description};
-    }
-}
 
 QList<DeepgramSpeechService::Keyword> speechKeywords(const QList<VocabularyKeyword>& keywords)
 {

@@ -19,3 +19,13 @@ private:
     QString m_description;
     QByteArray m_utf8;
 };
+
+// The two texts of a caught failure.
+struct ErrorTexts {
+    // What the user reads in an alert: the error's description, or what() of another exception.
+    QString description;
+    // What the log says: the error's type with its description.
+    QString textualForm;
+};
+
+ErrorTexts describe(const std::exception_ptr& error);
