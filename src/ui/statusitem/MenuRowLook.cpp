@@ -1,24 +1,13 @@
 #include "ui/statusitem/MenuRowLook.h"
 
 #include "ui/design/Color.h"
-#include "ui/design/DesignColors.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
 
 MenuRowLook::MenuRowLook(QObject* parent) : QObject(parent)
 {
-    if (QCoreApplication* app = QCoreApplication::instance())
-        app->installEventFilter(this);
-}
-
-bool MenuRowLook::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
-        Q_EMIT lookChanged();
-    return QObject::eventFilter(watched, event);
+    connect(&m_palette, &DesignColors::paletteChanged, this, &MenuRowLook::lookChanged);
 }
 
 QColor MenuRowLook::selectionTint()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design/DesignColors.h"
+
 #include <QColor>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -53,10 +55,9 @@ public:
 Q_SIGNALS:
     void lookChanged();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
+    // Announces a change of the desktop's palette.
+    DesignColors m_palette{this};
     std::optional<QColor> m_iconColor;
     bool m_isSelected = false;
     bool m_isHovered = false;
