@@ -32,9 +32,9 @@ public:
 
     // Pastes the text. Completes once the paste shortcut was posted, about 60 ms after the call; what
     // the pasteboard held before comes back 0.3 s after the paste.
-    QCoro::Task<> insertText(const QString& text);
+    [[nodiscard]] QCoro::Task<> insertText(const QString& text);
     // Types the text one user-perceived character at a time.
-    QCoro::Task<> insertTextViaKeyboard(const QString& text);
+    [[nodiscard]] QCoro::Task<> insertTextViaKeyboard(const QString& text);
     // Replaces the whole text of the focused element; false when there is none or it refuses.
     bool insertViaAccessibility(const QString& text);
     // Replaces the focused element's selection (or inserts at its caret); false when there is no
@@ -42,8 +42,8 @@ public:
     bool insertAtCursor(const QString& text);
 
 private:
-    QCoro::Task<> insertViaClipboard(const QString& text);
-    QCoro::Task<> simulatePaste();
+    [[nodiscard]] QCoro::Task<> insertViaClipboard(const QString& text);
+    [[nodiscard]] QCoro::Task<> simulatePaste();
     std::unique_ptr<Accessibility::Element> getFocusedElement();
     void restorePasteboard();
 

@@ -71,22 +71,22 @@ TEST_F(DeepgramSpeechServiceTest, PostsTheWholeFileAsTheBodyWithTheListenQuery)
     EXPECT_EQ(request.body, sampleAudio);
     EXPECT_EQ(request.clientHeaderNames(), QByteArrayList({"authorization", "content-type"}));
 
-    EXPECT_EQ(log.lines, QStringList({
-                             "[STT] Starting transcription for: Diktat 1 ü.m4a",
-                             "[STT] Using Deepgram model: nova-2",
-                             "[STT] Using 1 custom keywords",
-                             "[STT] Audio file size: 317 bytes, sending request...",
-                             "[STT] Response status: 200",
-                             "[STT] ✅ Transcription result: Hello from Osaka.",
-                         }));
+    EXPECT_EQ(log.lines(), QStringList({
+                               "[STT] Starting transcription for: Diktat 1 ü.m4a",
+                               "[STT] Using Deepgram model: nova-2",
+                               "[STT] Using 1 custom keywords",
+                               "[STT] Audio file size: 317 bytes, sending request...",
+                               "[STT] Response status: 200",
+                               "[STT] ✅ Transcription result: Hello from Osaka.",
+                           }));
 }
 
 TEST_F(DeepgramSpeechServiceTest, WritesFileNamesAndTranscriptsLiterallyIntoTheLog)
 {
     server.setReply(FakeDeepgramServer::transcriptReply("50% off %1 %s"));
     EXPECT_EQ(transcribe(audioFile(QStringLiteral("take %1 %s.wav"))), "50% off %1 %s");
-    EXPECT_EQ(log.lines.first(), "[STT] Starting transcription for: take %1 %s.wav");
-    EXPECT_EQ(log.lines.last(), "[STT] ✅ Transcription result: 50% off %1 %s");
+    EXPECT_EQ(log.lines().first(), "[STT] Starting transcription for: take %1 %s.wav");
+    EXPECT_EQ(log.lines().last(), "[STT] ✅ Transcription result: 50% off %1 %s");
 }
 
 TEST_F(DeepgramSpeechServiceTest, UnreadableFileFailsWithTheFileErrorBeforeAnythingIsSent)
@@ -99,8 +99,8 @@ TEST_F(DeepgramSpeechServiceTest, UnreadableFileFailsWithTheFileErrorBeforeAnyth
     EXPECT_EQ(error->domain(), PlatformError::Domain::File);
     EXPECT_TRUE(error->description().contains("recording.m4a")) << error->what();
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_EQ(log.lines, QStringList({"[STT] Starting transcription for: recording.m4a",
-                                      "[STT] Using Deepgram model: nova-2", "[STT] Using 1 custom keywords"}));
+    EXPECT_EQ(log.lines(), QStringList({"[STT] Starting transcription for: recording.m4a",
+                                        "[STT] Using Deepgram model: nova-2", "[STT] Using 1 custom keywords"}));
 }
 
 TEST_F(DeepgramSpeechServiceTest, ReplyOfSeveralMegabytesArrivesWhole)
@@ -138,7 +138,7 @@ TEST_P(DeepgramQueryTest, SendsTheItemsInOrderAndIntact)
     else
         runTask(speech.transcribe(audio, c.language, c.keywords));
     EXPECT_EQ(server.lastRequest().query, c.query);
-    EXPECT_EQ(log.lines.contains(QStringLiteral("[STT] Using %1 custom keywords").arg(c.keywords.size())),
+    EXPECT_EQ(log.lines().contains(QStringLiteral("[STT] Using %1 custom keywords").arg(c.keywords.size())),
               !c.keywords.isEmpty());
 }
 
@@ -240,12 +240,12 @@ TEST_P(DeepgramResponseTest, MapsTheReplyToATranscriptOrAFailure)
 
     c.expected.check<SpeechError>(std::move(call));
     if (c.expected.kind == ExpectedOutcome::Kind::Text) {
-        EXPECT_EQ(log.lines.last(), "[STT] ✅ Transcription result: " + c.expected.text);
+        EXPECT_EQ(log.lines().last(), "[STT] ✅ Transcription result: " + c.expected.text);
     }
-    EXPECT_TRUE(log.lines.contains(QStringLiteral("[STT] Response status: %1").arg(c.reply.status)))
-        << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("[STT] Response status: %1").arg(c.reply.status)))
+        << log.lines().join('\n').toStdString();
     const QString errorLine = "[STT] ❌ Error response: " + QString::fromUtf8(c.reply.body);
-    EXPECT_EQ(log.lines.contains(errorLine), c.errorBodyLogged);
+    EXPECT_EQ(log.lines().contains(errorLine), c.errorBodyLogged);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -53,7 +53,7 @@ TEST_F(AppStateTest, FirstLaunchStartsFromDefaultsAndWritesNothing)
     EXPECT_FALSE(state->isProcessing());
     EXPECT_EQ(state->audioLevel(), 0.0f);
     EXPECT_EQ(defaults.writes, 0);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(AppStateTest, CountSurvivesARestartOnTheSameDay)

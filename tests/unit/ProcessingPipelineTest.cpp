@@ -129,7 +129,7 @@ protected:
     QStringList pipelineLines() const
     {
         QStringList lines;
-        for (const QString& line : log.lines) {
+        for (const QString& line : log.lines()) {
             if (line.startsWith(QLatin1String("[Pipeline]")) || line.startsWith(QLatin1String("[ProcessingPipeline]")))
                 lines.append(line);
         }
@@ -183,10 +183,11 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     llm.setReply(FakeOpenRouterServer::completionReply(QStringLiteral("Hello from Osaka, be right back.")));
     runTask(store().createSnippet(QStringLiteral("brb"), QStringLiteral("be right back"), std::nullopt, std::nullopt));
     // The application in front and the time change with the paste: the record takes them afterwards.
+    // The wall clock goes back meanwhile (as a time sync may set it): the processing time must not.
     keys.onEvent = [this](const FakeKeyEventSynthesizer::Event& event) {
         if (!event.keyDown) {
             workspace.frontmost = QStringLiteral("org.gnome.TextEditor");
-            clock.set(utc(12, 0, 7));
+            clock.set(utc(11, 59, 53));
         }
     };
     const QSignalSpy processing(&appState, &AppState::isProcessingChanged);
@@ -223,7 +224,7 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     ASSERT_EQ(stored.size(), 1);
     const InputRecord& record = stored.first();
     EXPECT_TRUE(record.id.has_value());
-    EXPECT_EQ(record.timestamp, utc(12, 0, 7));
+    EXPECT_EQ(record.timestamp, utc(11, 59, 53));
     EXPECT_EQ(record.rawTranscription, "hi from osaka 50% %1 brb");
     EXPECT_EQ(record.processedText, "Hello from Osaka, be right back.");
     EXPECT_EQ(record.sceneId, scene.idString());
@@ -251,7 +252,7 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
                                    QStringLiteral("[Pipeline] ✅ Complete! Time: %1ms").arg(record.processingTimeMs),
                                }));
     // The speech client's own lines come between the pipeline's, in the same log.
-    EXPECT_TRUE(log.lines.contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
+    EXPECT_TRUE(log.lines().contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
@@ -539,13 +540,13 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
         } catch (const std::exception& error) {
             expectedText = QString::fromUtf8(error.what());
         }
-        ASSERT_EQ(log.lines.size(), 1);
-        EXPECT_TRUE(log.lines[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
-        EXPECT_TRUE(log.lines[0].contains(expectedText)) << log.lines[0].toStdString();
+        ASSERT_EQ(log.lines().size(), 1);
+        EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+        EXPECT_TRUE(log.lines()[0].contains(expectedText)) << log.lines()[0].toStdString();
     } else {
-        EXPECT_TRUE(log.lines.isEmpty());
+        EXPECT_TRUE(log.lines().isEmpty());
     }
-    const QStringList linesAtConstruction = log.lines;
+    const QStringList linesAtConstruction = log.lines();
     // The dictation control has set the flag before it calls the pipeline.
     appState.setIsProcessing(true);
     const QUrl first = recording(QStringLiteral("first.m4a"));
@@ -556,7 +557,7 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
     settleAlerts(2);
 
     EXPECT_EQ(alerts.alerts, QList<Alert>({{processingError, expectedText}, {processingError, expectedText}}));
-    EXPECT_EQ(log.lines, linesAtConstruction);
+    EXPECT_EQ(log.lines(), linesAtConstruction);
     EXPECT_TRUE(appState.isProcessing());
     EXPECT_TRUE(QFile::exists(first.toLocalFile()));
     EXPECT_TRUE(QFile::exists(second.toLocalFile()));

@@ -53,7 +53,7 @@ struct FileContents {
 };
 
 // Reads the whole file on a worker thread, so a long recording does not hold up the caller's thread.
-QCoro::Task<QByteArray> readWholeFile(QUrl url)
+[[nodiscard]] QCoro::Task<QByteArray> readWholeFile(QUrl url)
 {
     const QString path = url.toLocalFile();
     // Named rather than a temporary in the co_await: GCC 12 destroys a lambda temporary's captures
