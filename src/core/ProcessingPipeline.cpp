@@ -214,7 +214,12 @@ void ProcessingPipeline::showError(std::exception_ptr error)
     QMetaObject::invokeMethod(
         this,
         [this, description = describe(error).description] {
-            m_dependencies.alerts.showWarning(QStringLiteral("Processing Error"), description);
+            // Nobody waits for the user's answer: the run has ended by now.
+            static_cast<void>(m_dependencies.alerts.showWarning({
+                .messageText = QStringLiteral("Processing Error"),
+                .informativeText = description,
+                .buttons = {QStringLiteral("OK")},
+            }));
         },
         Qt::QueuedConnection);
 }

@@ -469,8 +469,9 @@ TEST_P(FailingStepTest, EndsWithOneAlertAndKeepsTheRecording)
     settleAlerts(1);
 
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_EQ(alerts.alerts[0].title, processingError);
-    EXPECT_TRUE(alerts.alerts[0].text.contains(c.alertText)) << alerts.alerts[0].text.toStdString();
+    EXPECT_EQ(alerts.alerts[0].messageText, processingError);
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains(c.alertText))
+        << alerts.alerts[0].informativeText.toStdString();
     EXPECT_EQ(endedFirst, true) << "the alert showed before the run ended";
     EXPECT_EQ(processingAtAlert, false);
     EXPECT_FALSE(appState.isProcessing());
@@ -510,7 +511,8 @@ TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTh
     dictate(recording(), emailScene());
     settleAlerts(1);
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_TRUE(alerts.alerts[0].text.contains("Deepgram")) << alerts.alerts[0].text.toStdString();
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains("Deepgram"))
+        << alerts.alerts[0].informativeText.toStdString();
     EXPECT_EQ(speech.requestCount(), 0);
 }
 
