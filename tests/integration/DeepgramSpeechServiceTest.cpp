@@ -296,3 +296,58 @@ INSTANTIATE_TEST_SUITE_P(
                      outcome::failsWith("API error: Unknown error"), true},
         ResponseCase{"noContentIsAFailure", replyWith(204, ""), outcome::failsWith("HTTP error: 204"), true}),
     [](const testing::TestParamInfo<ResponseCase>& info) { return std::string(info.param.name); });
+
+// A service can answer with megabytes (an error page, a runaway transcript). The log keeps the first
+// 4 KB of such a text, cut between two characters, and says how many bytes it left out; the caller
+// still gets the whole text.
+namespace {
+
+// An HTML error page of 8 MB.
+const QByteArray errorPage = "<html><body>" + QByteArray(8 * 1024 * 1024, 'x') + "</body></html>";
+// 2 MB of a two-byte character, after a prefix of odd length: the 4 KB end within a character.
+const QString longMessage = QString(1024 * 1024, u'é');
+const QByteArray errorObject = "{\"err_msg\": \"" + longMessage.toUtf8() + "\"}";
+
+QString leftOut(qsizetype bytes)
+{
+    return QStringLiteral("… (%1 more bytes not logged)").arg(bytes);
+}
+
+struct LongReplyCase {
+    const char* name;
+    Reply reply;
+    ExpectedOutcome expected;
+    QString expectedLine;
+};
+
+class DeepgramLongReplyTest : public DeepgramSpeechServiceTest, public testing::WithParamInterface<LongReplyCase> {};
+
+} // namespace
+
+TEST_P(DeepgramLongReplyTest, LogsTheFirstFourKilobytesAndHandsOnTheWholeText)
+{
+    const LongReplyCase& c = GetParam();
+    server.setReply(c.reply);
+    DeepgramSpeechService speech = client();
+
+    c.expected.check<SpeechError>(speech.transcribe(audioFile("long.m4a"), "nova-2", QStringLiteral("en")));
+
+    const QStringList lines = log.lines();
+    EXPECT_TRUE(lines.contains(c.expectedLine)) << lines.join('\n').left(20'000).toStdString();
+    for (const QString& line : lines)
+        EXPECT_LT(line.toUtf8().size(), 4096 + 100) << line.left(200).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DeepgramLongReplyTest,
+    testing::Values(
+        LongReplyCase{"errorPage", replyWith(502, errorPage, "text/html"), outcome::failsWith("HTTP error: 502"),
+                      "[STT] ❌ Error response: " + QString::fromLatin1(errorPage.first(4096)) +
+                          leftOut(errorPage.size() - 4096)},
+        LongReplyCase{"errorMessage", replyWith(400, errorObject), outcome::failsWith("API error: " + longMessage),
+                      "[STT] ❌ Error response: " + QString::fromUtf8(errorObject.first(4095)) +
+                          leftOut(errorObject.size() - 4095)},
+        LongReplyCase{"transcript", FakeDeepgramServer::transcriptReply(longMessage), outcome::returns(longMessage),
+                      "[STT] ✅ Transcription result: " + longMessage.left(2048) +
+                          leftOut(longMessage.toUtf8().size() - 4096)}),
+    [](const testing::TestParamInfo<LongReplyCase>& info) { return std::string(info.param.name); });

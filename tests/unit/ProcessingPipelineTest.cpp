@@ -678,3 +678,35 @@ TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWith
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
+
+// A service may answer with a runaway text. Each log line keeps the first 4 KB of it and says how
+// much it left out, while the text itself is pasted, recorded and shown whole.
+TEST_F(ProcessingPipelineTest, LongServiceTextsAreLoggedShortButPastedAndShownWhole)
+{
+    const QString transcript = QString(5000, u'é');
+    const QString rewrite = QString(6000, u'a');
+    speech.setReply(FakeDeepgramServer::transcriptReply(transcript));
+    llm.setReply(FakeOpenRouterServer::completionReply(rewrite));
+    dictate(recording(), emailScene());
+
+    llm.setReply(replyWith(500, "{\"error\":{\"message\":\"" + rewrite.toUtf8() + "\"}}"));
+    dictate(recording(), emailScene());
+    settleAlerts(1);
+
+    EXPECT_EQ(pastedTexts(), QStringList({rewrite}));
+    ASSERT_EQ(records().size(), 1);
+    EXPECT_EQ(records().first().rawTranscription, transcript);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].informativeText, "API error: " + rewrite);
+
+    const QStringList lines = pipelineLines();
+    EXPECT_TRUE(lines.contains("[Pipeline] STT complete - " + transcript.left(2048) + "… (5904 more bytes not logged)"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("[Pipeline] LLM complete - " + rewrite.left(4096) + "… (1904 more bytes not logged)"));
+    const auto error = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& line) { return line.startsWith("[Pipeline] ❌ Error: "); });
+    ASSERT_NE(error, lines.end());
+    EXPECT_TRUE(error->endsWith(rewrite.left(100) + "… (1925 more bytes not logged)")) << error->toStdString();
+    for (const QString& line : log.lines())
+        EXPECT_LT(line.toUtf8().size(), 4096 + 100) << line.left(200).toStdString();
+}

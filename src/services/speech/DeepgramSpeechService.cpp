@@ -3,6 +3,7 @@
 #include "platform/SystemLog.h"
 #include "platform/Utf8.h"
 #include "services/JsonFields.h"
+#include "services/LogExcerpt.h"
 #include "services/PlatformError.h"
 #include "services/speech/DeepgramRecords.h"
 #include "services/speech/SpeechError.h"
@@ -135,12 +136,12 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
     if (status == 200) {
         const QString transcript =
             firstTranscript(JsonFields::decodeRecord<DeepgramResponse>(reply.body, "DeepgramResponse"));
-        log.write(QStringLiteral("[STT] ✅ Transcription result: ") + transcript);
+        log.write(QStringLiteral("[STT] ✅ Transcription result: ") + LogExcerpt::of(transcript));
         co_return transcript;
     }
 
-    if (const std::optional<QString> text = decodeUtf8(reply.body))
-        log.write(QStringLiteral("[STT] ❌ Error response: ") + *text);
+    if (decodeUtf8(reply.body))
+        log.write(QStringLiteral("[STT] ❌ Error response: ") + LogExcerpt::of(QByteArrayView(reply.body)));
     // Any JSON object decodes, since both of its fields are optional.
     if (const auto error = JsonFields::tryDecodeRecord<DeepgramErrorResponse>(reply.body))
         throw SpeechError::apiError(error->errMsg.value_or(QStringLiteral("Unknown error")));
