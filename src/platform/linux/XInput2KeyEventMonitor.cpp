@@ -1,6 +1,7 @@
 #include "platform/linux/XInput2KeyEventMonitor.h"
 
 #include "platform/KeyMonitorList.h"
+#include "platform/linux/SyntheticKeyEvents.h"
 
 #include <QSocketNotifier>
 
@@ -92,8 +93,12 @@ bool offersInput22(Display* display, int& opcode)
 
 } // namespace
 
-struct XInput2KeyEventMonitor::Private {
-    Private();
+struct XInput2KeyEventMonitor::Private final : SyntheticKeyEvents::Listener {
+    explicit Private(SyntheticKeyEvents* sharedEvents);
+    ~Private() override;
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+
     bool updateSelection();
     void readKeyboardMapping();
     void readKeyboardState();
@@ -101,12 +106,19 @@ struct XInput2KeyEventMonitor::Private {
     void handleRawKey(int keycode, bool press);
     quint64 modifierFlags() const;
 
+    bool catchUp() override;
+    bool userHolds(quint8 keycode) const override;
+
+    // Without a record shared with the synthesizer, one that nothing notes in.
+    std::unique_ptr<SyntheticKeyEvents> unsharedEvents;
+    SyntheticKeyEvents& ownEvents;
     x11::DisplayPtr display;
     int inputOpcode = 0;
     bool hasInput22 = false;
     std::unique_ptr<QSocketNotifier> notifier;
 
     std::array<std::optional<KeyMeaning>, keycodeCount> keys;
+    // Every key the user holds, as far as the events seen since listening began tell.
     std::bitset<keycodeCount> pressed;
     bool selected = false;
     bool reading = false;
@@ -114,7 +126,9 @@ struct XInput2KeyEventMonitor::Private {
     KeyMonitorList monitors;
 };
 
-XInput2KeyEventMonitor::Private::Private() : display(x11::openDisplay())
+XInput2KeyEventMonitor::Private::Private(SyntheticKeyEvents* sharedEvents)
+    : unsharedEvents(sharedEvents ? nullptr : std::make_unique<SyntheticKeyEvents>()),
+      ownEvents(sharedEvents ? *sharedEvents : *unsharedEvents), display(x11::openDisplay())
 {
     if (display && offersInput22(display.get(), inputOpcode)) {
         hasInput22 = true;
@@ -123,6 +137,11 @@ XInput2KeyEventMonitor::Private::Private() : display(x11::openDisplay())
     } else {
         display.reset();
     }
+}
+
+XInput2KeyEventMonitor::Private::~Private()
+{
+    ownEvents.removeListener(this);
 }
 
 bool XInput2KeyEventMonitor::Private::updateSelection()
@@ -146,6 +165,7 @@ bool XInput2KeyEventMonitor::Private::updateSelection()
     selected = wanted;
 
     if (selected) {
+        ownEvents.setListener(this);
         readKeyboardMapping();
         readKeyboardState();
         // The round trips may have moved events into Xlib's queue without the socket showing data.
@@ -155,6 +175,7 @@ bool XInput2KeyEventMonitor::Private::updateSelection()
         // The sync above brought in every event sent before the deselection; with no monitor left
         // to receive them they are dropped now, rather than reaching monitors added later.
         readEvents();
+        ownEvents.removeListener(this);
     }
     return true;
 }
@@ -180,7 +201,7 @@ void XInput2KeyEventMonitor::Private::readKeyboardState()
     XQueryKeymap(display.get(), state.data());
     pressed.reset();
     for (int keycode = 0; keycode < keycodeCount; ++keycode) {
-        if (keys[keycode] && (static_cast<unsigned char>(state[keycode / 8]) >> (keycode % 8)) & 1)
+        if ((static_cast<unsigned char>(state[keycode / 8]) >> (keycode % 8)) & 1)
             pressed.set(keycode);
     }
 }
@@ -211,13 +232,33 @@ void XInput2KeyEventMonitor::Private::readEvents()
     reading = false;
 }
 
+bool XInput2KeyEventMonitor::Private::catchUp()
+{
+    // Called from a handler: the loop under way reads the rest.
+    if (reading)
+        return false;
+    // The reply comes after every event the server sent before it handled the request.
+    XSync(display.get(), False);
+    readEvents();
+    return true;
+}
+
+bool XInput2KeyEventMonitor::Private::userHolds(quint8 keycode) const
+{
+    return pressed.test(keycode);
+}
+
 void XInput2KeyEventMonitor::Private::handleRawKey(int keycode, bool press)
 {
-    if (keycode < 0 || keycode >= keycodeCount || !keys[keycode])
+    if (keycode < 0 || keycode >= keycodeCount)
         return;
-    const KeyMeaning meaning = *keys[keycode];
+    if (selected && ownEvents.takeEcho(quint8(keycode), press))
+        return;
     const bool wasPressed = pressed.test(keycode);
     pressed.set(keycode, press);
+    if (!keys[keycode])
+        return;
+    const KeyMeaning meaning = *keys[keycode];
     if (meaning.flag != 0) {
         // The auto-repeat of a modifier key changes no modifier.
         if (press && wasPressed)
@@ -238,7 +279,12 @@ quint64 XInput2KeyEventMonitor::Private::modifierFlags() const
     return flags;
 }
 
-XInput2KeyEventMonitor::XInput2KeyEventMonitor() : d(std::make_unique<Private>())
+XInput2KeyEventMonitor::XInput2KeyEventMonitor(SyntheticKeyEvents& ownEvents)
+    : d(std::make_unique<Private>(&ownEvents))
+{
+}
+
+XInput2KeyEventMonitor::XInput2KeyEventMonitor() : d(std::make_unique<Private>(nullptr))
 {
 }
 
