@@ -175,7 +175,7 @@ TEST_P(OverlappingPastesTest, RunOneAfterAnotherInTheOrderAskedAndEndWithTheUser
     for (int paste = 1; paste < 3; ++paste) {
         // Each paste still waits its full time between its own write and its key.
         EXPECT_GE(between(pasteboard.writes[paste].at, keys.events[2 * paste].at), 49ms);
-        EXPECT_GE(between(keys.events[2 * paste - 1].at, pasteboard.writes[paste].at), 0ms);
+        EXPECT_LE(keys.events[2 * paste - 1].at, pasteboard.writes[paste].at) << "written before the last key-up";
     }
     waitForRestore();
     EXPECT_EQ(pasteboard.string(), "user's text");
@@ -216,11 +216,10 @@ TEST_P(CopiedMeanwhileTest, WhatTheUserCopiedAfterThePasteIsKept)
     EXPECT_EQ(pasteboard.writes.size(), GetParam().secondPaste ? 3 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Times, CopiedMeanwhileTest,
-    ::testing::Values(CopiedMeanwhileCase{"BeforeTheRestoration", 200ms, false},
-                      CopiedMeanwhileCase{"BetweenTwoPastes", 100ms, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Times, CopiedMeanwhileTest,
+                         ::testing::Values(CopiedMeanwhileCase{"BeforeTheRestoration", 200ms, false},
+                                           CopiedMeanwhileCase{"BetweenTwoPastes", 100ms, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextInsertionServiceTest, WaitsLeaveTheEventLoopRunning)
 {

@@ -279,8 +279,7 @@ quint64 XInput2KeyEventMonitor::Private::modifierFlags() const
     return flags;
 }
 
-XInput2KeyEventMonitor::XInput2KeyEventMonitor(SyntheticKeyEvents& ownEvents)
-    : d(std::make_unique<Private>(&ownEvents))
+XInput2KeyEventMonitor::XInput2KeyEventMonitor(SyntheticKeyEvents& ownEvents) : d(std::make_unique<Private>(&ownEvents))
 {
 }
 
