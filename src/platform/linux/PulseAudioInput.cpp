@@ -12,19 +12,10 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-struct SimpleFree {
-    void operator()(pa_simple* stream) const { pa_simple_free(stream); }
-};
-using SimplePtr = std::unique_ptr<pa_simple, SimpleFree>;
-
-} // namespace
-
 // One recording stream and the thread that reads it. The thread owns a share of it, so that stop()
 // never waits for a read: a read blocks until the source delivers, which a stalled source never does.
 struct PulseAudioInput::Capture {
-    SimplePtr stream;
+    pulse::SimplePtr stream;
     int channels = 0;
     int frames = 0;
     std::atomic<bool> stopping = false;
@@ -96,7 +87,7 @@ void PulseAudioInput::start(const AudioFormat& format, int framesPerBuffer, Tap 
     const pa_channel_map* channelMap =
         m_channelMap && m_channelMap->channels == spec.channels ? &*m_channelMap : nullptr;
     int error = 0;
-    SimplePtr stream(pa_simple_new(m_server.isEmpty() ? nullptr : m_server.constData(), "Sondrel", PA_STREAM_RECORD,
+    pulse::SimplePtr stream(pa_simple_new(m_server.isEmpty() ? nullptr : m_server.constData(), "Sondrel", PA_STREAM_RECORD,
                                    m_sourceName.isEmpty() ? nullptr : m_sourceName.constData(), "Dictation", &spec,
                                    channelMap, &attributes, &error));
     if (!stream)
