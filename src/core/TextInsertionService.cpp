@@ -11,7 +11,7 @@
 namespace {
 
 // The paste's waits are short and exact: a coarse timer could end them early.
-QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
+[[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
 {
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);

@@ -332,9 +332,9 @@ TEST_P(HotkeyPresetOverX11Test, EachPressGivesOneKeyDownAndOneKeyUpWhileAnotherW
     if (keys.preset.keyCode == KeyEvent::spaceKeyCode) {
         const QString down = keyEventLine(KeyEvent::KeyDown, keys.preset.modifiers);
         const QString up = keyEventLine(KeyEvent::KeyUp, keys.preset.modifiers);
-        EXPECT_EQ(log.lines.filter("Key event"), QStringList({down, up, down, up}));
+        EXPECT_EQ(log.lines().filter("Key event"), QStringList({down, up, down, up}));
     } else {
-        EXPECT_EQ(log.lines.count("[HotkeyManager] Fn key DOWN detected!"), 2);
+        EXPECT_EQ(log.lines().count("[HotkeyManager] Fn key DOWN detected!"), 2);
     }
 }
 
@@ -367,13 +367,13 @@ TEST_F(HotkeyOverX11Test, NoEventArrivesAfterStopListening)
     listenFor(fnKeys.preset);
     focusElsewhere();
     manager->stopListening();
-    const qsizetype linesAtStop = log.lines.size();
+    const qsizetype linesAtStop = log.lines().size();
 
     press(fnKeys);
     press(controlSpaceKeys);
     settle();
     EXPECT_EQ(edges, QStringList());
-    EXPECT_EQ(log.lines.size(), linesAtStop);
+    EXPECT_EQ(log.lines().size(), linesAtStop);
 }
 
 TEST_F(HotkeyOverX11Test, ALongHoldIsStillOnePress)
@@ -418,8 +418,8 @@ TEST_F(HotkeyOverX11Test, KeysTypedIntoThisProgramsOwnWindowAreReportedOnce)
     settle();
     EXPECT_TRUE(window.isActiveWindow());
     EXPECT_EQ(edges, QStringList({"down", "up"}));
-    EXPECT_EQ(log.lines.filter("Key event"), QStringList({keyEventLine(KeyEvent::KeyDown, KeyEvent::controlFlag),
-                                                          keyEventLine(KeyEvent::KeyUp, KeyEvent::controlFlag)}));
+    EXPECT_EQ(log.lines().filter("Key event"), QStringList({keyEventLine(KeyEvent::KeyDown, KeyEvent::controlFlag),
+                                                            keyEventLine(KeyEvent::KeyUp, KeyEvent::controlFlag)}));
 }
 
 TEST_F(HotkeyOverX11Test, EventsQueuedBeforeTheLastMonitorGoesReachNoLaterMonitor)
