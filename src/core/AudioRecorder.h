@@ -37,7 +37,7 @@ public:
     std::optional<QUrl> recordingURL() const { return m_recordingURL; }
 
     // Whether the program may record; asks the user where the platform has not decided yet.
-    QCoro::Task<bool> requestMicrophonePermission();
+    [[nodiscard]] QCoro::Task<bool> requestMicrophonePermission();
     // Starts recording into a new file. Throws RecordingError (invalidFormat) when the input has no
     // usable format, and the platform's AudioError when the file or the capture fails. Callers refuse
     // a second start while recording.

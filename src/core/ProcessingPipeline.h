@@ -69,7 +69,7 @@ public:
     // Runs one dictation of the recording file with the scene. Never throws. The file is removed when
     // the run succeeds and moved to the kept recordings when it fails; when the store is unavailable
     // the run stops at once and leaves the file where it is.
-    QCoro::Task<> process(QUrl audioURL, Scene scene);
+    [[nodiscard]] QCoro::Task<> process(QUrl audioURL, Scene scene);
 
     // The store, or nothing when it could not be opened.
     HistoryManager* historyManager() const { return m_historyManager.get(); }

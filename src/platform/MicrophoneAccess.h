@@ -11,5 +11,5 @@ public:
 
     virtual AuthorizationStatus authorizationStatus() = 0;
     // Asks the user (where the platform asks at all) and returns the answer.
-    virtual QCoro::Task<bool> requestAccess() = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> requestAccess() = 0;
 };

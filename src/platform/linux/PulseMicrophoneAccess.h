@@ -12,7 +12,7 @@ public:
     explicit PulseMicrophoneAccess(QByteArray server = {}) : m_server(std::move(server)) {}
 
     AuthorizationStatus authorizationStatus() override;
-    QCoro::Task<bool> requestAccess() override;
+    [[nodiscard]] QCoro::Task<bool> requestAccess() override;
 
 private:
     QByteArray m_server;
