@@ -119,7 +119,7 @@ int main(int argc, char* argv[])
     NoLog log;
     KeychainService keychain(secrets, log);
     SystemClock clock;
-    AppState appState(defaults, keychain, clock);
+    AppState appState(defaults, keychain, clock, log);
     RecordingOverlayModel model(appState);
 
     QQmlEngine engine;

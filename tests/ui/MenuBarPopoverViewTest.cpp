@@ -85,7 +85,7 @@ protected:
     FakeSystemLog log;
     KeychainService keychain{store, log};
     FakeClock clock;
-    AppState appState{defaults, keychain, clock};
+    AppState appState{defaults, keychain, clock, log};
     std::unique_ptr<MenuBarPopoverModel> model;
 };
 

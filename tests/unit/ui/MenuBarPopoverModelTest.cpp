@@ -28,7 +28,7 @@ protected:
     {
         if (todayCount)
             defaults.setInteger(QStringLiteral("todayInputCount_2026-03-14"), todayCount);
-        appState = std::make_unique<AppState>(defaults, keychain, clock);
+        appState = std::make_unique<AppState>(defaults, keychain, clock, log);
         model = std::make_unique<MenuBarPopoverModel>(*appState);
     }
 
