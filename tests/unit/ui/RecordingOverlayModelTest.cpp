@@ -2,6 +2,7 @@
 #include "FakeSystemLog.h"
 #include "ui/overlay/RecordingOverlayModel.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -299,12 +300,17 @@ TEST_F(RecordingOverlayModelTest, TicksEveryThirtyMillisecondsOnlyWhileALookIsSh
     EXPECT_EQ(ticking.size(), 2);
     EXPECT_EQ(model.processingPhase(), ripple);
 
-    // With the real event loop: about 33 steps a second while recording, none once it ends.
+    // With the real event loop: a step every 30 ms while recording (fewer on a busy machine, never
+    // more), none once it ends.
+    QElapsedTimer clock;
+    clock.start();
     appState.setIsRecording(true);
     QTest::qWait(600);
     const qreal recorded = model.wavePhase();
-    EXPECT_GE(recorded, 0.15 * 12);
-    EXPECT_LE(recorded, 0.15 * 21);
+    const double steps = recorded / 0.15;
+    const double periods = double(clock.elapsed()) / 30;
+    EXPECT_LE(steps, periods + 1);
+    EXPECT_GE(steps, periods / 2);
     appState.setIsRecording(false);
     QTest::qWait(200);
     EXPECT_EQ(model.wavePhase(), recorded);
