@@ -88,7 +88,7 @@ private:
         std::sort(sorted.begin(), sorted.end());
         std::vector<double> switches = m_switchesPerSecond;
         std::sort(switches.begin(), switches.end());
-        std::printf("%-34s CPU %7.2f ms/s (median of %d runs of %d s; runs:", phase.name, sorted[sorted.size() / 2],
+        std::printf("%-38s CPU %7.2f ms/s (median of %d runs of %d s; runs:", phase.name, sorted[sorted.size() / 2],
                     phase.runs, phase.runMs / 1000);
         for (const double run : m_cpuPerSecond)
             std::printf(" %.2f", run);
