@@ -45,7 +45,10 @@ class Measurement {
 public:
     explicit Measurement(std::vector<Phase> phases) : m_phases(std::move(phases)) {}
 
-    void start() { QTimer::singleShot(0, [this] { enterPhase(0); }); }
+    void start()
+    {
+        QTimer::singleShot(0, [this] { enterPhase(0); });
+    }
 
 private:
     static constexpr int settleMs = 1000;
@@ -125,9 +128,9 @@ int main(int argc, char* argv[])
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Sondrel/overlay/RecordingOverlayView.qml")));
-    std::unique_ptr<QObject> view(
-        component.isError() ? nullptr
-                            : component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+    std::unique_ptr<QObject> view(component.isError() ? nullptr
+                                                      : component.createWithInitialProperties(
+                                                            {{QStringLiteral("model"), QVariant::fromValue(&model)}}));
     auto* root = qobject_cast<QQuickItem*>(view.get());
     if (!root) {
         std::fprintf(stderr, "cannot make the overlay: %s\n", qPrintable(component.errorString()));

@@ -17,7 +17,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -253,7 +252,7 @@ TEST_F(MenuBarPopoverViewTest, ActionRowsAskTheHost)
 TEST_F(MenuBarPopoverViewTest, ALongSceneNameEndsBeforeTheCheckmark)
 {
     const Scene longScene(Scene::Fields{.name = QStringLiteral("Meeting notes for the quarterly planning review"),
-                                    .icon = QStringLiteral("doc.text.fill")});
+                                        .icon = QStringLiteral("doc.text.fill")});
     appState.modifyScenes([&longScene](QList<Scene>& scenes) { scenes.insert(1, longScene); });
     appState.setCurrentScene(longScene);
     ASSERT_NE(open(), nullptr);

@@ -5,9 +5,8 @@
 
 #include <QQmlProperty>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -132,8 +131,8 @@ TEST_F(RecordingOverlayViewTest, ALoudBarReachesPastItsRowAndIsDrawnWhole)
         return *std::max_element(heights.begin(), heights.end()) > 22;
     }));
     const QList<QQuickItem*> bars = harness.findAll(QStringLiteral("bar"));
-    const auto tallest = std::max_element(bars.begin(), bars.end(),
-                                          [](const QQuickItem* a, const QQuickItem* b) { return a->height() < b->height(); });
+    const auto tallest = std::max_element(
+        bars.begin(), bars.end(), [](const QQuickItem* a, const QQuickItem* b) { return a->height() < b->height(); });
     const QRectF bar = sceneRect(*tallest);
     EXPECT_LT(bar.top(), 15 - 1);
     const QImage image = harness.grab();

@@ -14,7 +14,9 @@ RecordingOverlayModel::SteadyClock monotonicClock()
 {
     QElapsedTimer started;
     started.start();
-    return [started] { return started.elapsed(); };
+    return [started] {
+        return started.elapsed();
+    };
 }
 
 } // namespace
@@ -34,8 +36,7 @@ RecordingOverlayModel::RecordingOverlayModel(AppState& appState, SteadyClock clo
     connect(&appState, &AppState::isRecordingChanged, this, &RecordingOverlayModel::updateLook);
     connect(&appState, &AppState::isProcessingChanged, this, &RecordingOverlayModel::updateLook);
     // Only a change counts: the level the state holds when the overlay is made does not.
-    connect(&appState, &AppState::audioLevelChanged, this,
-            [this] { smoothTowards(m_appState.audioLevel()); });
+    connect(&appState, &AppState::audioLevelChanged, this, [this] { smoothTowards(m_appState.audioLevel()); });
 
     m_intensitySince = m_clock();
     updateBarHeights();

@@ -43,7 +43,8 @@ QVariant MenuBarSceneListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> MenuBarSceneListModel::roleNames() const
 {
-    return {{SceneRole, "scene"}, {HoverKeyRole, "hoverKey"}, {IsSelectedRole, "isSelected"}, {IsHoveredRole, "isHovered"}};
+    return {
+        {SceneRole, "scene"}, {HoverKeyRole, "hoverKey"}, {IsSelectedRole, "isSelected"}, {IsHoveredRole, "isHovered"}};
 }
 
 std::optional<Scene> MenuBarSceneListModel::sceneAt(int row) const

@@ -1,3 +1,5 @@
+#include "ui/statusitem/MenuBarPopoverModel.h"
+
 #include "FakeClock.h"
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
@@ -7,13 +9,11 @@
 #include "core/HotkeyPreset.h"
 #include "core/KeychainService.h"
 #include "platform/KeyEventMonitor.h"
-#include "ui/statusitem/MenuBarPopoverModel.h"
 #include "ui/statusitem/SceneSummary.h"
 
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 
@@ -115,7 +115,8 @@ TEST_P(PopoverCountTest, ShowsTodaysCountInPlainDigits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, PopoverCountTest,
-                         ::testing::Values(CountCase{"None", 0, "0 inputs today"}, CountCase{"One", 1, "1 inputs today"},
+                         ::testing::Values(CountCase{"None", 0, "0 inputs today"},
+                                           CountCase{"One", 1, "1 inputs today"},
                                            CountCase{"Thousands", 1234, "1234 inputs today"},
                                            CountCase{"Millions", 1234567, "1234567 inputs today"}),
                          [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
@@ -285,8 +286,7 @@ TEST_P(PopoverHoverTest, HighlightsAtMostTheRowUnderThePointer)
 INSTANTIATE_TEST_SUITE_P(
     Moves, PopoverHoverTest,
     ::testing::Values(HoverCase{"Nothing", {}, ""}, HoverCase{"EnterHistory", {"+history"}, "history"},
-                      HoverCase{"EnterAndLeave", {"+settings", "-settings"}, ""},
-                      HoverCase{"EnterAScene", {"+3"}, "3"},
+                      HoverCase{"EnterAndLeave", {"+settings", "-settings"}, ""}, HoverCase{"EnterAScene", {"+3"}, "3"},
                       HoverCase{"DownTheList", {"+0", "-0", "+1", "-1", "+2"}, "2"},
                       // The next row's enter can arrive before the last row's leave.
                       HoverCase{"LateLeaveKeepsTheNextRow", {"+1", "+2", "-1"}, "2"},

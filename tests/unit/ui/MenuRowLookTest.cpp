@@ -1,12 +1,12 @@
+#include "ui/statusitem/MenuRowLook.h"
+
 #include "DesktopPalettes.h"
 #include "ui/design/DesignColors.h"
-#include "ui/statusitem/MenuRowLook.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -60,17 +60,17 @@ TEST_P(MenuRowLookTest, DrawsTheHighlightAndTheTrailingMarkForItsFlags)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, MenuRowLookTest,
-    ::testing::Values(RowCase{"Plain", false, false, false, false}, RowCase{"Selected", false, true, false, true},
-                      RowCase{"WithShortcut", false, false, true, false},
-                      // The hint wins over the checkmark.
-                      RowCase{"SelectedWithShortcut", false, true, true, false},
-                      RowCase{"Hovered", true, false, false, false},
-                      RowCase{"HoveredSelected", true, true, false, true},
-                      RowCase{"HoveredWithShortcut", true, false, true, false},
-                      RowCase{"HoveredSelectedWithShortcut", true, true, true, false}),
-    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Flags, MenuRowLookTest,
+                         ::testing::Values(RowCase{"Plain", false, false, false, false},
+                                           RowCase{"Selected", false, true, false, true},
+                                           RowCase{"WithShortcut", false, false, true, false},
+                                           // The hint wins over the checkmark.
+                                           RowCase{"SelectedWithShortcut", false, true, true, false},
+                                           RowCase{"Hovered", true, false, false, false},
+                                           RowCase{"HoveredSelected", true, true, false, true},
+                                           RowCase{"HoveredWithShortcut", true, false, true, false},
+                                           RowCase{"HoveredSelectedWithShortcut", true, true, true, false}),
+                         [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 TEST(MenuRowLookColourTest, ASceneTintShowsUntilHoveredAndTheDefaultFollowsThePalette)
 {

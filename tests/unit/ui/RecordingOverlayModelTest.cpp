@@ -1,17 +1,17 @@
+#include "ui/overlay/RecordingOverlayModel.h"
+
 #include "AppStateWithKeys.h"
 #include "FakeSystemLog.h"
-#include "ui/overlay/RecordingOverlayModel.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cmath>
-#include <numbers>
+#include <gtest/gtest.h>
 #include <limits>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -25,7 +25,9 @@ protected:
     FakeSystemLog log;
     AppStateWithKeys state{log};
     AppState& appState = state.appState;
-    RecordingOverlayModel model{appState, [this] { return now; }};
+    RecordingOverlayModel model{appState, [this] {
+                                    return now;
+                                }};
 
     void ticks(int count)
     {
@@ -45,8 +47,7 @@ protected:
         const QList<qreal> heights = model.barHeights();
         ASSERT_EQ(heights.size(), 16);
         for (int i = 0; i < 16; ++i)
-            EXPECT_DOUBLE_EQ(heights[i],
-                             RecordingOverlayModel::barHeight(i, model.wavePhase(), model.audioIntensity()))
+            EXPECT_DOUBLE_EQ(heights[i], RecordingOverlayModel::barHeight(i, model.wavePhase(), model.audioIntensity()))
                 << "bar " << i;
     }
 };
@@ -67,19 +68,19 @@ TEST_P(BarHeightTest, FollowsTheTwoWavesAndTheCentreBoost)
     EXPECT_NEAR(RecordingOverlayModel::barHeight(c.index, c.wavePhase, c.intensity), c.height, 0.005);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bars, BarHeightTest,
-    ::testing::Values(
-        // The first display, before any level: intensity 0.3 at phase 0.
-        BarCase{"FirstBarAtRest", 0, 0, 0.3, 4.02}, BarCase{"FifthBarAtRest", 4, 0, 0.3, 7.24},
-        BarCase{"MiddleBarAtRest", 8, 0, 0.3, 4.48}, BarCase{"LastBarAtRest", 15, 0, 0.3, 4.755},
-        // Ten ticks of recording at full level: the tallest bars lie right of the middle.
-        BarCase{"FirstBarFullLevel", 0, 1.5, 1, 8.317}, BarCase{"TwelfthBarFullLevel", 11, 1.5, 1, 16.478},
-        BarCase{"LastBarFullLevel", 15, 1.5, 1, 8.089},
-        // At full level the wave dips below zero near the middle; the bar is drawn flat instead.
-        BarCase{"DipAfterFortyThreeTicks", 9, 43 * 0.15, 1, 0}, BarCase{"DeepestDip", 8, 50.8945, 1, 0},
-        BarCase{"HighestPeak", 8, 10.1418, 1, 24.25}),
-    [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bars, BarHeightTest,
+                         ::testing::Values(
+                             // The first display, before any level: intensity 0.3 at phase 0.
+                             BarCase{"FirstBarAtRest", 0, 0, 0.3, 4.02}, BarCase{"FifthBarAtRest", 4, 0, 0.3, 7.24},
+                             BarCase{"MiddleBarAtRest", 8, 0, 0.3, 4.48}, BarCase{"LastBarAtRest", 15, 0, 0.3, 4.755},
+                             // Ten ticks of recording at full level: the tallest bars lie right of the middle.
+                             BarCase{"FirstBarFullLevel", 0, 1.5, 1, 8.317},
+                             BarCase{"TwelfthBarFullLevel", 11, 1.5, 1, 16.478},
+                             BarCase{"LastBarFullLevel", 15, 1.5, 1, 8.089},
+                             // At full level the wave dips below zero near the middle; the bar is drawn flat instead.
+                             BarCase{"DipAfterFortyThreeTicks", 9, 43 * 0.15, 1, 0},
+                             BarCase{"DeepestDip", 8, 50.8945, 1, 0}, BarCase{"HighestPeak", 8, 10.1418, 1, 24.25}),
+                         [](const ::testing::TestParamInfo<BarCase>& info) { return std::string(info.param.name); });
 
 TEST(BarHeightRangeTest, StaysWithinTheRangeOfEachIntensityAndNeverBelowZero)
 {
@@ -119,10 +120,11 @@ TEST_P(DotOpacityTest, RipplesFromRightToLeft)
 
 INSTANTIATE_TEST_SUITE_P(
     Dots, DotOpacityTest,
-    ::testing::Values(DotCase{"AtRest", 0, {0.65, 0.848, 0.976, 0.991, 0.886, 0.699, 0.495, 0.345, 0.301, 0.380}},
-                      // Ten ticks of processing: the brightest dot has moved from the fourth to the second.
-                      DotCase{"AfterTenTicks", 0.8, {0.901, 0.995, 0.968, 0.830, 0.630, 0.436, 0.317, 0.314, 0.429, 0.621}},
-                      DotCase{"HalfTurn", std::numbers::pi, {0.65, 0.452, 0.324, 0.309, 0.414, 0.601, 0.805, 0.955, 0.999, 0.920}}),
+    ::testing::Values(
+        DotCase{"AtRest", 0, {0.65, 0.848, 0.976, 0.991, 0.886, 0.699, 0.495, 0.345, 0.301, 0.380}},
+        // Ten ticks of processing: the brightest dot has moved from the fourth to the second.
+        DotCase{"AfterTenTicks", 0.8, {0.901, 0.995, 0.968, 0.830, 0.630, 0.436, 0.317, 0.314, 0.429, 0.621}},
+        DotCase{"HalfTurn", std::numbers::pi, {0.65, 0.452, 0.324, 0.309, 0.414, 0.601, 0.805, 0.955, 0.999, 0.920}}),
     [](const ::testing::TestParamInfo<DotCase>& info) { return std::string(info.param.name); });
 
 // What the overlay shows and which phases a tick moves, for each pair of flags.
