@@ -82,13 +82,19 @@ TEST_F(HistoryManagerTest, StoreErrorsReachTheAwaitingCallerWithTheirType)
     }
 }
 
-TEST_F(HistoryManagerTest, OpeningFailuresAreThrownByTheConstructor)
+// The constructor returns at once; the caller learns of a store that cannot be opened at its first
+// await, whichever operation that is, with the error that opening threw.
+TEST_F(HistoryManagerTest, OpeningFailuresReachTheFirstAwait)
 {
     {
         QFile file(folder());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_THROW(open(), std::filesystem::filesystem_error);
+    std::unique_ptr<HistoryManager> store;
+    ASSERT_NO_THROW(store = open());
+    runTaskExpecting<std::filesystem::filesystem_error>(store->opened());
+    runTaskExpecting<std::filesystem::filesystem_error>(store->getTodayCount());
+    store.reset();
     ASSERT_TRUE(QFile::remove(folder()));
 
     ASSERT_TRUE(QDir().mkpath(folder()));
@@ -97,7 +103,12 @@ TEST_F(HistoryManagerTest, OpeningFailuresAreThrownByTheConstructor)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
-    EXPECT_THROW(open(), SQLite::Exception);
+    ASSERT_NO_THROW(store = open());
+    auto save = store->saveRecord(dictation("never stored"));
+    if (const auto error = runTaskExpecting<SQLite::Exception>(store->opened())) {
+        EXPECT_EQ(error->getErrorCode(), SQLITE_NOTADB);
+    }
+    runTaskExpecting<SQLite::Exception>(std::move(save));
 }
 
 TEST_F(HistoryManagerTest, JobsRunInTheOrderTheyWereAskedFor)
