@@ -1,5 +1,6 @@
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
+#include "RunTask.h"
 #include "core/AppSettings.h"
 #include "core/KeychainService.h"
 
@@ -33,7 +34,7 @@ TEST_F(KeychainServiceTest, EmptyOrAbsentKeyDeletesTheItemSilently)
     store.items.insert("deepgramAPIKey", "dg");
     EXPECT_TRUE(keychain.setDeepgramAPIKey(QString()));
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
-    EXPECT_EQ(getDeepgramAPIKey("fallback", keychain), "fallback");
+    EXPECT_EQ(runTask(getDeepgramAPIKey("fallback", keychain)), "fallback");
 
     EXPECT_TRUE(keychain.setOpenRouterAPIKey(std::nullopt));
     EXPECT_TRUE(log.lines.isEmpty());
@@ -75,7 +76,7 @@ TEST_F(KeychainServiceTest, EmptyItemCountsAsPresent)
 {
     store.items.insert("openRouterAPIKey", QByteArray());
     EXPECT_EQ(keychain.openRouterAPIKey(), std::optional<QString>(QString()));
-    EXPECT_EQ(getOpenRouterAPIKey("fallback", keychain), "");
+    EXPECT_EQ(runTask(getOpenRouterAPIKey("fallback", keychain)), "");
 
     AppSettings settings;
     settings.openRouterAPIKey = "legacy";
@@ -157,8 +158,8 @@ TEST_P(KeyResolutionTest, PrefersTheStoredKeyElseTheUserKey)
         store.items.insert("deepgramAPIKey", *c.stored);
         store.items.insert("openRouterAPIKey", *c.stored);
     }
-    EXPECT_EQ(getDeepgramAPIKey(c.userKey, keychain), c.expected);
-    EXPECT_EQ(getOpenRouterAPIKey(c.userKey, keychain), c.expected);
+    EXPECT_EQ(runTask(getDeepgramAPIKey(c.userKey, keychain)), c.expected);
+    EXPECT_EQ(runTask(getOpenRouterAPIKey(c.userKey, keychain)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyResolutionTest,
