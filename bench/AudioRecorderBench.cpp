@@ -3,6 +3,7 @@
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
+#include "RunTask.h"
 #include "core/AudioRecorder.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
 #include "platform/linux/PulseAudioInput.h"
@@ -121,12 +122,12 @@ static void BM_StartToFirstCapturedBuffer(benchmark::State& state)
     for (auto _ : state) {
         const auto microphone = recording.speak();
         const Clock::time_point started = Clock::now();
-        recording.recorder->startRecording();
+        runTask(recording.recorder->startRecording());
         const QDeadlineTimer deadline(2000);
         while (!recording.timedInput->firstBuffer && !deadline.hasExpired())
             QThread::usleep(200);
         state.SetIterationTime(std::chrono::duration<double>(recording.timedInput->firstBufferAt - started).count());
-        discard(recording.recorder->stopRecording());
+        discard(runTask(recording.recorder->stopRecording()));
         runFor(std::chrono::milliseconds(50));
     }
 }
@@ -143,14 +144,14 @@ static void BM_StopAfterRecording(benchmark::State& state)
     const auto seconds = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
         const auto microphone = recording.speak();
-        recording.recorder->startRecording();
+        runTask(recording.recorder->startRecording());
         const double processCpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         runFor(seconds);
         const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore;
         const double captureCpu = recording.timedInput->captureThreadCpu;
 
         const Clock::time_point stopping = Clock::now();
-        const std::optional<QUrl> file = recording.recorder->stopRecording();
+        const std::optional<QUrl> file = runTask(recording.recorder->stopRecording());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - stopping).count());
 
         state.counters["process_cpu_ms_per_s"] = processCpu * 1000 / double(seconds.count());

@@ -3,6 +3,7 @@
 #include "FakeMicrophoneAccess.h"
 #include "FakeStandardOutput.h"
 #include "QtPrinters.h"
+#include "RunTask.h"
 #include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"
@@ -51,6 +52,9 @@ protected:
     // Lets the recorder's queued level updates run.
     static void deliverQueuedLevels() { QCoreApplication::sendPostedEvents(); }
 
+    void start() { runTask(recorder.startRecording()); }
+    std::optional<QUrl> stop() { return runTask(recorder.stopRecording()); }
+
     FakeAudioInput input;
     FakeAacFileWriter writer;
     FakeMicrophoneAccess microphone;
@@ -63,7 +67,7 @@ protected:
 TEST_F(AudioRecorderTest, RecordsIntoANewUuidNamedFileInTheTemporaryFolder)
 {
     input.inputFormat = {44100, 1};
-    recorder.startRecording();
+    start();
 
     ASSERT_EQ(writer.openedPaths.size(), 1);
     const QFileInfo file(writer.openedPaths.front());
@@ -81,7 +85,7 @@ TEST_F(AudioRecorderTest, RecordsIntoANewUuidNamedFileInTheTemporaryFolder)
 
     ASSERT_TRUE(input.deliver(constant(0.5f, 0.5f, 1024)));
     ASSERT_TRUE(input.deliver(constant(0.5f, 0.5f, 1024)));
-    const std::optional<QUrl> url = recorder.stopRecording();
+    const std::optional<QUrl> url = stop();
 
     ASSERT_TRUE(url.has_value());
     EXPECT_EQ(url->toLocalFile(), file.filePath());
@@ -92,22 +96,22 @@ TEST_F(AudioRecorderTest, RecordsIntoANewUuidNamedFileInTheTemporaryFolder)
     EXPECT_EQ(output.lines(),
               QStringList({"Recording started: " + file.filePath(), "Recording stopped: " + file.filePath()}));
 
-    recorder.startRecording();
-    recorder.stopRecording();
+    start();
+    stop();
     ASSERT_EQ(writer.openedPaths.size(), 2);
     EXPECT_NE(writer.openedPaths[0], writer.openedPaths[1]) << "each recording gets a new file";
 }
 
 TEST_F(AudioRecorderTest, StopAnnouncesTheEndAndALevelOfZero)
 {
-    recorder.startRecording();
+    start();
     input.deliver(constant(0.5f));
     deliverQueuedLevels();
     ASSERT_GT(recorder.audioLevel(), 0.5f);
 
     QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
     QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
-    recorder.stopRecording();
+    stop();
 
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(recorder.audioLevel(), 0.0f);
@@ -119,12 +123,12 @@ TEST_F(AudioRecorderTest, StopAnnouncesTheEndAndALevelOfZero)
 
 TEST_F(AudioRecorderTest, StopWithoutARecordingReturnsNothingAndChangesNothing)
 {
-    recorder.startRecording();
-    ASSERT_TRUE(recorder.stopRecording().has_value());
+    start();
+    ASSERT_TRUE(stop().has_value());
 
     QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
     QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
-    EXPECT_FALSE(recorder.stopRecording().has_value());
+    EXPECT_FALSE(stop().has_value());
     EXPECT_EQ(recording.size(), 0);
     EXPECT_EQ(level.size(), 0);
     EXPECT_EQ(writer.closes, 1);
@@ -138,7 +142,7 @@ TEST_P(InvalidInputFormatTest, StartFailsWithInvalidFormatBeforeAnyFileExists)
     input.inputFormat = {GetParam(), 2};
     QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
 
-    EXPECT_EQ(failureOf<RecordingError>([this] { recorder.startRecording(); }), "Invalid audio format");
+    EXPECT_EQ(failureOf<RecordingError>([this] { start(); }), "Invalid audio format");
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(recording.size(), 0);
     EXPECT_TRUE(writer.openedPaths.isEmpty());
@@ -146,7 +150,7 @@ TEST_P(InvalidInputFormatTest, StartFailsWithInvalidFormatBeforeAnyFileExists)
     EXPECT_FALSE(QFileInfo::exists(recorder.recordingURL()->toLocalFile()));
     EXPECT_EQ(input.starts, 0);
     EXPECT_TRUE(output.lines().isEmpty());
-    EXPECT_FALSE(recorder.stopRecording().has_value());
+    EXPECT_FALSE(stop().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(NoUsableInput, InvalidInputFormatTest,
@@ -154,24 +158,24 @@ INSTANTIATE_TEST_SUITE_P(NoUsableInput, InvalidInputFormatTest,
 
 TEST_F(AudioRecorderTest, PlatformFailuresPassThroughUnchanged)
 {
-    const auto start = [this] {
-        recorder.startRecording();
+    const auto starting = [this] {
+        start();
     };
     writer.openFailure = "Permission denied: cannot create the file";
-    EXPECT_EQ(failureOf<AudioError>(start), "Permission denied: cannot create the file");
+    EXPECT_EQ(failureOf<AudioError>(starting), "Permission denied: cannot create the file");
     EXPECT_EQ(input.starts, 0);
     EXPECT_FALSE(recorder.isRecording());
 
     writer.openFailure.reset();
     input.startFailure = "Connection refused";
-    EXPECT_EQ(failureOf<AudioError>(start), "Connection refused");
+    EXPECT_EQ(failureOf<AudioError>(starting), "Connection refused");
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_TRUE(output.lines().isEmpty());
     EXPECT_FALSE(writer.isOpen()) << "the file of the failed start is completed at once";
     EXPECT_EQ(writer.closes, 1);
 
     input.startFailure.reset();
-    recorder.startRecording();
+    start();
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_EQ(writer.openedPaths.size(), 2);
 }
@@ -186,7 +190,7 @@ class AudioLevelTest : public AudioRecorderTest, public ::testing::WithParamInte
 
 TEST_P(AudioLevelTest, MapsTheFirstChannelsRmsFromMinus50DbToFullScale)
 {
-    recorder.startRecording();
+    start();
     // The second channel is loud throughout: only the first one counts.
     input.deliver(constant(GetParam().amplitude, 1.0f));
     deliverQueuedLevels();
@@ -202,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, AudioLevelTest,
 
 TEST_F(AudioRecorderTest, BufferWithoutSamplesPublishesNoLevel)
 {
-    recorder.startRecording();
+    start();
     input.deliver(constant(0.1f));
     deliverQueuedLevels();
     QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
@@ -217,7 +221,7 @@ TEST_F(AudioRecorderTest, BufferWithoutSamplesPublishesNoLevel)
 
 TEST_F(AudioRecorderTest, CaptureThreadBuffersReachTheFileAndTheLevelOnTheRecordersThread)
 {
-    recorder.startRecording();
+    start();
     QThread* levelThread = nullptr;
     QObject::connect(
         &recorder, &AudioRecorder::audioLevelChanged, &recorder,
@@ -237,7 +241,7 @@ TEST_F(AudioRecorderTest, CaptureThreadBuffersReachTheFileAndTheLevelOnTheRecord
 
 TEST_F(AudioRecorderTest, FailedBufferWriteIsReportedAndTheLevelStillPublished)
 {
-    recorder.startRecording();
+    start();
     writer.appendFailure = "No space left on device";
     input.deliver(constant(0.1f));
     deliverQueuedLevels();
@@ -253,17 +257,17 @@ TEST_F(AudioRecorderTest, FailedBufferWriteIsReportedAndTheLevelStillPublished)
 
 TEST_F(AudioRecorderTest, LevelQueuedBeforeTheStopIsNotPublishedAfterIt)
 {
-    recorder.startRecording();
+    start();
     input.deliver(constant(1.0f));
-    recorder.stopRecording();
+    stop();
     deliverQueuedLevels();
     EXPECT_EQ(recorder.audioLevel(), 0.0f);
 
     // Nor does it reach the next recording.
-    recorder.startRecording();
+    start();
     input.deliver(constant(1.0f));
-    recorder.stopRecording();
-    recorder.startRecording();
+    stop();
+    start();
     deliverQueuedLevels();
     EXPECT_EQ(recorder.audioLevel(), 0.0f);
 }
@@ -271,9 +275,9 @@ TEST_F(AudioRecorderTest, LevelQueuedBeforeTheStopIsNotPublishedAfterIt)
 TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile)
 {
     auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
-    owned->startRecording();
-    owned->stopRecording();
-    owned->startRecording();
+    runTask(owned->startRecording());
+    runTask(owned->stopRecording());
+    runTask(owned->startRecording());
     input.deliver(constant(0.1f));
     owned.reset();
 
@@ -285,8 +289,8 @@ TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile
 
 TEST_F(AudioRecorderTest, CleanupRemovesTheLastFileAndIgnoresAMissingOne)
 {
-    recorder.startRecording();
-    const QString path = recorder.stopRecording()->toLocalFile();
+    start();
+    const QString path = stop()->toLocalFile();
     ASSERT_TRUE(QFileInfo::exists(path));
 
     recorder.cleanup();
