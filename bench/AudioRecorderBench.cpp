@@ -1,8 +1,7 @@
 #include "BenchmarkApplication.h"
+#include "BenchmarkMicrophone.h"
 #include "FakeMicrophoneAccess.h"
 #include "FakeStandardOutput.h"
-#include "MicrophoneFeeder.h"
-#include "PrivateAudioServer.h"
 #include "RunTask.h"
 #include "core/AudioRecorder.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
@@ -63,25 +62,13 @@ private:
 struct Setup {
     Setup()
     {
-        ensureApplication();
-        server = std::make_unique<PrivateAudioServer>(PrivateAudioServer::PipeSource{48000, 2});
-        pipe = {server->pipePath(), 48000, 2};
-        speech = MicrophoneFeeder::speech(pipe, "This is a dictation of some length, spoken to measure the recorder. "
-                                                "It goes on for a while, with pauses, as people speak.") +
-                 MicrophoneFeeder::silence(pipe, 700);
-        input = std::make_unique<PulseAudioInput>(server->address());
+        input = std::make_unique<PulseAudioInput>(BenchmarkMicrophone::shared().address());
         timedInput = std::make_unique<TimedInput>(*input);
         recorder = std::make_unique<AudioRecorder>(*timedInput, writer, microphone, output);
     }
 
-    bool ready() const { return server->isRunning() && !speech.isEmpty(); }
+    std::unique_ptr<MicrophoneFeeder> speak() const { return BenchmarkMicrophone::shared().speak(); }
 
-    // A microphone that starts speaking now: nothing is waiting in the pipe.
-    std::unique_ptr<MicrophoneFeeder> speak() const { return std::make_unique<MicrophoneFeeder>(pipe, speech); }
-
-    std::unique_ptr<PrivateAudioServer> server;
-    MicrophoneFeeder::Pipe pipe;
-    QByteArray speech;
     std::unique_ptr<PulseAudioInput> input;
     std::unique_ptr<TimedInput> timedInput;
     FfmpegAacFileWriter writer;
@@ -114,11 +101,9 @@ void discard(const std::optional<QUrl>& recording)
 
 static void BM_StartToFirstCapturedBuffer(benchmark::State& state)
 {
-    Setup& recording = setup();
-    if (!recording.ready()) {
-        state.SkipWithError("the benchmark's audio server did not start");
+    if (!BenchmarkMicrophone::readyFor(state))
         return;
-    }
+    Setup& recording = setup();
     for (auto _ : state) {
         const auto microphone = recording.speak();
         const Clock::time_point started = Clock::now();
@@ -136,11 +121,9 @@ BENCHMARK(BM_StartToFirstCapturedBuffer)->UseManualTime()->Unit(benchmark::kMill
 // The stop ends the capture, encodes what is still buffered and writes the file's index.
 static void BM_StopAfterRecording(benchmark::State& state)
 {
-    Setup& recording = setup();
-    if (!recording.ready()) {
-        state.SkipWithError("the benchmark's audio server did not start");
+    if (!BenchmarkMicrophone::readyFor(state))
         return;
-    }
+    Setup& recording = setup();
     const auto seconds = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
         const auto microphone = recording.speak();

@@ -1,7 +1,9 @@
+#include "EventLoopStallWatch.h"
 #include "FakeAacFileWriter.h"
 #include "FakeAudioInput.h"
 #include "FakeMicrophoneAccess.h"
 #include "FakeStandardOutput.h"
+#include "Gate.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
 #include "core/AudioRecorder.h"
@@ -14,9 +16,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -297,6 +301,97 @@ TEST_F(AudioRecorderTest, CleanupRemovesTheLastFileAndIgnoresAMissingOne)
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(recorder.recordingURL()->toLocalFile(), path);
     recorder.cleanup();
+}
+
+// The audio server and the disk may take their time (a server that does not answer, a stalled file
+// system); meanwhile the thread that starts and stops recordings goes on serving its events. The gates
+// open from that thread's own timers, which fire only while its event loop runs.
+TEST_F(AudioRecorderTest, TheOwnersEventLoopRunsWhileTheServerAndTheDiskStall)
+{
+    Gate server;
+    Gate disk;
+    input.onFormat = [&] { server.pass(); };
+    writer.onClose = [&] { disk.pass(); };
+    EventLoopStallWatch watch;
+
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { server.open(); });
+    start();
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+
+    watch.restart();
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { disk.open(); });
+    const std::optional<QUrl> url = stop();
+    EXPECT_TRUE(url.has_value());
+    EXPECT_EQ(writer.closes, 1);
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+}
+
+// A key released before the recorder has started: the stop waits for the start and ends that
+// recording, so no capture is left running with nobody to stop it.
+TEST_F(AudioRecorderTest, AStopAskedWhileTheStartIsUnderWayEndsThatRecording)
+{
+    Gate server;
+    input.onFormat = [&] { server.pass(); };
+    std::optional<QUrl> stopped;
+    std::exception_ptr startFailure;
+    const auto pressAndRelease = [&]() -> QCoro::Task<> {
+        QCoro::Task<> starting = recorder.startRecording();
+        QCoro::Task<std::optional<QUrl>> stopping = recorder.stopRecording();
+        server.open();
+        try {
+            co_await std::move(starting);
+        } catch (...) {
+            startFailure = std::current_exception();
+        }
+        stopped = co_await std::move(stopping);
+    };
+
+    runTask(pressAndRelease());
+    EXPECT_FALSE(startFailure);
+    ASSERT_TRUE(stopped.has_value());
+    const QString path = stopped->toLocalFile();
+    EXPECT_EQ(output.lines(), QStringList({"Recording started: " + path, "Recording stopped: " + path}));
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(input.isRunning());
+    EXPECT_EQ(writer.closes, 1);
+    EXPECT_FALSE(stop().has_value()) << "the recording was reported once";
+
+    // A start that fails leaves its stop nothing to report.
+    input.inputFormat = {0, 2};
+    stopped = QUrl();
+    runTask(pressAndRelease());
+    EXPECT_TRUE(startFailure);
+    EXPECT_FALSE(stopped.has_value());
+    EXPECT_EQ(output.lines().size(), 2);
+}
+
+// The recorder goes away while its start waits for the server: the capture is ended, and the start's
+// task finishes without touching the recorder.
+TEST_F(AudioRecorderTest, ARecorderDestroyedDuringItsStartLeavesNothingRunning)
+{
+    auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
+    Gate server;
+    input.onFormat = [&] { server.pass(); };
+    bool finished = false;
+    const auto starting = [&finished](AudioRecorder& recorder) -> QCoro::Task<> {
+        co_await recorder.startRecording();
+        finished = true;
+    };
+    QCoro::Task<> task = starting(*owned);
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.open();
+    });
+    owned.reset();
+    answer.join();
+
+    runTask(std::move(task));
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(input.isRunning());
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_TRUE(output.lines().isEmpty());
 }
 
 struct PermissionCase {

@@ -1,17 +1,14 @@
 #include "core/ProcessingPipeline.h"
 
 #include "AppStateWithKeys.h"
-#include "FakeAccessibility.h"
-#include "FakeAlertPresenter.h"
+#include "EventLoopStallWatch.h"
 #include "FakeDeepgramServer.h"
-#include "FakeKeyEventSynthesizer.h"
 #include "FakeOpenRouterServer.h"
-#include "FakePasteboard.h"
 #include "FakeSystemLog.h"
-#include "FakeWorkspace.h"
+#include "Gate.h"
+#include "PipelineStandIns.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "core/TextInsertionService.h"
 #include "services/storage/HistoryDatabase.h"
 #include "services/storage/HistoryManager.h"
 
@@ -20,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <SQLiteCpp/Database.h>
 #include <filesystem>
@@ -59,8 +57,6 @@ Scene rawScene()
 // a real text inserter on a fake pasteboard and key synthesizer, and fakes of everything the user sees.
 class ProcessingPipelineTest : public ::testing::Test {
 protected:
-    ProcessingPipelineTest() { workspace.frontmost = QStringLiteral("org.kde.kate"); }
-
     QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
     QString keptFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel/recordings")); }
 
@@ -154,12 +150,12 @@ protected:
     KeychainService& keychain = state.keychain;
     FakeClock& clock = state.clock;
     AppState& appState = state.appState;
-    FakePasteboard pasteboard;
-    FakeKeyEventSynthesizer keys;
-    FakeAccessibility accessibility;
-    TextInsertionService inserter{pasteboard, keys, accessibility};
-    FakeWorkspace workspace;
-    FakeAlertPresenter alerts;
+    PipelineStandIns standIns;
+    FakePasteboard& pasteboard = standIns.pasteboard;
+    FakeKeyEventSynthesizer& keys = standIns.keys;
+    TextInsertionService& inserter = standIns.inserter;
+    FakeWorkspace& workspace = standIns.workspace;
+    FakeAlertPresenter& alerts = standIns.alerts;
     FakeDeepgramServer speech;
     FakeOpenRouterServer llm;
     bool runEnded = false;
@@ -295,6 +291,25 @@ TEST_F(ProcessingPipelineTest, TheKeysComeFromTheKeychainElseFromTheSettings)
 
     EXPECT_EQ(speech.lastRequest().header("Authorization"), "Token dg-keychain-key");
     EXPECT_EQ(llm.lastRequest().header("Authorization"), "Bearer or-settings-key");
+}
+
+// A keyring that waits for the user to unlock it holds the dictation, not the program: the event loop
+// runs meanwhile (the keyring answers from one of its timers), and the dictation goes through.
+TEST_F(ProcessingPipelineTest, ALockedKeyringDoesNotHoldTheEventLoop)
+{
+    pipeline();
+    // Nothing is known of the key since it was saved, so the dictation asks the keyring.
+    keychain.setDeepgramAPIKey(QString::fromLatin1(AppStateWithKeys::deepgramKey));
+    Gate keyring;
+    secrets.onRead = [&] { keyring.pass(); };
+    EventLoopStallWatch watch;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+
+    dictate(recording(), rawScene());
+
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+    EXPECT_EQ(speech.lastRequest().header("Authorization"), "Token dg-keychain-key");
+    EXPECT_EQ(records().size(), 1);
 }
 
 // Which text is rewritten, with which model, and what the record says about it.
