@@ -214,8 +214,8 @@ static void BM_LongestMainThreadStallPerShortLivedStore(benchmark::State& state)
     ensureApplication();
     Installation& installation = Installation::shared();
     const auto page = [&]() -> QCoro::Task<> {
-        auto store = std::make_unique<HistoryManager>(installation.clock(), installation.log(), installation.folder(),
-                                                      "en_US");
+        auto store =
+            std::make_unique<HistoryManager>(installation.clock(), installation.log(), installation.folder(), "en_US");
         const QList<InputRecord> records = co_await store->getRecords(200);
         benchmark::DoNotOptimize(records.size());
         store.reset();
@@ -232,7 +232,4 @@ static void BM_LongestMainThreadStallPerShortLivedStore(benchmark::State& state)
     }
     state.counters["stall_ms"] = median(stalls);
 }
-BENCHMARK(BM_LongestMainThreadStallPerShortLivedStore)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(20);
+BENCHMARK(BM_LongestMainThreadStallPerShortLivedStore)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

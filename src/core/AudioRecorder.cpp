@@ -2,8 +2,8 @@
 
 #include "core/RecordingError.h"
 #include "platform/AacFileWriter.h"
-#include "platform/BackgroundWork.h"
 #include "platform/AudioInput.h"
+#include "platform/BackgroundWork.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/StandardOutput.h"
 

@@ -176,8 +176,8 @@ QCoro::Task<std::optional<QString>> KeychainService::fetchKey(const Account& acc
 std::optional<QString> KeychainService::keep(const Account& account, const Reading& reading, quint64 generation) const
 {
     if (!reading.ok) {
-        m_log->write(QStringLiteral("[Keychain] Failed to get %1: %2").arg(QString::fromLatin1(account.label),
-                                                                          reading.failure));
+        m_log->write(
+            QStringLiteral("[Keychain] Failed to get %1: %2").arg(QString::fromLatin1(account.label), reading.failure));
         return std::nullopt;
     }
     Known::Entry& entry = (*m_known)[account];

@@ -75,6 +75,7 @@ private:
 
 // The key to use for a request: the stored key when there is one (even an empty one), else userKey.
 // Read as KeychainService's fetches read it.
-[[nodiscard]] QCoro::Task<QString> getDeepgramAPIKey(QString userKey, KeychainService& keychain = KeychainService::shared());
+[[nodiscard]] QCoro::Task<QString> getDeepgramAPIKey(QString userKey,
+                                                     KeychainService& keychain = KeychainService::shared());
 [[nodiscard]] QCoro::Task<QString> getOpenRouterAPIKey(QString userKey,
                                                        KeychainService& keychain = KeychainService::shared());

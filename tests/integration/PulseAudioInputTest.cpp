@@ -110,7 +110,8 @@ TEST(PulseAudioInputTest, DestroyingTheInputEndsItsCaptureThread)
         PulseAudioInput input(fed.server.address());
         const AudioFormat format = input.format();
         ASSERT_EQ(format, AudioFormat({2000, 1}));
-        input.start(format, AudioRecorder::bufferSize, [&captureThread](const AudioBuffer&) { captureThread = ::gettid(); });
+        input.start(format, AudioRecorder::bufferSize,
+                    [&captureThread](const AudioBuffer&) { captureThread = ::gettid(); });
         ASSERT_TRUE(QTest::qWaitFor([&] { return captureThread != 0; }, 5000));
         ASSERT_TRUE(QFileInfo::exists(threadPath(captureThread)));
     }

@@ -7,9 +7,9 @@ SecretStore::Lookup FakeSecretStore::read(const QString& account)
     {
         const std::lock_guard lock(m_mutex);
         const auto item = items.constFind(account);
-        lookup = unavailable                ? Lookup::failed(failureText())
+        lookup = unavailable            ? Lookup::failed(failureText())
                  : item == items.cend() ? Lookup::notFound()
-                                            : Lookup::found(*item);
+                                        : Lookup::found(*item);
     }
     if (onRead)
         onRead();

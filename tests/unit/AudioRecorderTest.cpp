@@ -310,8 +310,12 @@ TEST_F(AudioRecorderTest, TheOwnersEventLoopRunsWhileTheServerAndTheDiskStall)
 {
     Gate server;
     Gate disk;
-    input.onFormat = [&] { server.pass(); };
-    writer.onClose = [&] { disk.pass(); };
+    input.onFormat = [&] {
+        server.pass();
+    };
+    writer.onClose = [&] {
+        disk.pass();
+    };
     EventLoopStallWatch watch;
 
     QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { server.open(); });
@@ -333,7 +337,9 @@ TEST_F(AudioRecorderTest, TheOwnersEventLoopRunsWhileTheServerAndTheDiskStall)
 TEST_F(AudioRecorderTest, AStopAskedWhileTheStartIsUnderWayEndsThatRecording)
 {
     Gate server;
-    input.onFormat = [&] { server.pass(); };
+    input.onFormat = [&] {
+        server.pass();
+    };
     std::optional<QUrl> stopped;
     std::exception_ptr startFailure;
     const auto pressAndRelease = [&]() -> QCoro::Task<> {
@@ -373,7 +379,9 @@ TEST_F(AudioRecorderTest, ARecorderDestroyedDuringItsStartLeavesNothingRunning)
 {
     auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
     Gate server;
-    input.onFormat = [&] { server.pass(); };
+    input.onFormat = [&] {
+        server.pass();
+    };
     bool finished = false;
     const auto starting = [&finished](AudioRecorder& recorder) -> QCoro::Task<> {
         co_await recorder.startRecording();

@@ -146,7 +146,9 @@ TEST_F(KeychainServiceTest, FetchesWaitOffTheCallersThreadAndKeepWhatTheyRead)
 {
     store.items.insert("deepgramAPIKey", "dg");
     Gate keyring;
-    store.onRead = [&] { keyring.pass(); };
+    store.onRead = [&] {
+        keyring.pass();
+    };
     EventLoopStallWatch watch;
     QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
 
@@ -182,8 +184,8 @@ TEST_F(KeychainServiceTest, EverySetOrDeleteDropsWhatWasKeptAndAFailedReadIsNotK
     store.unavailable = false;
     store.items.insert("deepgramAPIKey", "dg");
     EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Cleared all API keys", "[Keychain] Failed to get Deepgram API key: " +
-                                                                            failure}));
+    EXPECT_EQ(log.lines, QStringList({"[Keychain] Cleared all API keys",
+                                      "[Keychain] Failed to get Deepgram API key: " + failure}));
 }
 
 // The user saves a new key while a dictation's read of the old one is still under way: that read gives
@@ -192,7 +194,9 @@ TEST_F(KeychainServiceTest, AReadBegunBeforeASetDoesNotKeepTheOldKey)
 {
     store.items.insert("deepgramAPIKey", "old");
     Gate keyring;
-    store.onRead = [&] { keyring.pass(); };
+    store.onRead = [&] {
+        keyring.pass();
+    };
     QCoro::Task<std::optional<QString>> early = keychain.fetchDeepgramAPIKey();
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.readCount == 1; }, 5000));
     EXPECT_TRUE(keychain.setDeepgramAPIKey(QStringLiteral("new")));
@@ -210,7 +214,9 @@ TEST(KeychainServiceLifetimeTest, AFetchOutlivingItsServiceStillAnswers)
     FakeSystemLog log;
     store.items.insert("deepgramAPIKey", "dg");
     Gate keyring;
-    store.onRead = [&] { keyring.pass(); };
+    store.onRead = [&] {
+        keyring.pass();
+    };
     auto keychain = std::make_unique<KeychainService>(store, log);
     QCoro::Task<QString> resolving = getDeepgramAPIKey("user", *keychain);
     keychain.reset();

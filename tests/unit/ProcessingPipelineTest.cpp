@@ -301,7 +301,9 @@ TEST_F(ProcessingPipelineTest, ALockedKeyringDoesNotHoldTheEventLoop)
     // Nothing is known of the key since it was saved, so the dictation asks the keyring.
     keychain.setDeepgramAPIKey(QString::fromLatin1(AppStateWithKeys::deepgramKey));
     Gate keyring;
-    secrets.onRead = [&] { keyring.pass(); };
+    secrets.onRead = [&] {
+        keyring.pass();
+    };
     EventLoopStallWatch watch;
     QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
 
@@ -591,9 +593,10 @@ TEST_F(ProcessingPipelineTest, AStoreThatFailsToOpenIsLoggedOnceWithoutADictatio
     QFile blocker(m_dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    m_pipeline = std::make_unique<ProcessingPipeline>(appState, dependencies([&] {
-        return std::make_unique<HistoryManager>(clock, log, m_dir.filePath(QStringLiteral("file/Sondrel")));
-    }));
+    m_pipeline = std::make_unique<ProcessingPipeline>(
+        appState, dependencies([&] {
+            return std::make_unique<HistoryManager>(clock, log, m_dir.filePath(QStringLiteral("file/Sondrel")));
+        }));
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 5000));
     QTest::qWait(20);

@@ -10,9 +10,8 @@ QCoro::Task<MicrophoneAccess::AuthorizationStatus> PulseMicrophoneAccess::author
 {
     // Takes the server's address, never the object, which may be gone when the answer comes. Named,
     // not a temporary of the await expression: GCC 12 may destroy those twice.
-    const QFuture<bool> lookup = runInPool(*QThreadPool::globalInstance(), [server = m_server] {
-        return pulse::defaultSource(server).has_value();
-    });
+    const QFuture<bool> lookup = runInPool(*QThreadPool::globalInstance(),
+                                           [server = m_server] { return pulse::defaultSource(server).has_value(); });
     co_return co_await lookup ? AuthorizationStatus::authorized : AuthorizationStatus::denied;
 }
 

@@ -45,7 +45,9 @@ public:
                 promise->finish();
                 return;
             }
-            auto run = [&] { return job(*database); };
+            auto run = [&] {
+                return job(*database);
+            };
             fulfil(*promise, run);
         });
         return future;
