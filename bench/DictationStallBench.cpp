@@ -131,7 +131,7 @@ static void BM_LongestMainThreadStallPerDictation(benchmark::State& state)
     BenchmarkKeys keys(log);
     FakeUserDefaults defaults;
     FakeClock clock;
-    AppState appState(defaults, keys.keychain(), clock);
+    AppState appState(defaults, keys.keychain(), clock, log);
     Recording recording;
     QObject::connect(&recording.recorder, &AudioRecorder::audioLevelChanged, &appState, &AppState::setAudioLevel);
     FakeDeepgramServer speech;

@@ -126,18 +126,31 @@ private:
 // Keeps the time of every line, so that each step's share can be read off afterwards.
 class TimedLog final : public SystemLog {
 public:
-    void write(const QString& line) override { lines.push_back({SteadyClock::now(), line}); }
+    void write(const QString& line) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lines.push_back({SteadyClock::now(), line});
+    }
 
     std::optional<SteadyClock::time_point> at(const QString& prefix) const
     {
-        for (const auto& [time, line] : lines) {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [time, line] : m_lines) {
             if (line.startsWith(prefix))
                 return time;
         }
         return std::nullopt;
     }
 
-    std::vector<std::pair<SteadyClock::time_point, QString>> lines;
+    void clear()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lines.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<SteadyClock::time_point, QString>> m_lines;
 };
 
 // About 150 words a minute: a 10-second dictation, with two snippet triggers in it.
@@ -213,7 +226,7 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
     for (auto _ : state) {
         const QString recording = folder.filePath(QStringLiteral("recording-%1.m4a").arg(number++));
         QFile::copy(master, recording);
-        log.lines.clear();
+        log.clear();
         keys.events.clear();
         pasteboard.writes.clear();
         llm.clearRequests();

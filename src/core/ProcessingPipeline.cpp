@@ -8,6 +8,7 @@
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "services/DescribedError.h"
+#include "services/LogExcerpt.h"
 #include "services/storage/HistoryManager.h"
 
 #include <QDir>
@@ -181,7 +182,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         if (!self)
             co_return;
         m_appState.setLastTranscription(transcription);
-        log(QStringLiteral("[Pipeline] STT complete - ") + transcription);
+        log(QStringLiteral("[Pipeline] STT complete - ") + LogExcerpt::of(transcription));
 
         // The store counts each applied snippet's use itself.
         log(QStringLiteral("[Pipeline] Step 1.5: Processing snippets..."));
@@ -204,7 +205,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
             text = co_await llmService.processWithPrompt(text, *scene.prompt, model);
             if (!self)
                 co_return;
-            log(QStringLiteral("[Pipeline] LLM complete - ") + text);
+            log(QStringLiteral("[Pipeline] LLM complete - ") + LogExcerpt::of(text));
         }
 
         m_appState.setLastProcessedText(text);
@@ -237,7 +238,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         co_return;
 
     if (failure) {
-        log(QStringLiteral("[Pipeline] ❌ Error: ") + describe(failure).textualForm);
+        log(QStringLiteral("[Pipeline] ❌ Error: ") + LogExcerpt::of(describe(failure).textualForm));
         showError(failure);
     }
     m_appState.setIsProcessing(false);
@@ -252,7 +253,12 @@ void ProcessingPipeline::showError(std::exception_ptr error)
     QMetaObject::invokeMethod(
         this,
         [this, description = describe(error).description] {
-            m_dependencies.alerts.showWarning(QStringLiteral("Processing Error"), description);
+            // Nobody waits for the user's answer: the run has ended by now.
+            static_cast<void>(m_dependencies.alerts.showWarning({
+                .messageText = QStringLiteral("Processing Error"),
+                .informativeText = description,
+                .buttons = {QStringLiteral("OK")},
+            }));
         },
         Qt::QueuedConnection);
 }

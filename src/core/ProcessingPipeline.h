@@ -71,7 +71,7 @@ public:
     // the run succeeds and moved to the kept recordings when it fails; when the store is unavailable
     // (learnt first, waiting for the store to open if it has not yet) the run stops at once and leaves
     // the file where it is.
-    QCoro::Task<> process(QUrl audioURL, Scene scene);
+    [[nodiscard]] QCoro::Task<> process(QUrl audioURL, Scene scene);
 
     // The store, or nothing once it is known that it could not be opened.
     HistoryManager* historyManager() const { return m_historyManager.get(); }

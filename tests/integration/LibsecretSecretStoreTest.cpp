@@ -69,7 +69,7 @@ TEST_F(LibsecretSecretStoreTest, KeychainServiceKeepsKeysInTheRealStore)
     EXPECT_EQ(runTask(getOpenRouterAPIKey("fallback", keychain)), QString::fromUtf8("sk-or-v1-ünï"));
     EXPECT_TRUE(keychain.setOpenRouterAPIKey(QString()));
     EXPECT_EQ(runTask(getOpenRouterAPIKey("fallback", keychain)), "fallback");
-    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST(LibsecretUnreachableTest, NoSecretServiceIsAFailureNotAMissingItem)

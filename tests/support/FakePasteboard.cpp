@@ -15,6 +15,13 @@ void FakePasteboard::setContents(const Contents& contents)
 {
     held = contents.isEmpty() ? std::nullopt : std::optional(contents);
     writes.append({contents, std::chrono::steady_clock::now()});
+    ++m_changeCount;
+}
+
+void FakePasteboard::copyElsewhere(const std::optional<Contents>& contents)
+{
+    held = contents;
+    ++m_changeCount;
 }
 
 Pasteboard::Contents FakePasteboard::plainText(const QString& text)

@@ -5,9 +5,11 @@
 #include <QList>
 
 #include <chrono>
+#include <ostream>
 
-// A pasteboard in memory. `held` is what it holds now (the test may put the user's content there);
-// `writes` lists every change made through the interface, with its time.
+// A pasteboard in memory. `held` is what it holds now (the test may put the user's content there
+// before anything writes); `writes` lists every change made through the interface, with its time.
+// copyElsewhere() is another application copying.
 class FakePasteboard final : public Pasteboard {
 public:
     struct Write {
@@ -19,9 +21,21 @@ public:
     std::optional<Contents> contents() const override { return held; }
     void setString(const QString& text) override { setContents(plainText(text)); }
     void setContents(const Contents& contents) override;
+    quint64 changeCount() const override { return m_changeCount; }
+
+    void copyElsewhere(const std::optional<Contents>& contents);
 
     static Contents plainText(const QString& text);
 
     std::optional<Contents> held;
     QList<Write> writes;
+
+private:
+    quint64 m_changeCount = 0;
 };
+
+// Shows a representation in failure messages as its type and its bytes.
+inline void PrintTo(const Pasteboard::Format& format, std::ostream* out)
+{
+    *out << format.mimeType.toStdString() << ": \"" << format.data.toStdString() << '"';
+}

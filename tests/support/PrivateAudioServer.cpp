@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QThread>
 
-PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource)
+#include <csignal>
+
+PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource, bool speaker)
 {
     QStringList arguments{"-n", "--daemonize=no", "--use-pid-file=no", "--exit-idle-time=-1",
                           "--log-target=file:" + m_folder.filePath("server.log")};
@@ -17,6 +19,9 @@ PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource)
                          .arg(pipeSource->sampleRate)
                          .arg(pipeSource->channels);
     }
+    if (speaker)
+        arguments << "-L"
+                  << "module-null-sink sink_name=speaker";
     arguments
         << "-L"
         << QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=%1").arg(m_folder.filePath("native"));
@@ -45,6 +50,7 @@ PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource)
 
 PrivateAudioServer::~PrivateAudioServer()
 {
+    setStalled(false);
     m_process.terminate();
     if (!m_process.waitForFinished(5000))
         m_process.kill();
@@ -60,4 +66,12 @@ QString PrivateAudioServer::log() const
 {
     QFile file(m_folder.filePath("server.log"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+void PrivateAudioServer::setStalled(bool stalled)
+{
+    if (stalled == m_stalled || m_process.state() != QProcess::Running)
+        return;
+    if (::kill(pid_t(m_process.processId()), stalled ? SIGSTOP : SIGCONT) == 0)
+        m_stalled = stalled;
 }

@@ -7,7 +7,8 @@
 #include <optional>
 
 // A PulseAudio server of the test's own, in a temporary folder, stopped when the object goes away:
-// without any source, or with a pipe source (16-bit little-endian) as its only and default source.
+// without any source, or with a pipe source (16-bit little-endian) as its only and default source;
+// with a speaker (a null sink whose monitor source records what it plays) or without any output.
 class PrivateAudioServer {
 public:
     struct PipeSource {
@@ -15,7 +16,7 @@ public:
         int channels = 2;
     };
 
-    explicit PrivateAudioServer(std::optional<PipeSource> pipeSource = std::nullopt);
+    explicit PrivateAudioServer(std::optional<PipeSource> pipeSource = std::nullopt, bool speaker = false);
     ~PrivateAudioServer();
     PrivateAudioServer(const PrivateAudioServer&) = delete;
     PrivateAudioServer& operator=(const PrivateAudioServer&) = delete;
@@ -27,11 +28,17 @@ public:
     QByteArray address() const;
     // The pipe of the pipe source.
     QString pipePath() const { return m_folder.filePath("microphone"); }
+    // The source that records what the speaker plays.
+    static QByteArray speakerMonitor() { return "speaker.monitor"; }
     // The server's log, for a failure message.
     QString log() const;
+
+    // A stalled server keeps its connections open and answers nothing, like a hung audio server.
+    void setStalled(bool stalled);
 
 private:
     QTemporaryDir m_folder;
     QProcess m_process;
     bool m_running = false;
+    bool m_stalled = false;
 };

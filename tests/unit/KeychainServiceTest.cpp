@@ -32,7 +32,7 @@ TEST_F(KeychainServiceTest, StoresKeysAsUtf8UnderTheirAccounts)
     EXPECT_EQ(store.items.value("openRouterAPIKey"), QByteArray("sk-or-ключ"));
     EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("dg-123"));
     EXPECT_EQ(keychain.openRouterAPIKey(), QString::fromUtf8("sk-or-ключ"));
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(KeychainServiceTest, EmptyOrAbsentKeyDeletesTheItemSilently)
@@ -43,7 +43,7 @@ TEST_F(KeychainServiceTest, EmptyOrAbsentKeyDeletesTheItemSilently)
     EXPECT_EQ(runTask(getDeepgramAPIKey("fallback", keychain)), "fallback");
 
     EXPECT_TRUE(keychain.setOpenRouterAPIKey(std::nullopt));
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(KeychainServiceTest, FailedWriteIsReportedAndLogged)
@@ -51,8 +51,8 @@ TEST_F(KeychainServiceTest, FailedWriteIsReportedAndLogged)
     store.failWrites = true;
     EXPECT_FALSE(keychain.setOpenRouterAPIKey(QStringLiteral("k")));
     EXPECT_FALSE(keychain.setDeepgramAPIKey(std::nullopt));
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
-                                      "[Keychain] Failed to set Deepgram API key: " + failure}));
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
+                                        "[Keychain] Failed to set Deepgram API key: " + failure}));
 }
 
 TEST_F(KeychainServiceTest, FailedReadLooksLikeAMissingKeyAndIsLogged)
@@ -60,22 +60,22 @@ TEST_F(KeychainServiceTest, FailedReadLooksLikeAMissingKeyAndIsLogged)
     store.unavailable = true;
     EXPECT_FALSE(keychain.openRouterAPIKey().has_value());
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to get OpenRouter API key: " + failure,
-                                      "[Keychain] Failed to get Deepgram API key: " + failure}));
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to get OpenRouter API key: " + failure,
+                                        "[Keychain] Failed to get Deepgram API key: " + failure}));
 }
 
 TEST_F(KeychainServiceTest, ItemThatIsNotUtf8ReadsAsAbsentAndMigrationReplacesIt)
 {
     store.items.insert("deepgramAPIKey", QByteArray("\xff\xfe", 2));
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
-    ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].startsWith("[Keychain] Failed to get Deepgram API key: "));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith("[Keychain] Failed to get Deepgram API key: "));
 
     AppSettings settings;
     settings.deepgramAPIKey = "legacy-dg";
     keychain.migrateFromUserDefaults(settings);
     EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("legacy-dg"));
-    EXPECT_EQ(log.lines.last(), "[Keychain] Migrated Deepgram API key from UserDefaults");
+    EXPECT_EQ(log.lines().last(), "[Keychain] Migrated Deepgram API key from UserDefaults");
 }
 
 TEST_F(KeychainServiceTest, EmptyItemCountsAsPresent)
@@ -103,7 +103,7 @@ TEST_F(KeychainServiceTest, MigrationCopiesOnlyKeysTheStoreLacks)
     EXPECT_TRUE(result.holdsDeepgramKey);
     EXPECT_EQ(store.items.value("openRouterAPIKey"), QByteArray("legacy-or"));
     EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("stored-dg"));
-    EXPECT_EQ(log.lines, QStringList{"[Keychain] Migrated OpenRouter API key from UserDefaults"});
+    EXPECT_EQ(log.lines(), QStringList{"[Keychain] Migrated OpenRouter API key from UserDefaults"});
 }
 
 TEST_F(KeychainServiceTest, MigrationWithBothKeysStoredWritesAndLogsNothing)
@@ -115,7 +115,7 @@ TEST_F(KeychainServiceTest, MigrationWithBothKeysStoredWritesAndLogsNothing)
     settings.deepgramAPIKey = "y";
     keychain.migrateFromUserDefaults(settings);
     EXPECT_EQ(store.writeCount, 0);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(KeychainServiceTest, MigrationIntoAFailingStoreLogsBothLinesAndReportsNothingHeld)
@@ -126,8 +126,8 @@ TEST_F(KeychainServiceTest, MigrationIntoAFailingStoreLogsBothLinesAndReportsNot
     const auto result = keychain.migrateFromUserDefaults(settings);
     EXPECT_FALSE(result.holdsOpenRouterKey);
     EXPECT_FALSE(result.holdsDeepgramKey);
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
-                                      "[Keychain] Migrated OpenRouter API key from UserDefaults"}));
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
+                                        "[Keychain] Migrated OpenRouter API key from UserDefaults"}));
 }
 
 TEST_F(KeychainServiceTest, ClearAllDeletesBothAndLogs)
@@ -136,7 +136,7 @@ TEST_F(KeychainServiceTest, ClearAllDeletesBothAndLogs)
     store.items.insert("deepgramAPIKey", "b");
     keychain.clearAll();
     EXPECT_TRUE(store.items.isEmpty());
-    EXPECT_EQ(log.lines, QStringList{"[Keychain] Cleared all API keys"});
+    EXPECT_EQ(log.lines(), QStringList{"[Keychain] Cleared all API keys"});
 }
 
 // A keyring that waits for the user to unlock it is waited for off the caller's thread, whose event
@@ -184,7 +184,7 @@ TEST_F(KeychainServiceTest, EverySetOrDeleteDropsWhatWasKeptAndAFailedReadIsNotK
     store.unavailable = false;
     store.items.insert("deepgramAPIKey", "dg");
     EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Cleared all API keys",
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Cleared all API keys",
                                       "[Keychain] Failed to get Deepgram API key: " + failure}));
 }
 

@@ -126,7 +126,7 @@ protected:
     QStringList pipelineLines() const
     {
         QStringList lines;
-        for (const QString& line : log.lines) {
+        for (const QString& line : log.lines()) {
             if (line.startsWith(QLatin1String("[Pipeline]")) || line.startsWith(QLatin1String("[ProcessingPipeline]")))
                 lines.append(line);
         }
@@ -180,10 +180,11 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     llm.setReply(FakeOpenRouterServer::completionReply(QStringLiteral("Hello from Osaka, be right back.")));
     runTask(store().createSnippet(QStringLiteral("brb"), QStringLiteral("be right back"), std::nullopt, std::nullopt));
     // The application in front and the time change with the paste: the record takes them afterwards.
+    // The wall clock goes back meanwhile (as a time sync may set it): the processing time must not.
     keys.onEvent = [this](const FakeKeyEventSynthesizer::Event& event) {
         if (!event.keyDown) {
             workspace.frontmost = QStringLiteral("org.gnome.TextEditor");
-            clock.set(utc(12, 0, 7));
+            clock.set(utc(11, 59, 53));
         }
     };
     const QSignalSpy processing(&appState, &AppState::isProcessingChanged);
@@ -220,7 +221,7 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     ASSERT_EQ(stored.size(), 1);
     const InputRecord& record = stored.first();
     EXPECT_TRUE(record.id.has_value());
-    EXPECT_EQ(record.timestamp, utc(12, 0, 7));
+    EXPECT_EQ(record.timestamp, utc(11, 59, 53));
     EXPECT_EQ(record.rawTranscription, "hi from osaka 50% %1 brb");
     EXPECT_EQ(record.processedText, "Hello from Osaka, be right back.");
     EXPECT_EQ(record.sceneId, scene.idString());
@@ -248,7 +249,7 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
                                    QStringLiteral("[Pipeline] ✅ Complete! Time: %1ms").arg(record.processingTimeMs),
                                }));
     // The speech client's own lines come between the pipeline's, in the same log.
-    EXPECT_TRUE(log.lines.contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
+    EXPECT_TRUE(log.lines().contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
@@ -486,8 +487,9 @@ TEST_P(FailingStepTest, EndsWithOneAlertAndKeepsTheRecording)
     settleAlerts(1);
 
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_EQ(alerts.alerts[0].title, processingError);
-    EXPECT_TRUE(alerts.alerts[0].text.contains(c.alertText)) << alerts.alerts[0].text.toStdString();
+    EXPECT_EQ(alerts.alerts[0].messageText, processingError);
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains(c.alertText))
+        << alerts.alerts[0].informativeText.toStdString();
     EXPECT_EQ(endedFirst, true) << "the alert showed before the run ended";
     EXPECT_EQ(processingAtAlert, false);
     EXPECT_FALSE(appState.isProcessing());
@@ -527,7 +529,8 @@ TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTh
     dictate(recording(), emailScene());
     settleAlerts(1);
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_TRUE(alerts.alerts[0].text.contains("Deepgram")) << alerts.alerts[0].text.toStdString();
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains("Deepgram"))
+        << alerts.alerts[0].informativeText.toStdString();
     EXPECT_EQ(speech.requestCount(), 0);
 }
 
@@ -572,11 +575,11 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
         } catch (const std::exception& error) {
             ADD_FAILURE() << "opening failed with another error: " << error.what();
         }
-        ASSERT_EQ(log.lines.size(), 1) << log.lines.join('\n').toStdString();
-        EXPECT_TRUE(log.lines[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
-        EXPECT_TRUE(log.lines[0].contains(expectedText)) << log.lines[0].toStdString();
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+        EXPECT_TRUE(log.lines()[0].contains(expectedText)) << log.lines()[0].toStdString();
     } else {
-        EXPECT_TRUE(log.lines.isEmpty());
+        EXPECT_TRUE(log.lines().isEmpty());
     }
     EXPECT_EQ(alerts.alerts, QList<Alert>({{processingError, expectedText}, {processingError, expectedText}}));
     EXPECT_TRUE(flags.isEmpty()) << "the runs touched the processing flag";
@@ -598,10 +601,10 @@ TEST_F(ProcessingPipelineTest, AStoreThatFailsToOpenIsLoggedOnceWithoutADictatio
             return std::make_unique<HistoryManager>(clock, log, m_dir.filePath(QStringLiteral("file/Sondrel")));
         }));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.lines().isEmpty(); }, 5000));
     QTest::qWait(20);
-    ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
     EXPECT_TRUE(m_pipeline->initError());
     EXPECT_EQ(m_pipeline->historyManager(), nullptr);
 }
@@ -714,4 +717,36 @@ TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWith
     EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// A service may answer with a runaway text. Each log line keeps the first 4 KB of it and says how
+// much it left out, while the text itself is pasted, recorded and shown whole.
+TEST_F(ProcessingPipelineTest, LongServiceTextsAreLoggedShortButPastedAndShownWhole)
+{
+    const QString transcript = QString(5000, u'é');
+    const QString rewrite = QString(6000, u'a');
+    speech.setReply(FakeDeepgramServer::transcriptReply(transcript));
+    llm.setReply(FakeOpenRouterServer::completionReply(rewrite));
+    dictate(recording(), emailScene());
+
+    llm.setReply(replyWith(500, "{\"error\":{\"message\":\"" + rewrite.toUtf8() + "\"}}"));
+    dictate(recording(), emailScene());
+    settleAlerts(1);
+
+    EXPECT_EQ(pastedTexts(), QStringList({rewrite}));
+    ASSERT_EQ(records().size(), 1);
+    EXPECT_EQ(records().first().rawTranscription, transcript);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].informativeText, "API error: " + rewrite);
+
+    const QStringList lines = pipelineLines();
+    EXPECT_TRUE(lines.contains("[Pipeline] STT complete - " + transcript.left(2048) + "… (5904 more bytes not logged)"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("[Pipeline] LLM complete - " + rewrite.left(4096) + "… (1904 more bytes not logged)"));
+    const auto error = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& line) { return line.startsWith("[Pipeline] ❌ Error: "); });
+    ASSERT_NE(error, lines.end());
+    EXPECT_TRUE(error->endsWith(rewrite.left(100) + "… (1925 more bytes not logged)")) << error->toStdString();
+    for (const QString& line : log.lines())
+        EXPECT_LT(line.toUtf8().size(), 4096 + 100) << line.left(200).toStdString();
 }

@@ -14,15 +14,6 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-struct SimpleFree {
-    void operator()(pa_simple* stream) const { pa_simple_free(stream); }
-};
-using SimplePtr = std::unique_ptr<pa_simple, SimpleFree>;
-
-} // namespace
-
 // One recording stream and the thread that opens and reads it. The thread owns a share of it, so that
 // stop() never waits for a read: a read blocks until the source delivers, which a stalled source never
 // does.
@@ -99,7 +90,7 @@ struct PulseAudioInput::Capture {
     void openAndRead()
     {
         int error = 0;
-        SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel", PA_STREAM_RECORD,
+        pulse::SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel", PA_STREAM_RECORD,
                                        sourceName.isEmpty() ? nullptr : sourceName.constData(), "Dictation", &spec,
                                        channelMap ? &*channelMap : nullptr, &attributes, &error));
         if (!stream) {

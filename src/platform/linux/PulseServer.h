@@ -5,12 +5,20 @@
 #include <QByteArray>
 
 #include <pulse/channelmap.h>
+#include <pulse/simple.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
-// What the audio server tells about its sources, asked over a short-lived connection of our own.
+// What the audio server tells about its sources, asked over a short-lived connection of our own, and
+// the streams of libpulse's simple API.
 namespace pulse {
+
+struct SimpleFree {
+    void operator()(pa_simple* stream) const { pa_simple_free(stream); }
+};
+using SimplePtr = std::unique_ptr<pa_simple, SimpleFree>;
 
 struct Source {
     QByteArray name;

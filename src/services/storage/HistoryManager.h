@@ -68,63 +68,64 @@ public:
 
     // Stores the record and counts the phrases of its processed text, in one transaction. The caller's
     // record keeps its absent id.
-    virtual QCoro::Task<void> saveRecord(const InputRecord& record);
+    [[nodiscard]] virtual QCoro::Task<void> saveRecord(const InputRecord& record);
     // Newest first.
-    virtual QCoro::Task<QList<InputRecord>> getRecords(qint64 limit = 100, qint64 offset = 0);
-    virtual QCoro::Task<QList<InputRecord>> getRecords(const QString& sceneId, qint64 limit = 50);
+    [[nodiscard]] virtual QCoro::Task<QList<InputRecord>> getRecords(qint64 limit = 100, qint64 offset = 0);
+    [[nodiscard]] virtual QCoro::Task<QList<InputRecord>> getRecords(const QString& sceneId, qint64 limit = 50);
     // Records whose raw or processed text contains `query` literally (ASCII letters in any case).
-    virtual QCoro::Task<QList<InputRecord>> searchRecords(const QString& query, qint64 limit = 50);
-    virtual QCoro::Task<void> deleteRecord(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<QList<InputRecord>> searchRecords(const QString& query, qint64 limit = 50);
+    [[nodiscard]] virtual QCoro::Task<void> deleteRecord(qint64 id);
     // Records made since the start of today in the user's time zone.
-    virtual QCoro::Task<qint64> getTodayCount();
+    [[nodiscard]] virtual QCoro::Task<qint64> getTodayCount();
 
     // Most counted first.
-    virtual QCoro::Task<QList<FrequentPhrase>> getFrequentPhrases(qint64 limit = 50);
+    [[nodiscard]] virtual QCoro::Task<QList<FrequentPhrase>> getFrequentPhrases(qint64 limit = 50);
 
     // Adds a term with its synonyms, in one transaction, and returns its id. A term already stored
     // (exact comparison) fails on the UNIQUE constraint.
-    virtual QCoro::Task<qint64> addVocabulary(const QString& term, const std::optional<QString>& category,
-                                              qint64 boost = 2, const QStringList& synonyms = {});
-    virtual QCoro::Task<void> updateVocabulary(const CustomVocabulary& vocabulary);
+    [[nodiscard]] virtual QCoro::Task<qint64> addVocabulary(const QString& term, const std::optional<QString>& category,
+                                                            qint64 boost = 2, const QStringList& synonyms = {});
+    [[nodiscard]] virtual QCoro::Task<void> updateVocabulary(const CustomVocabulary& vocabulary);
     // Newest first.
-    virtual QCoro::Task<QList<CustomVocabulary>> getVocabulary();
+    [[nodiscard]] virtual QCoro::Task<QList<CustomVocabulary>> getVocabulary();
     // Terms without a category are listed under "other".
-    virtual QCoro::Task<QHash<QString, QList<CustomVocabulary>>> getVocabularyByCategory();
+    [[nodiscard]] virtual QCoro::Task<QHash<QString, QList<CustomVocabulary>>> getVocabularyByCategory();
     // Deletes the term with its synonyms.
-    virtual QCoro::Task<void> deleteVocabulary(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<void> deleteVocabulary(qint64 id);
     // Each term in the order added, followed by its synonyms in the order added, all with the term's
     // boost as stored; nothing filtered, merged or clamped.
-    virtual QCoro::Task<QList<VocabularyKeyword>> getAllKeywords();
-    virtual QCoro::Task<void> addSynonym(qint64 vocabularyId, const QString& synonym);
+    [[nodiscard]] virtual QCoro::Task<QList<VocabularyKeyword>> getAllKeywords();
+    [[nodiscard]] virtual QCoro::Task<void> addSynonym(qint64 vocabularyId, const QString& synonym);
     // In the order added.
-    virtual QCoro::Task<QList<VocabularySynonym>> getSynonyms(qint64 vocabularyId);
-    virtual QCoro::Task<void> deleteSynonym(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<QList<VocabularySynonym>> getSynonyms(qint64 vocabularyId);
+    [[nodiscard]] virtual QCoro::Task<void> deleteSynonym(qint64 id);
 
     // The vocabulary as a JSON document (see VocabularyExport).
-    virtual QCoro::Task<QByteArray> exportVocabulary();
+    [[nodiscard]] virtual QCoro::Task<QByteArray> exportVocabulary();
     // Adds the document's terms not stored yet and returns how many it added. An unreadable document
     // stores nothing.
-    virtual QCoro::Task<qint64> importVocabulary(const QByteArray& data);
+    [[nodiscard]] virtual QCoro::Task<qint64> importVocabulary(const QByteArray& data);
 
-    virtual QCoro::Task<UsageStatistics> getStatistics();
+    [[nodiscard]] virtual QCoro::Task<UsageStatistics> getStatistics();
 
     // Returns the new snippet's id. A trigger already stored (exact comparison) fails on the UNIQUE
     // constraint.
-    virtual QCoro::Task<qint64> createSnippet(const QString& trigger, const QString& expansion,
-                                              const std::optional<QString>& category,
-                                              const std::optional<QString>& sceneId);
+    [[nodiscard]] virtual QCoro::Task<qint64> createSnippet(const QString& trigger, const QString& expansion,
+                                                            const std::optional<QString>& category,
+                                                            const std::optional<QString>& sceneId);
     // Writes every field, the use count included, and moves updatedAt to now.
-    virtual QCoro::Task<void> updateSnippet(const Snippet& snippet);
+    [[nodiscard]] virtual QCoro::Task<void> updateSnippet(const Snippet& snippet);
     // Most used first.
-    virtual QCoro::Task<QList<Snippet>> getSnippets();
+    [[nodiscard]] virtual QCoro::Task<QList<Snippet>> getSnippets();
     // With a scene id, that scene's snippets and those of no scene; without, only those of no scene.
-    virtual QCoro::Task<QList<Snippet>> getSnippets(const std::optional<QString>& forScene);
-    virtual QCoro::Task<void> deleteSnippet(qint64 id);
-    virtual QCoro::Task<void> incrementSnippetUseCount(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<QList<Snippet>> getSnippets(const std::optional<QString>& forScene);
+    [[nodiscard]] virtual QCoro::Task<void> deleteSnippet(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<void> incrementSnippetUseCount(qint64 id);
     // Replaces the triggers of the scene's snippets (see getSnippets(forScene)) where they stand as whole
     // words, ignoring case, by their expansions with the date variables filled in, and counts the use of
     // each snippet applied. A count that cannot be written is logged and does not fail the expansion.
-    virtual QCoro::Task<SnippetExpansion> processSnippets(const QString& text, const std::optional<QString>& sceneId);
+    [[nodiscard]] virtual QCoro::Task<SnippetExpansion> processSnippets(const QString& text,
+                                                                        const std::optional<QString>& sceneId);
 
 private:
     std::unique_ptr<DatabaseWorker> m_worker;

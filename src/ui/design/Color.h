@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QStringView>
+#include <QtQml/qqmlregistration.h>
+
+// Colours from hexadecimal texts such as "#FF453A", "F80" or "80FF0000" (alpha first). Every text
+// gives a colour: one it cannot read is opaque black, or the colour of the leading digits it read.
+class Color : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    static QColor fromHex(QStringView text);
+
+    // The same conversion for the views: Color.hex("6366f1").
+    Q_INVOKABLE QColor hex(const QString& text) const { return fromHex(text); }
+};
