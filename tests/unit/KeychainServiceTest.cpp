@@ -1,8 +1,15 @@
+#include "EventLoopStallWatch.h"
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
+#include "Gate.h"
+#include "RunTask.h"
 #include "core/AppSettings.h"
 #include "core/KeychainService.h"
 
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,7 +40,7 @@ TEST_F(KeychainServiceTest, EmptyOrAbsentKeyDeletesTheItemSilently)
     store.items.insert("deepgramAPIKey", "dg");
     EXPECT_TRUE(keychain.setDeepgramAPIKey(QString()));
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
-    EXPECT_EQ(getDeepgramAPIKey("fallback", keychain), "fallback");
+    EXPECT_EQ(runTask(getDeepgramAPIKey("fallback", keychain)), "fallback");
 
     EXPECT_TRUE(keychain.setOpenRouterAPIKey(std::nullopt));
     EXPECT_TRUE(log.lines().isEmpty());
@@ -75,7 +82,7 @@ TEST_F(KeychainServiceTest, EmptyItemCountsAsPresent)
 {
     store.items.insert("openRouterAPIKey", QByteArray());
     EXPECT_EQ(keychain.openRouterAPIKey(), std::optional<QString>(QString()));
-    EXPECT_EQ(getOpenRouterAPIKey("fallback", keychain), "");
+    EXPECT_EQ(runTask(getOpenRouterAPIKey("fallback", keychain)), "");
 
     AppSettings settings;
     settings.openRouterAPIKey = "legacy";
@@ -132,6 +139,91 @@ TEST_F(KeychainServiceTest, ClearAllDeletesBothAndLogs)
     EXPECT_EQ(log.lines(), QStringList{"[Keychain] Cleared all API keys"});
 }
 
+// A keyring that waits for the user to unlock it is waited for off the caller's thread, whose event
+// loop runs meanwhile (the gate opens from one of its timers); what the read found is kept, so the
+// next dictation asks nobody.
+TEST_F(KeychainServiceTest, FetchesWaitOffTheCallersThreadAndKeepWhatTheyRead)
+{
+    store.items.insert("deepgramAPIKey", "dg");
+    Gate keyring;
+    store.onRead = [&] {
+        keyring.pass();
+    };
+    EventLoopStallWatch watch;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+    EXPECT_EQ(runTask(getDeepgramAPIKey("user", keychain)), "dg");
+    EXPECT_EQ(keychain.deepgramAPIKey(), "dg");
+    EXPECT_EQ(store.readCount, 1) << "a known key was asked for again";
+
+    // The start-up migration's reads are kept as well.
+    store.items.insert("openRouterAPIKey", "or");
+    keychain.migrateFromUserDefaults(AppSettings());
+    EXPECT_EQ(runTask(getOpenRouterAPIKey("user", keychain)), "or");
+    EXPECT_EQ(store.readCount, 2);
+}
+
+TEST_F(KeychainServiceTest, EverySetOrDeleteDropsWhatWasKeptAndAFailedReadIsNotKept)
+{
+    store.items.insert("openRouterAPIKey", "first");
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "first");
+    keychain.setOpenRouterAPIKey(QStringLiteral("second"));
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "second");
+    keychain.setOpenRouterAPIKey(std::nullopt);
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), std::nullopt);
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), std::nullopt);
+    EXPECT_EQ(store.readCount, 3) << "a missing key is known too";
+    keychain.clearAll();
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), std::nullopt);
+    EXPECT_EQ(store.readCount, 4);
+
+    store.unavailable = true;
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), std::nullopt);
+    store.unavailable = false;
+    store.items.insert("deepgramAPIKey", "dg");
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Cleared all API keys",
+                                      "[Keychain] Failed to get Deepgram API key: " + failure}));
+}
+
+// The user saves a new key while a dictation's read of the old one is still under way: that read gives
+// its caller what it found, and the next one reads the new key.
+TEST_F(KeychainServiceTest, AReadBegunBeforeASetDoesNotKeepTheOldKey)
+{
+    store.items.insert("deepgramAPIKey", "old");
+    Gate keyring;
+    store.onRead = [&] {
+        keyring.pass();
+    };
+    QCoro::Task<std::optional<QString>> early = keychain.fetchDeepgramAPIKey();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.readCount == 1; }, 5000));
+    EXPECT_TRUE(keychain.setDeepgramAPIKey(QStringLiteral("new")));
+    keyring.open();
+
+    EXPECT_EQ(runTask(std::move(early)), "old");
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "new");
+    EXPECT_EQ(store.readCount, 2);
+}
+
+// A key store destroyed while its read waits: the read still answers its caller.
+TEST(KeychainServiceLifetimeTest, AFetchOutlivingItsServiceStillAnswers)
+{
+    FakeSecretStore store;
+    FakeSystemLog log;
+    store.items.insert("deepgramAPIKey", "dg");
+    Gate keyring;
+    store.onRead = [&] {
+        keyring.pass();
+    };
+    auto keychain = std::make_unique<KeychainService>(store, log);
+    QCoro::Task<QString> resolving = getDeepgramAPIKey("user", *keychain);
+    keychain.reset();
+    keyring.open();
+    EXPECT_EQ(runTask(std::move(resolving)), "dg");
+}
+
 namespace {
 
 struct ResolutionCase {
@@ -157,8 +249,8 @@ TEST_P(KeyResolutionTest, PrefersTheStoredKeyElseTheUserKey)
         store.items.insert("deepgramAPIKey", *c.stored);
         store.items.insert("openRouterAPIKey", *c.stored);
     }
-    EXPECT_EQ(getDeepgramAPIKey(c.userKey, keychain), c.expected);
-    EXPECT_EQ(getOpenRouterAPIKey(c.userKey, keychain), c.expected);
+    EXPECT_EQ(runTask(getDeepgramAPIKey(c.userKey, keychain)), c.expected);
+    EXPECT_EQ(runTask(getOpenRouterAPIKey(c.userKey, keychain)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyResolutionTest,

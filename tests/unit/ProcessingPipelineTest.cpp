@@ -1,17 +1,14 @@
 #include "core/ProcessingPipeline.h"
 
 #include "AppStateWithKeys.h"
-#include "FakeAccessibility.h"
-#include "FakeAlertPresenter.h"
+#include "EventLoopStallWatch.h"
 #include "FakeDeepgramServer.h"
-#include "FakeKeyEventSynthesizer.h"
 #include "FakeOpenRouterServer.h"
-#include "FakePasteboard.h"
 #include "FakeSystemLog.h"
-#include "FakeWorkspace.h"
+#include "Gate.h"
+#include "PipelineStandIns.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "core/TextInsertionService.h"
 #include "services/storage/HistoryDatabase.h"
 #include "services/storage/HistoryManager.h"
 
@@ -20,8 +17,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <SQLiteCpp/Database.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -58,8 +57,6 @@ Scene rawScene()
 // a real text inserter on a fake pasteboard and key synthesizer, and fakes of everything the user sees.
 class ProcessingPipelineTest : public ::testing::Test {
 protected:
-    ProcessingPipelineTest() { workspace.frontmost = QStringLiteral("org.kde.kate"); }
-
     QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
     QString keptFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel/recordings")); }
 
@@ -117,10 +114,10 @@ protected:
 
     QList<InputRecord> records() { return runTask(store().getRecords()); }
 
-    // Runs SQL on the store's file through a connection of its own.
+    // Runs SQL on the store's file through a connection of its own, once the store has made it.
     void exec(const std::string& sql)
     {
-        pipeline();
+        runTask(store().opened());
         SQLite::Database db(QDir(storeFolder()).filePath(QString::fromLatin1(HistoryDatabase::fileName)).toStdString(),
                             SQLite::OPEN_READWRITE);
         db.exec(sql);
@@ -153,12 +150,12 @@ protected:
     KeychainService& keychain = state.keychain;
     FakeClock& clock = state.clock;
     AppState& appState = state.appState;
-    FakePasteboard pasteboard;
-    FakeKeyEventSynthesizer keys;
-    FakeAccessibility accessibility;
-    TextInsertionService inserter{pasteboard, keys, accessibility};
-    FakeWorkspace workspace;
-    FakeAlertPresenter alerts;
+    PipelineStandIns standIns;
+    FakePasteboard& pasteboard = standIns.pasteboard;
+    FakeKeyEventSynthesizer& keys = standIns.keys;
+    TextInsertionService& inserter = standIns.inserter;
+    FakeWorkspace& workspace = standIns.workspace;
+    FakeAlertPresenter& alerts = standIns.alerts;
     FakeDeepgramServer speech;
     FakeOpenRouterServer llm;
     bool runEnded = false;
@@ -285,7 +282,7 @@ TEST_F(ProcessingPipelineTest, SnippetsOfTheSceneAndOfNoSceneExpandAndCountOnce)
 
 TEST_F(ProcessingPipelineTest, TheKeysComeFromTheKeychainElseFromTheSettings)
 {
-    secrets.items.remove(QStringLiteral("openRouterAPIKey"));
+    keychain.setOpenRouterAPIKey(std::nullopt);
     appState.modifySettings([](AppSettings& settings) {
         settings.deepgramAPIKey = QStringLiteral("dg-settings-key");
         settings.openRouterAPIKey = QStringLiteral("or-settings-key");
@@ -295,6 +292,27 @@ TEST_F(ProcessingPipelineTest, TheKeysComeFromTheKeychainElseFromTheSettings)
 
     EXPECT_EQ(speech.lastRequest().header("Authorization"), "Token dg-keychain-key");
     EXPECT_EQ(llm.lastRequest().header("Authorization"), "Bearer or-settings-key");
+}
+
+// A keyring that waits for the user to unlock it holds the dictation, not the program: the event loop
+// runs meanwhile (the keyring answers from one of its timers), and the dictation goes through.
+TEST_F(ProcessingPipelineTest, ALockedKeyringDoesNotHoldTheEventLoop)
+{
+    pipeline();
+    // Nothing is known of the key since it was saved, so the dictation asks the keyring.
+    keychain.setDeepgramAPIKey(QString::fromLatin1(AppStateWithKeys::deepgramKey));
+    Gate keyring;
+    secrets.onRead = [&] {
+        keyring.pass();
+    };
+    EventLoopStallWatch watch;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+
+    dictate(recording(), rawScene());
+
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+    EXPECT_EQ(speech.lastRequest().header("Authorization"), "Token dg-keychain-key");
+    EXPECT_EQ(records().size(), 1);
 }
 
 // Which text is rewritten, with which model, and what the record says about it.
@@ -507,7 +525,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTheAlert)
 {
-    secrets.items.clear();
+    keychain.clearAll();
     dictate(recording(), emailScene());
     settleAlerts(1);
     ASSERT_EQ(alerts.alerts.size(), 1);
@@ -516,7 +534,8 @@ TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTh
     EXPECT_EQ(speech.requestCount(), 0);
 }
 
-// A store that could not be opened stops every run at once, before anything else.
+// A store that could not be opened stops every run at once, before anything else, also a run that
+// begins before the store's thread has found out.
 class UnavailableStoreTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
@@ -533,24 +552,11 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
         return nullptr;
     };
     m_pipeline = std::make_unique<ProcessingPipeline>(appState, dependencies(openStore));
-    EXPECT_EQ(m_pipeline->historyManager(), nullptr);
-    EXPECT_EQ(bool(m_pipeline->initError()), openingFails);
-    QString expectedText = QStringLiteral("History manager not initialized");
-    if (openingFails) {
-        try {
-            std::rethrow_exception(m_pipeline->initError());
-        } catch (const std::exception& error) {
-            expectedText = QString::fromUtf8(error.what());
-        }
-        ASSERT_EQ(log.lines().size(), 1);
-        EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
-        EXPECT_TRUE(log.lines()[0].contains(expectedText)) << log.lines()[0].toStdString();
-    } else {
-        EXPECT_TRUE(log.lines().isEmpty());
-    }
-    const QStringList linesAtConstruction = log.lines();
+    QList<bool> flags;
+    QObject::connect(&appState, &AppState::isProcessingChanged, [&] { flags.append(appState.isProcessing()); });
     // The dictation control has set the flag before it calls the pipeline.
     appState.setIsProcessing(true);
+    flags.clear();
     const QUrl first = recording(QStringLiteral("first.m4a"));
     const QUrl second = recording(QStringLiteral("second.m4a"));
 
@@ -558,15 +564,49 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
     dictate(second, rawScene());
     settleAlerts(2);
 
+    EXPECT_EQ(m_pipeline->historyManager(), nullptr);
+    EXPECT_EQ(bool(m_pipeline->initError()), openingFails);
+    QString expectedText = QStringLiteral("History manager not initialized");
+    if (openingFails) {
+        try {
+            std::rethrow_exception(m_pipeline->initError());
+        } catch (const std::filesystem::filesystem_error& error) {
+            expectedText = QString::fromUtf8(error.what());
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "opening failed with another error: " << error.what();
+        }
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+        EXPECT_TRUE(log.lines()[0].contains(expectedText)) << log.lines()[0].toStdString();
+    } else {
+        EXPECT_TRUE(log.lines().isEmpty());
+    }
     EXPECT_EQ(alerts.alerts, QList<Alert>({{processingError, expectedText}, {processingError, expectedText}}));
-    EXPECT_EQ(log.lines(), linesAtConstruction);
-    EXPECT_TRUE(appState.isProcessing());
+    EXPECT_TRUE(flags.isEmpty()) << "the runs touched the processing flag";
     EXPECT_TRUE(QFile::exists(first.toLocalFile()));
     EXPECT_TRUE(QFile::exists(second.toLocalFile()));
     EXPECT_EQ(speech.requestCount(), 0);
     EXPECT_EQ(llm.requestCount(), 0);
     EXPECT_TRUE(pasteboard.writes.isEmpty());
     EXPECT_EQ(appState.todayInputCount(), 0);
+}
+
+TEST_F(ProcessingPipelineTest, AStoreThatFailsToOpenIsLoggedOnceWithoutADictation)
+{
+    QFile blocker(m_dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_pipeline = std::make_unique<ProcessingPipeline>(
+        appState, dependencies([&] {
+            return std::make_unique<HistoryManager>(clock, log, m_dir.filePath(QStringLiteral("file/Sondrel")));
+        }));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.lines().isEmpty(); }, 5000));
+    QTest::qWait(20);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+    EXPECT_TRUE(m_pipeline->initError());
+    EXPECT_EQ(m_pipeline->historyManager(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, UnavailableStoreTest, ::testing::Bool(),

@@ -30,6 +30,16 @@ HistoryManager::HistoryManager(const Clock& clock, SystemLog& log, const QString
 
 HistoryManager::~HistoryManager() = default;
 
+bool HistoryManager::waitForClosedStores(std::chrono::milliseconds timeout)
+{
+    return DatabaseWorker::waitForEndedWorkers(timeout);
+}
+
+QCoro::Task<void> HistoryManager::opened()
+{
+    return finished(m_worker->opened());
+}
+
 QString HistoryManager::defaultDatabaseFolder()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -37,12 +38,15 @@ class SystemLog;
 // that does not fit its record, std::filesystem::filesystem_error when the folder cannot be made,
 // PlatformError (decoding) for an unreadable vocabulary document.
 //
-// Destroying the object waits for the jobs already asked for; their tasks still finish, and nothing
-// resumes into the destroyed object.
+// Nothing waits for the store's thread on the caller's side: the store is opened as the thread's first
+// job, and destroying the object returns at once while the thread still does the jobs already asked
+// for; their tasks still finish, and nothing resumes into the destroyed object.
 class HistoryManager {
 public:
-    // Opens the store synchronously, creating folders, file, tables and indexes as needed. `clock` and
-    // `log` must outlive the object. `localeId` names the locale of the snippet date variables.
+    // Starts opening the store, creating folders, file, tables and indexes as needed, and returns at
+    // once. A failure to open is thrown by opened() and by every operation. `clock` and `log` must
+    // outlive the jobs, which may run after the object is gone (see waitForClosedStores).
+    // `localeId` names the locale of the snippet date variables.
     explicit HistoryManager(const Clock& clock, SystemLog& log, const QString& databaseFolder = defaultDatabaseFolder(),
                             const QString& localeId = SnippetExpander::environmentLocaleId());
     virtual ~HistoryManager();
@@ -52,6 +56,15 @@ public:
 
     // "Sondrel" in the XDG data folder; empty when the platform names none.
     static QString defaultDatabaseFolder();
+
+    // Waits until every destroyed store has done its remaining jobs and closed its file, at most
+    // `timeout`, and tells whether all have. For the end of the program, once its event loop has
+    // stopped: no dictation is lost, and no job outlives the clock and log it uses.
+    static bool waitForClosedStores(std::chrono::milliseconds timeout);
+
+    // Finishes once the store is open; throws what opening threw: std::filesystem::filesystem_error
+    // when the folder cannot be made, SQLite::Exception when the file cannot be opened or set up.
+    [[nodiscard]] virtual QCoro::Task<void> opened();
 
     // Stores the record and counts the phrases of its processed text, in one transaction. The caller's
     // record keeps its absent id.
