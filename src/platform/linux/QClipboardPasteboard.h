@@ -8,6 +8,6 @@ class QClipboardPasteboard final : public Pasteboard {
 public:
     std::optional<QString> string() const override;
     std::optional<Contents> contents() const override;
-    void setString(const QString& text) override;
+    bool setString(const QString& text) override;
     void setContents(const Contents& contents) override;
 };
