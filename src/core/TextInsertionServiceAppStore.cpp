@@ -83,8 +83,11 @@ void TextInsertionServiceAppStore::hidePromptWindow()
 QCoro::Task<> TextInsertionServiceAppStore::requestNotificationPermission()
 {
     const QPointer<TextInsertionServiceAppStore> self(this);
+    // Named, not temporaries of the await expressions: GCC 12 may destroy those twice when the
+    // awaited task throws.
+    QCoro::Task<bool> asking = m_notifications.requestAuthorization();
     try {
-        const bool granted = co_await m_notifications.requestAuthorization();
+        const bool granted = co_await asking;
         if (self && granted)
             log(notificationTag + QStringLiteral("Notification permission granted"));
     } catch (const UserNotificationError& error) {
@@ -98,8 +101,9 @@ QCoro::Task<> TextInsertionServiceAppStore::showNotificationFallback(const QStri
     const QPointer<TextInsertionServiceAppStore> self(this);
     const QString body =
         graphemeCount(text) <= excerptLength ? text : firstGraphemes(text, excerptLength) + ellipsis;
+    QCoro::Task<> adding = m_notifications.add({notificationTitle(), body, true});
     try {
-        co_await m_notifications.add({notificationTitle(), body, true});
+        co_await adding;
     } catch (const UserNotificationError& error) {
         if (self)
             log(notificationTag + QStringLiteral("Notification error: ") + error.description());

@@ -16,7 +16,8 @@ public:
     QCoro::Task<bool> requestAuthorization() override
     {
         ++authorizationRequests;
-        co_await answerLater();
+        QCoro::Task<> answer = answerLater();
+        co_await answer;
         if (failure)
             throw UserNotificationError(*failure);
         co_return granted;
@@ -24,7 +25,8 @@ public:
 
     QCoro::Task<> add(Content content) override
     {
-        co_await answerLater();
+        QCoro::Task<> answer = answerLater();
+        co_await answer;
         if (failure)
             throw UserNotificationError(*failure);
         added.append(std::move(content));

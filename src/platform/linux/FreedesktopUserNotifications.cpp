@@ -36,7 +36,9 @@ FreedesktopUserNotifications::FreedesktopUserNotifications(QDBusConnection bus) 
 
 QCoro::Task<bool> FreedesktopUserNotifications::requestAuthorization()
 {
-    co_await send(m_bus, methodCall(QStringLiteral("GetCapabilities")));
+    // Named, not temporaries of the await expression: GCC 12 may destroy those twice when it throws.
+    QCoro::Task<QDBusMessage> asking = send(m_bus, methodCall(QStringLiteral("GetCapabilities")));
+    co_await asking;
     co_return true;
 }
 
@@ -49,5 +51,6 @@ QCoro::Task<> FreedesktopUserNotifications::add(Content content)
     // The server shows it at once, for as long as it shows notifications, and numbers it itself.
     call << QStringLiteral("Sondrel") << 0U << QString() << content.title << content.body << QStringList() << hints
          << -1;
-    co_await send(m_bus, call);
+    QCoro::Task<QDBusMessage> notifying = send(m_bus, call);
+    co_await notifying;
 }
