@@ -99,8 +99,7 @@ QCoro::Task<> TextInsertionServiceAppStore::requestNotificationPermission()
 QCoro::Task<> TextInsertionServiceAppStore::showNotificationFallback(const QString& text)
 {
     const QPointer<TextInsertionServiceAppStore> self(this);
-    const QString body =
-        graphemeCount(text) <= excerptLength ? text : firstGraphemes(text, excerptLength) + ellipsis;
+    const QString body = graphemeCount(text) <= excerptLength ? text : firstGraphemes(text, excerptLength) + ellipsis;
     QCoro::Task<> adding = m_notifications.add({notificationTitle(), body, true});
     try {
         co_await adding;

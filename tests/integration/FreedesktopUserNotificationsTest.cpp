@@ -1,11 +1,12 @@
+#include "platform/linux/FreedesktopUserNotifications.h"
+
 #include "FakeNotificationServer.h"
-#include "FakePasteboard.h"
 #include "FakePastePrompt.h"
+#include "FakePasteboard.h"
 #include "FakeSystemLog.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
 #include "core/TextInsertionServiceAppStore.h"
-#include "platform/linux/FreedesktopUserNotifications.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,7 @@ TEST_F(ClipboardOnlyNotificationTest, WithoutAServerTheFallbackOnlyLogsWhy)
     EXPECT_TRUE(log.lines[0].startsWith(
         "[TextInsertion] Notification permission error: org.freedesktop.DBus.Error.ServiceUnknown: "))
         << log.lines[0].toStdString();
-    EXPECT_TRUE(log.lines[1].startsWith("[TextInsertion] Notification error: org.freedesktop.DBus.Error.ServiceUnknown: "))
+    EXPECT_TRUE(
+        log.lines[1].startsWith("[TextInsertion] Notification error: org.freedesktop.DBus.Error.ServiceUnknown: "))
         << log.lines[1].toStdString();
 }

@@ -2,9 +2,8 @@
 
 #include "platform/UserNotifications.h"
 
-#include <QList>
-
 #include <QCoro/QCoroTimer>
+#include <QList>
 
 #include <chrono>
 #include <optional>

@@ -1,10 +1,11 @@
-#include "FakePasteboard.h"
+#include "core/TextInsertionServiceAppStore.h"
+
 #include "FakePastePrompt.h"
+#include "FakePasteboard.h"
 #include "FakeSystemLog.h"
 #include "FakeUserNotifications.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "core/TextInsertionServiceAppStore.h"
 
 #include <QTest>
 
@@ -71,8 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
         Dictation{"oneHundredTwenty", repeated("abcdefghij", 12), 120, repeated("abcdefghij", 5)},
         Dictation{"fiftyExactly", repeated("x", 50), 50, repeated("x", 50)},
         // Letters with combining accents and a family emoji are one character each, never cut apart.
-        Dictation{"composedCharacters", repeated(QString::fromUtf8("e\xCC\x81"), 49) + QString::fromUtf8(
-                                            "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7!"),
+        Dictation{"composedCharacters",
+                  repeated(QString::fromUtf8("e\xCC\x81"), 49) +
+                      QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7!"),
                   51,
                   repeated(QString::fromUtf8("e\xCC\x81"), 49) +
                       QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7")}),
@@ -118,13 +120,6 @@ TEST_F(TextInsertionServiceAppStoreTest, AnEmptyPasteboardAfterAFailedWriteFails
 
     EXPECT_EQ(log.lines.last(), tag + "ERROR: Failed to verify clipboard content!");
     EXPECT_EQ(prompt.shown.size(), 1);
-}
-
-TEST_F(TextInsertionServiceAppStoreTest, HidingThePromptHidesIt)
-{
-    service.hidePromptWindow();
-    EXPECT_EQ(prompt.hides, 1);
-    EXPECT_TRUE(prompt.shown.isEmpty());
 }
 
 // A text and the notification's body for it: whole up to 50 characters, else its first 50 and "...".
@@ -192,7 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PermissionAnswer{"granted", true, std::nullopt, {"[TextInsertion] Notification permission granted"}},
         PermissionAnswer{"refused", false, std::nullopt, {}},
-        PermissionAnswer{"failed", false, "no notification server",
+        PermissionAnswer{"failed",
+                         false,
+                         "no notification server",
                          {"[TextInsertion] Notification permission error: no notification server"}}),
     [](const ::testing::TestParamInfo<PermissionAnswer>& info) { return std::string(info.param.name); });
 

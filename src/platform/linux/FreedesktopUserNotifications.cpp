@@ -1,10 +1,9 @@
 #include "platform/linux/FreedesktopUserNotifications.h"
 
+#include <QCoro/QCoroDBusPendingCall>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QVariantMap>
-
-#include <QCoro/QCoroDBusPendingCall>
 
 namespace {
 
@@ -32,7 +31,9 @@ QCoro::Task<QDBusMessage> send(QDBusConnection bus, QDBusMessage call)
 
 } // namespace
 
-FreedesktopUserNotifications::FreedesktopUserNotifications(QDBusConnection bus) : m_bus(std::move(bus)) {}
+FreedesktopUserNotifications::FreedesktopUserNotifications(QDBusConnection bus) : m_bus(std::move(bus))
+{
+}
 
 QCoro::Task<bool> FreedesktopUserNotifications::requestAuthorization()
 {

@@ -36,7 +36,8 @@ void PastePromptPresenter::show(const QString& text, std::function<void()> onDis
 
 void PastePromptPresenter::hide()
 {
-    QMetaObject::invokeMethod(this, [this] { orderOut(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { orderOut(); }, Qt::QueuedConnection);
 }
 
 void PastePromptPresenter::present(const QString& text, std::function<void()> onDismiss)

@@ -63,6 +63,8 @@ RoundedSurface {
             T.AbstractButton {
                 objectName: "closeButton"
                 focusPolicy: Qt.NoFocus
+                implicitWidth: implicitContentWidth
+                implicitHeight: implicitContentHeight
                 contentItem: SymbolIcon {
                     name: "xmark"
                     size: 11
@@ -117,7 +119,7 @@ RoundedSurface {
                 focusPolicy: Qt.NoFocus
                 topPadding: 7
                 bottomPadding: 7
-                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                implicitHeight: copyLabel.implicitHeight + topPadding + bottomPadding
                 background: Rectangle {
                     objectName: "copyBackground"
                     radius: 6
@@ -145,21 +147,20 @@ RoundedSurface {
                         }
                     }
                 }
-                contentItem: Item {
-                    implicitWidth: childrenRect.width
-                    implicitHeight: childrenRect.height
+                // A child rather than the content item: the content item is stretched to the
+                // button's width, and the label stays centred in it.
+                SymbolLabel {
+                    id: copyLabel
 
-                    SymbolLabel {
-                        objectName: "copyLabel"
-                        anchors.centerIn: parent
-                        spacing: 4
-                        symbol: card.viewModel.copySymbol
-                        symbolSize: 11
-                        text: card.viewModel.copyTitle
-                        fontSize: 12
-                        fontWeight: Font.Medium
-                        color: "white"
-                    }
+                    objectName: "copyLabel"
+                    anchors.centerIn: parent
+                    spacing: 4
+                    symbol: card.viewModel.copySymbol
+                    symbolSize: 11
+                    text: card.viewModel.copyTitle
+                    fontSize: 12
+                    fontWeight: Font.Medium
+                    color: "white"
                 }
                 onClicked: card.viewModel.copy()
             }
@@ -177,13 +178,19 @@ RoundedSurface {
                     anchors.centerIn: parent
                     spacing: 3
 
-                    SymbolIcon {
+                    // The paste shortcut's modifier on this desktop, where the symbol of the
+                    // Command key would name a key the keyboard does not have.
+                    Text {
+                        objectName: "pasteModifier"
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "command"
-                        size: 10
+                        text: "Ctrl"
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        font.weight: Font.DemiBold
                         color: DesignSystem.Colors.textSecondary
                     }
                     Text {
+                        objectName: "pasteKey"
                         anchors.verticalCenter: parent.verticalCenter
                         text: "V"
                         textFormat: Text.PlainText
@@ -192,6 +199,7 @@ RoundedSurface {
                         color: DesignSystem.Colors.textSecondary
                     }
                     Text {
+                        objectName: "pasteHintText"
                         anchors.verticalCenter: parent.verticalCenter
                         text: "to paste"
                         textFormat: Text.PlainText

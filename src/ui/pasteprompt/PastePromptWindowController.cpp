@@ -49,7 +49,7 @@ public:
 } // namespace
 
 PastePromptWindowController::PastePromptWindowController(Services services, QObject* parent)
-    : QObject(parent), m_presenter(services), m_log(&services.log)
+    : QObject(parent), m_presenter(services, this), m_log(&services.log)
 {
     connect(&m_presenter, &PastePromptPresenter::cardChanged, this, &PastePromptWindowController::followPresenter);
     connect(&m_presenter, &PastePromptPresenter::shownChanged, this, &PastePromptWindowController::followPresenter);

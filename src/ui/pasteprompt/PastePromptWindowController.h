@@ -51,6 +51,7 @@ private:
     bool makeWindow();
     Q_SLOT void clipToCard();
 
+    // A child, so that it moves to the main thread with the controller.
     PastePromptPresenter m_presenter;
     SystemLog* m_log;
     // The window's views come from the engine, so the window goes first.

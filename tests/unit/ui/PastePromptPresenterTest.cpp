@@ -1,10 +1,12 @@
+#include "ui/pasteprompt/PastePromptPresenter.h"
+
 #include "FakeOneShotTimers.h"
 #include "FakePasteboard.h"
 #include "FakeSystemLog.h"
 #include "FakeUrlOpener.h"
 #include "QtPrinters.h"
-#include "ui/pasteprompt/PastePromptPresenter.h"
 #include "ui/pasteprompt/PastePromptViewModel.h"
+#include "ui/pasteprompt/PastePromptWindowController.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -13,7 +15,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
 #include <thread>
 
 namespace {
@@ -32,8 +33,8 @@ protected:
     // Shows `text` and counts how often its showing reports a dismissal.
     void show(const QString& text, int* dismissals = nullptr)
     {
-        presenter.show(text, dismissals ? std::function<void()>([dismissals] { ++*dismissals; })
-                                        : std::function<void()>());
+        presenter.show(text,
+                       dismissals ? std::function<void()>([dismissals] { ++*dismissals; }) : std::function<void()>());
         settle();
     }
 
@@ -130,8 +131,8 @@ TEST_P(PastePromptEndingTest, HidesTheCardAtOnceAndToldTheCallerOnlyWhenItDismis
 
     EXPECT_FALSE(presenter.isShown());
     EXPECT_EQ(dismissals, GetParam().dismissals);
-    EXPECT_EQ(urlOpener.opened, GetParam().pageOpened ? QStringList{PastePromptPresenter::fullVersionDownloadUrl()}
-                                                      : QStringList{});
+    EXPECT_EQ(urlOpener.opened,
+              GetParam().pageOpened ? QStringList{PastePromptPresenter::fullVersionDownloadUrl()} : QStringList{});
     // Nothing is left to fire afterwards.
     timers.advance(10s);
     EXPECT_FALSE(presenter.isShown());
@@ -140,16 +141,15 @@ TEST_P(PastePromptEndingTest, HidesTheCardAtOnceAndToldTheCallerOnlyWhenItDismis
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, PastePromptEndingTest,
-    ::testing::Values(
-        Ending{"timer", [](FakeOneShotTimers& timers, auto&, auto&) { timers.advance(5s); }, 1, false},
-        Ending{"closeButton", [](auto&, auto&, PastePromptViewModel& card) { card.dismiss(); }, 1, false},
-        Ending{"link", [](auto&, auto&, PastePromptViewModel& card) { card.getFullVersion(); }, 0, true},
-        Ending{"hideFromOutside",
-               [](auto&, PastePromptPresenter& presenter, auto&) {
-                   presenter.hide();
-                   settle();
-               },
-               0, false}),
+    ::testing::Values(Ending{"timer", [](FakeOneShotTimers& timers, auto&, auto&) { timers.advance(5s); }, 1, false},
+                      Ending{"closeButton", [](auto&, auto&, PastePromptViewModel& card) { card.dismiss(); }, 1, false},
+                      Ending{"link", [](auto&, auto&, PastePromptViewModel& card) { card.getFullVersion(); }, 0, true},
+                      Ending{"hideFromOutside",
+                             [](auto&, PastePromptPresenter& presenter, auto&) {
+                                 presenter.hide();
+                                 settle();
+                             },
+                             0, false}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 TEST_F(PastePromptPresenterTest, CopyPutsTheTextOnThePasteboardAgainAndSaysCopiedForTwoSeconds)
@@ -235,4 +235,32 @@ TEST_F(PastePromptPresenterTest, ShowAndHideMayBeCalledFromAnyThreadAndRunInThei
     std::thread([this] { presenter.hide(); }).join();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !presenter.isShown(); }, 2000));
     EXPECT_EQ(dismissals, 0);
+}
+
+TEST_F(PastePromptPresenterTest, AReplacedCardThatIsStillAboutEndsNothing)
+{
+    int firstDismissals = 0;
+    show("first", &firstDismissals);
+    const QPointer<PastePromptViewModel> first = presenter.card();
+    presenter.show("second", {});
+    // The replaced card is deleted later; until then a click may still reach it.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(first.isNull());
+    ASSERT_EQ(card().text(), "second");
+
+    first->dismiss();
+    EXPECT_TRUE(presenter.isShown()) << "the second card stays up";
+    EXPECT_EQ(firstDismissals, 0);
+    first->getFullVersion();
+    EXPECT_TRUE(presenter.isShown());
+    EXPECT_EQ(urlOpener.opened.size(), 1) << "the page opens all the same";
+}
+
+TEST(PastePromptWindowControllerTest, TheSharedPromptIsOneAndLivesOnTheMainThreadWhoeverAsksFirst)
+{
+    PastePromptWindowController* fromWorker = nullptr;
+    std::thread([&fromWorker] { fromWorker = &PastePromptWindowController::shared(); }).join();
+    EXPECT_EQ(fromWorker, &PastePromptWindowController::shared());
+    EXPECT_EQ(fromWorker->thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(fromWorker->presenter().thread(), QCoreApplication::instance()->thread());
 }
