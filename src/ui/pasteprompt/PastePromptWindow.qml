@@ -4,8 +4,8 @@ import QtQuick
 import QtQuick.Window
 import Sondrel
 
-// The paste prompt's window: the card of the latest showing, centred in a clear 340 by 220 window
-// that the user moves by dragging the card. Its controller sets the card and the window's flags.
+// The paste prompt's window: the card of the latest showing, centred in a clear window that the user
+// moves by dragging the card. Its controller sets the card, the window's size, place and flags.
 Window {
     id: promptWindow
 
@@ -15,8 +15,6 @@ Window {
     readonly property rect cardBounds: cardItem ? Qt.rect(cardItem.x, cardItem.y, cardItem.width, cardItem.height)
                                                 : Qt.rect(0, 0, 0, 0)
 
-    width: 340
-    height: 220
     color: "transparent"
     title: "Ready to Paste"
 

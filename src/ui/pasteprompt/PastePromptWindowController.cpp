@@ -135,7 +135,6 @@ bool PastePromptWindowController::makeWindow()
     QSurfaceFormat format = window->format();
     format.setAlphaBufferSize(8);
     window->setFormat(format);
-    window->setColor(Qt::transparent);
     window->resize(windowSize);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         window->setPosition(initialPosition(screen->availableGeometry()));
