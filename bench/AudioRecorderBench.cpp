@@ -1,8 +1,8 @@
 #include "BenchmarkApplication.h"
+#include "BenchmarkMicrophone.h"
 #include "FakeMicrophoneAccess.h"
 #include "FakeStandardOutput.h"
-#include "MicrophoneFeeder.h"
-#include "PrivateAudioServer.h"
+#include "RunTask.h"
 #include "core/AudioRecorder.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
 #include "platform/linux/PulseAudioInput.h"
@@ -62,25 +62,13 @@ private:
 struct Setup {
     Setup()
     {
-        ensureApplication();
-        server = std::make_unique<PrivateAudioServer>(PrivateAudioServer::PipeSource{48000, 2});
-        pipe = {server->pipePath(), 48000, 2};
-        speech = MicrophoneFeeder::speech(pipe, "This is a dictation of some length, spoken to measure the recorder. "
-                                                "It goes on for a while, with pauses, as people speak.") +
-                 MicrophoneFeeder::silence(pipe, 700);
-        input = std::make_unique<PulseAudioInput>(server->address());
+        input = std::make_unique<PulseAudioInput>(BenchmarkMicrophone::shared().address());
         timedInput = std::make_unique<TimedInput>(*input);
         recorder = std::make_unique<AudioRecorder>(*timedInput, writer, microphone, output);
     }
 
-    bool ready() const { return server->isRunning() && !speech.isEmpty(); }
+    std::unique_ptr<MicrophoneFeeder> speak() const { return BenchmarkMicrophone::shared().speak(); }
 
-    // A microphone that starts speaking now: nothing is waiting in the pipe.
-    std::unique_ptr<MicrophoneFeeder> speak() const { return std::make_unique<MicrophoneFeeder>(pipe, speech); }
-
-    std::unique_ptr<PrivateAudioServer> server;
-    MicrophoneFeeder::Pipe pipe;
-    QByteArray speech;
     std::unique_ptr<PulseAudioInput> input;
     std::unique_ptr<TimedInput> timedInput;
     FfmpegAacFileWriter writer;
@@ -113,20 +101,18 @@ void discard(const std::optional<QUrl>& recording)
 
 static void BM_StartToFirstCapturedBuffer(benchmark::State& state)
 {
-    Setup& recording = setup();
-    if (!recording.ready()) {
-        state.SkipWithError("the benchmark's audio server did not start");
+    if (!BenchmarkMicrophone::readyFor(state))
         return;
-    }
+    Setup& recording = setup();
     for (auto _ : state) {
         const auto microphone = recording.speak();
         const Clock::time_point started = Clock::now();
-        recording.recorder->startRecording();
+        runTask(recording.recorder->startRecording());
         const QDeadlineTimer deadline(2000);
         while (!recording.timedInput->firstBuffer && !deadline.hasExpired())
             QThread::usleep(200);
         state.SetIterationTime(std::chrono::duration<double>(recording.timedInput->firstBufferAt - started).count());
-        discard(recording.recorder->stopRecording());
+        discard(runTask(recording.recorder->stopRecording()));
         runFor(std::chrono::milliseconds(50));
     }
 }
@@ -135,22 +121,20 @@ BENCHMARK(BM_StartToFirstCapturedBuffer)->UseManualTime()->Unit(benchmark::kMill
 // The stop ends the capture, encodes what is still buffered and writes the file's index.
 static void BM_StopAfterRecording(benchmark::State& state)
 {
-    Setup& recording = setup();
-    if (!recording.ready()) {
-        state.SkipWithError("the benchmark's audio server did not start");
+    if (!BenchmarkMicrophone::readyFor(state))
         return;
-    }
+    Setup& recording = setup();
     const auto seconds = std::chrono::seconds(state.range(0));
     for (auto _ : state) {
         const auto microphone = recording.speak();
-        recording.recorder->startRecording();
+        runTask(recording.recorder->startRecording());
         const double processCpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         runFor(seconds);
         const double processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuBefore;
         const double captureCpu = recording.timedInput->captureThreadCpu;
 
         const Clock::time_point stopping = Clock::now();
-        const std::optional<QUrl> file = recording.recorder->stopRecording();
+        const std::optional<QUrl> file = runTask(recording.recorder->stopRecording());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - stopping).count());
 
         state.counters["process_cpu_ms_per_s"] = processCpu * 1000 / double(seconds.count());

@@ -1,16 +1,12 @@
 #include "AppStateWithKeys.h"
 #include "BenchmarkApplication.h"
-#include "FakeAccessibility.h"
-#include "FakeAlertPresenter.h"
+#include "BenchmarkFigures.h"
 #include "FakeDeepgramServer.h"
-#include "FakeKeyEventSynthesizer.h"
 #include "FakeOpenRouterServer.h"
-#include "FakePasteboard.h"
-#include "FakeWorkspace.h"
+#include "PipelineStandIns.h"
 #include "RunTask.h"
 #include "StoreInstallation.h"
 #include "core/ProcessingPipeline.h"
-#include "core/TextInsertionService.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -38,20 +34,6 @@
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
-
-double milliseconds(SteadyClock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // Answers every HTTP request on a loopback port at once with one fixed JSON body, on connections
 // it keeps open. The speech service's fake refuses request lines over 8 KB, and the query of a
@@ -144,18 +126,31 @@ private:
 // Keeps the time of every line, so that each step's share can be read off afterwards.
 class TimedLog final : public SystemLog {
 public:
-    void write(const QString& line) override { lines.push_back({SteadyClock::now(), line}); }
+    void write(const QString& line) override
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lines.push_back({SteadyClock::now(), line});
+    }
 
     std::optional<SteadyClock::time_point> at(const QString& prefix) const
     {
-        for (const auto& [time, line] : lines) {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [time, line] : m_lines) {
             if (line.startsWith(prefix))
                 return time;
         }
         return std::nullopt;
     }
 
-    std::vector<std::pair<SteadyClock::time_point, QString>> lines;
+    void clear()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_lines.clear();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::vector<std::pair<SteadyClock::time_point, QString>> m_lines;
 };
 
 // About 150 words a minute: a 10-second dictation, with two snippet triggers in it.
@@ -193,18 +188,15 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
 
     TimedLog log;
     AppStateWithKeys dictationState(log);
-    FakePasteboard pasteboard;
-    FakeKeyEventSynthesizer keys;
-    FakeAccessibility accessibility;
-    TextInsertionService inserter(pasteboard, keys, accessibility);
-    FakeWorkspace workspace;
-    workspace.frontmost = QStringLiteral("org.kde.kate");
-    FakeAlertPresenter alerts;
+    PipelineStandIns standIns;
+    FakePasteboard& pasteboard = standIns.pasteboard;
+    FakeKeyEventSynthesizer& keys = standIns.keys;
+    FakeAlertPresenter& alerts = standIns.alerts;
     QTemporaryDir folder;
     ProcessingPipeline pipeline(dictationState.appState,
                                 {.keychain = dictationState.keychain,
-                                 .textInserter = inserter,
-                                 .workspace = workspace,
+                                 .textInserter = standIns.inserter,
+                                 .workspace = standIns.workspace,
                                  .log = log,
                                  .clock = dictationState.clock,
                                  .alerts = alerts,
@@ -234,7 +226,7 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
     for (auto _ : state) {
         const QString recording = folder.filePath(QStringLiteral("recording-%1.m4a").arg(number++));
         QFile::copy(master, recording);
-        log.lines.clear();
+        log.clear();
         keys.events.clear();
         pasteboard.writes.clear();
         llm.clearRequests();

@@ -2,26 +2,80 @@
 
 #include "core/KeychainService.h"
 #include "platform/Clock.h"
+#include "platform/SystemLog.h"
 #include "platform/UserDefaults.h"
+#include "services/LogExcerpt.h"
 
 #include <limits>
+#include <stdexcept>
 
 namespace {
 
-QList<Scene> storedOrDefaultScenes(const UserDefaults& defaults)
+// Keeps the stored value of a scene list that gave no scene under the first "scenesUnreadable" key
+// that is free or already holds it, and returns that key. A list kept earlier is never overwritten:
+// it may hold scenes the user has not made again since.
+QString keepUnreadableScenes(UserDefaults& defaults, const QVariant& stored)
 {
-    if (const auto stored = defaults.data(QString::fromLatin1(AppState::scenesKey)))
-        if (auto scenes = Scene::decodeList(*stored))
-            return *scenes;
-    return Scene::defaultScenes();
+    const QString base = QString::fromLatin1(AppState::unreadableScenesKey);
+    for (int number = 1;; ++number) {
+        const QString key = number == 1 ? base : base + QString::number(number);
+        const QVariant kept = defaults.value(key);
+        // The same list, kept at an earlier launch that stored no scenes after it.
+        if (kept == stored)
+            return key;
+        if (!kept.isValid()) {
+            defaults.setValue(key, stored);
+            return key;
+        }
+    }
+}
+
+// The scenes of the stored list that can be read, each on its own; a scene left out is logged. Throws
+// when the list gives no scene although it holds some, saying why.
+QList<Scene> readableScenes(const QVariant& stored, SystemLog& log)
+{
+    if (stored.typeId() != QMetaType::QByteArray)
+        throw std::runtime_error("it is a value of type " + std::string(stored.typeName()));
+    const Scene::DecodedList decoded = Scene::decodeList(stored.toByteArray());
+    const qsizetype count = decoded.scenes.size() + decoded.skipped.size();
+    if (decoded.scenes.isEmpty() && count > 0) {
+        throw std::runtime_error(QStringLiteral("none of its %1 scenes could be read, the first: %2")
+                                     .arg(QString::number(count), decoded.skipped.first().reason)
+                                     .toStdString());
+    }
+    // The next change of the scenes stores the list without them: the log keeps each as it was stored.
+    for (const Scene::DecodedList::Skipped& skipped : decoded.skipped) {
+        log.write(QStringLiteral("[AppState] Skipped stored scene %1 of %2 (%3): %4")
+                      .arg(QString::number(skipped.index + 1), QString::number(count), skipped.reason,
+                           LogExcerpt::of(QByteArrayView(skipped.json))));
+    }
+    return decoded.scenes;
+}
+
+// The stored scenes that can be read; the built-in scenes when none is stored or none can be read.
+QList<Scene> loadScenes(UserDefaults& defaults, SystemLog& log)
+{
+    const QVariant stored = defaults.value(QString::fromLatin1(AppState::scenesKey));
+    if (!stored.isValid())
+        return Scene::defaultScenes();
+    try {
+        const QList<Scene> scenes = readableScenes(stored, log);
+        return scenes.isEmpty() ? Scene::defaultScenes() : scenes;
+    } catch (const std::exception& error) {
+        const QString keptUnder = keepUnreadableScenes(defaults, stored);
+        log.write(
+            QStringLiteral("[AppState] Stored scenes unreadable (%1); kept under \"%2\", using the built-in scenes")
+                .arg(LogExcerpt::of(QString::fromUtf8(error.what())), keptUnder));
+        return Scene::defaultScenes();
+    }
 }
 
 } // namespace
 
-AppState::AppState(UserDefaults& defaults, KeychainService& keychain, const Clock& clock, QObject* parent)
-    : QObject(parent), m_defaults(defaults), m_clock(clock),
-      m_scenes(storedOrDefaultScenes(defaults)), m_currentScene(m_scenes.first()),
-      m_settings(AppSettings::load(defaults))
+AppState::AppState(UserDefaults& defaults, KeychainService& keychain, const Clock& clock, SystemLog& log,
+                   QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_clock(clock), m_scenes(loadScenes(defaults, log)),
+      m_currentScene(m_scenes.first()), m_settings(AppSettings::load(defaults))
 {
     const KeychainService::MigrationResult migrated = keychain.migrateFromUserDefaults(m_settings);
     blankMigratedKeys(migrated.holdsOpenRouterKey, migrated.holdsDeepgramKey);

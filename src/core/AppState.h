@@ -9,6 +9,7 @@
 
 class Clock;
 class KeychainService;
+class SystemLog;
 class UserDefaults;
 
 // The one shared state of the program, used on the main thread only. Every assignment of a property
@@ -30,11 +31,15 @@ class AppState : public QObject {
 
 public:
     static constexpr const char* scenesKey = "scenes";
+    // Where a stored scene list of which no scene could be read is kept, before the scene list is
+    // stored again. A later, different one goes under this key followed by 2, 3...
+    static constexpr const char* unreadableScenesKey = "scenesUnreadable";
     static constexpr const char* dailyCountKeyPrefix = "todayInputCount_";
 
     // Loads the settings and the scenes, moves legacy API keys into the key store and loads
-    // today's count.
-    AppState(UserDefaults& defaults, KeychainService& keychain, const Clock& clock, QObject* parent = nullptr);
+    // today's count. A stored scene that cannot be read is left out and logged.
+    AppState(UserDefaults& defaults, KeychainService& keychain, const Clock& clock, SystemLog& log,
+             QObject* parent = nullptr);
 
     bool isRecording() const { return m_isRecording; }
     void setIsRecording(bool recording);

@@ -3,11 +3,14 @@
 #include "core/RecordingError.h"
 #include "platform/AacFileWriter.h"
 #include "platform/AudioInput.h"
+#include "platform/BackgroundWork.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/StandardOutput.h"
 
+#include <QCoroFuture>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -42,18 +45,20 @@ AudioRecorder::AudioRecorder(AudioInput& input, AacFileWriter& fileWriter, Micro
     : QObject(parent), m_input(input), m_fileWriter(fileWriter), m_microphoneAccess(microphoneAccess),
       m_standardOutput(standardOutput)
 {
+    m_worker.setMaxThreadCount(1);
 }
 
 AudioRecorder::~AudioRecorder()
 {
-    m_input.stop();
-    m_fileWriter.close();
+    // After the starts and stops still queued, so that nothing is left running.
+    m_worker.start([this] { endCapture(); });
+    m_worker.waitForDone();
 }
 
 QCoro::Task<bool> AudioRecorder::requestMicrophonePermission()
 {
     MicrophoneAccess& access = m_microphoneAccess;
-    switch (access.authorizationStatus()) {
+    switch (co_await access.authorizationStatus()) {
     case MicrophoneAccess::AuthorizationStatus::authorized:
         co_return true;
     case MicrophoneAccess::AuthorizationStatus::notDetermined:
@@ -65,9 +70,36 @@ QCoro::Task<bool> AudioRecorder::requestMicrophonePermission()
     co_return false;
 }
 
-void AudioRecorder::startRecording()
+QCoro::Task<> AudioRecorder::startRecording()
 {
     m_recordingURL = QUrl::fromLocalFile(QDir(QDir::tempPath()).filePath(newRecordingName()));
+    const QString path = m_recordingURL->toLocalFile();
+    const quint64 recording = ++m_recordingNumber;
+    const QPointer<AudioRecorder> self(this);
+    ++m_startsUnderWay;
+    std::exception_ptr failure;
+    try {
+        // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
+        const QFuture<void> started = runInPool(m_worker, [this, path, recording] { startCapture(path, recording); });
+        co_await started;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A recorder destroyed meanwhile has ended the capture itself.
+    if (self)
+        --m_startsUnderWay;
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!self)
+        co_return;
+
+    m_runningRecording = recording;
+    setIsRecording(true);
+    m_standardOutput.writeLine(QStringLiteral("Recording started: ") + path);
+}
+
+void AudioRecorder::startCapture(const QString& path, quint64 recording)
+{
     // A capture that still runs would write into the file that open() is about to complete.
     m_input.stop();
 
@@ -76,9 +108,7 @@ void AudioRecorder::startRecording()
         throw RecordingError(RecordingError::Code::invalidFormat);
 
     m_fileWriter.open(
-        recordingPath(),
-        {.sampleRate = format.sampleRate, .channelCount = format.channelCount, .encoderQuality = encoderQuality});
-    const quint64 recording = ++m_recordingNumber;
+        path, {.sampleRate = format.sampleRate, .channelCount = format.channelCount, .encoderQuality = encoderQuality});
     try {
         m_input.start(format, bufferSize,
                       [this, recording](const AudioBuffer& buffer) { capture(buffer, recording); });
@@ -87,9 +117,13 @@ void AudioRecorder::startRecording()
         closeFileQuietly();
         throw;
     }
+}
 
-    setIsRecording(true);
-    m_standardOutput.writeLine(QStringLiteral("Recording started: ") + recordingPath());
+void AudioRecorder::endCapture()
+{
+    // No buffer reaches the file once the capture has stopped, so closing it completes it.
+    m_input.stop();
+    closeFileQuietly();
 }
 
 void AudioRecorder::closeFileQuietly()
@@ -97,21 +131,31 @@ void AudioRecorder::closeFileQuietly()
     try {
         m_fileWriter.close();
     } catch (const std::exception&) {
-        // The start's own failure is the one the caller needs to see.
+        // Either a start's own failure is the one the caller needs to see, or the file stays as far
+        // as it was written, which its reader reports.
     }
 }
 
-std::optional<QUrl> AudioRecorder::stopRecording()
+QCoro::Task<std::optional<QUrl>> AudioRecorder::stopRecording()
 {
-    if (!m_isRecording)
-        return std::nullopt;
-    // No buffer reaches the file once the capture has stopped, so closing it completes it.
-    m_input.stop();
-    m_fileWriter.close();
+    if (m_runningRecording == 0 && m_startsUnderWay == 0)
+        co_return std::nullopt;
+    // The most recent recording: running, or still being started, in which case the stop's work is
+    // queued after the start's.
+    const quint64 recording = m_recordingNumber;
+    const std::optional<QUrl> url = m_recordingURL;
+    const QPointer<AudioRecorder> self(this);
+    const QFuture<void> ended = runInPool(m_worker, [this] { endCapture(); });
+    co_await ended;
+    // Nothing to report when the start failed, or when another stop reported this recording first.
+    if (!self || m_runningRecording != recording)
+        co_return std::nullopt;
+
+    m_runningRecording = 0;
     setIsRecording(false);
     setAudioLevel(0);
-    m_standardOutput.writeLine(QStringLiteral("Recording stopped: ") + recordingPath());
-    return m_recordingURL;
+    m_standardOutput.writeLine(QStringLiteral("Recording stopped: ") + url->toLocalFile());
+    co_return url;
 }
 
 void AudioRecorder::cleanup()
@@ -142,7 +186,7 @@ void AudioRecorder::updateAudioLevel(const AudioBuffer& buffer, quint64 recordin
     QMetaObject::invokeMethod(
         this,
         [this, recording, level = *level] {
-            if (m_isRecording && recording == m_recordingNumber)
+            if (m_isRecording && recording == m_runningRecording)
                 setAudioLevel(level);
         },
         Qt::QueuedConnection);
@@ -158,9 +202,4 @@ void AudioRecorder::setIsRecording(bool recording)
 {
     m_isRecording = recording;
     Q_EMIT isRecordingChanged(recording);
-}
-
-QString AudioRecorder::recordingPath() const
-{
-    return m_recordingURL ? m_recordingURL->toLocalFile() : QStringLiteral("unknown");
 }

@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <optional>
@@ -14,7 +15,9 @@ struct AudioBuffer;
 
 // Records the microphone into a new AAC file in the temporary folder while the hotkey is held, and
 // publishes the input's level (0 to 1) on the main thread. Capture and encoding run on the input's
-// capture thread; everything else runs on the thread that owns the recorder.
+// capture thread. Starting and stopping wait for the audio server and the disk, so their platform work
+// runs on a worker thread of the recorder's own, one call after another in the order asked for; the
+// rest runs on the thread that owns the recorder.
 class AudioRecorder : public QObject {
     Q_OBJECT
     Q_PROPERTY(float audioLevel READ audioLevel NOTIFY audioLevelChanged)
@@ -28,7 +31,8 @@ public:
 
     AudioRecorder(AudioInput& input, AacFileWriter& fileWriter, MicrophoneAccess& microphoneAccess,
                   StandardOutput& standardOutput, QObject* parent = nullptr);
-    // Ends a running recording and completes its file.
+    // Ends a running recording and completes its file, after the platform work already asked for; the
+    // input's own time-outs bound the wait.
     ~AudioRecorder() override;
 
     float audioLevel() const { return m_audioLevel; }
@@ -37,13 +41,14 @@ public:
     std::optional<QUrl> recordingURL() const { return m_recordingURL; }
 
     // Whether the program may record; asks the user where the platform has not decided yet.
-    QCoro::Task<bool> requestMicrophonePermission();
-    // Starts recording into a new file. Throws RecordingError (invalidFormat) when the input has no
-    // usable format, and the platform's AudioError when the file or the capture fails. Callers refuse
-    // a second start while recording.
-    void startRecording();
-    // Ends the recording and returns its completed file; nothing when no recording runs.
-    std::optional<QUrl> stopRecording();
+    [[nodiscard]] QCoro::Task<bool> requestMicrophonePermission();
+    // Starts recording into a new file and finishes once the capture runs. Throws RecordingError
+    // (invalidFormat) when the input has no usable format, and the platform's AudioError when the
+    // file or the capture fails. Callers refuse a second start while recording.
+    [[nodiscard]] QCoro::Task<> startRecording();
+    // Ends the recording and returns its completed file; nothing when no recording runs or is being
+    // started. A stop asked for while the start is still under way ends that recording once it runs.
+    [[nodiscard]] QCoro::Task<std::optional<QUrl>> stopRecording();
     // Removes the most recent recording's file, ignoring a failure.
     void cleanup();
 
@@ -53,12 +58,16 @@ Q_SIGNALS:
     void isRecordingChanged(bool isRecording);
 
 private:
+    // Runs on the worker thread.
+    void startCapture(const QString& path, quint64 recording);
+    void endCapture();
     void closeFileQuietly();
+    // Run on the capture thread.
     void capture(const AudioBuffer& buffer, quint64 recording);
     void updateAudioLevel(const AudioBuffer& buffer, quint64 recording);
+
     void setAudioLevel(float level);
     void setIsRecording(bool recording);
-    QString recordingPath() const;
 
     AudioInput& m_input;
     AacFileWriter& m_fileWriter;
@@ -70,4 +79,9 @@ private:
     std::optional<QUrl> m_recordingURL;
     // Numbers the recordings, so that a level still queued from an earlier one is not published.
     quint64 m_recordingNumber = 0;
+    // The recording whose start succeeded and which no stop has ended yet; 0 when none.
+    quint64 m_runningRecording = 0;
+    int m_startsUnderWay = 0;
+    // One thread, so that the platform work of the starts and stops runs in the order they were asked.
+    QThreadPool m_worker;
 };

@@ -1,18 +1,42 @@
 #include "core/KeychainService.h"
 
 #include "core/AppSettings.h"
+#include "platform/BackgroundWork.h"
 #include "platform/SecretStore.h"
 #include "platform/SystemLog.h"
 #include "platform/Utf8.h"
 
+#include <QCoroFuture>
+#include <QThreadPool>
+
+#include <array>
 #include <cstdio>
+
+// What a read of the store tells: the key or that there is none, or why it could not tell.
+struct KeychainService::Reading {
+    bool ok = false;
+    std::optional<QString> key;
+    QString failure;
+};
 
 namespace {
 
-constexpr auto openRouterAccount = "openRouterAPIKey";
-constexpr auto openRouterLabel = "OpenRouter API key";
-constexpr auto deepgramAccount = "deepgramAPIKey";
-constexpr auto deepgramLabel = "Deepgram API key";
+using Reading = KeychainService::Reading;
+
+Reading interpret(const SecretStore::Lookup& lookup)
+{
+    switch (lookup.status) {
+    case SecretStore::Lookup::Status::NotFound:
+        return {.ok = true};
+    case SecretStore::Lookup::Status::Failed:
+        return {.failure = lookup.error};
+    case SecretStore::Lookup::Status::Found:
+        if (std::optional<QString> key = decodeUtf8(lookup.data))
+            return {.ok = true, .key = std::move(key)};
+        return {.failure = QStringLiteral("the stored item is not valid UTF-8 text")};
+    }
+    return {.failure = QStringLiteral("the secret store gave an unknown answer")};
+}
 
 // Stands in until the composition root installs the real store.
 class UnconfiguredSecretStore final : public SecretStore {
@@ -32,7 +56,45 @@ public:
 
 } // namespace
 
-KeychainService::KeychainService(SecretStore& store, SystemLog& log) : m_store(&store), m_log(&log) {}
+struct KeychainService::Account {
+    const char* name;
+    const char* label;
+    std::size_t index;
+
+    QString account() const { return QString::fromLatin1(name); }
+};
+
+struct KeychainService::Known {
+    struct Entry {
+        bool known = false;
+        std::optional<QString> key;
+        // Moves at every set, so that a read begun before it does not keep what it found.
+        quint64 generation = 0;
+    };
+
+    Entry& operator[](const Account& account) { return entries[account.index]; }
+    void forgetAll()
+    {
+        for (Entry& entry : entries)
+            entry = {.generation = entry.generation + 1};
+    }
+
+    std::array<Entry, 2> entries;
+};
+
+namespace {
+
+const KeychainService::Account openRouterKey{"openRouterAPIKey", "OpenRouter API key", 0};
+const KeychainService::Account deepgramKey{"deepgramAPIKey", "Deepgram API key", 1};
+
+} // namespace
+
+KeychainService::KeychainService(SecretStore& store, SystemLog& log)
+    : m_store(&store), m_log(&log), m_known(std::make_shared<Known>())
+{
+}
+
+KeychainService::~KeychainService() = default;
 
 KeychainService& KeychainService::shared()
 {
@@ -47,6 +109,7 @@ void KeychainService::setSharedBackend(SecretStore& store, SystemLog& log)
     KeychainService& instance = shared();
     instance.m_store = &store;
     instance.m_log = &log;
+    instance.m_known->forgetAll();
 }
 
 QString KeychainService::serviceName()
@@ -56,52 +119,84 @@ QString KeychainService::serviceName()
 
 std::optional<QString> KeychainService::openRouterAPIKey() const
 {
-    return readKey(openRouterAccount, openRouterLabel);
+    return readKey(openRouterKey);
+}
+
+QCoro::Task<std::optional<QString>> KeychainService::fetchOpenRouterAPIKey()
+{
+    return fetchKey(openRouterKey);
 }
 
 bool KeychainService::setOpenRouterAPIKey(const std::optional<QString>& key)
 {
-    return writeKey(openRouterAccount, openRouterLabel, key);
+    return writeKey(openRouterKey, key);
 }
 
 std::optional<QString> KeychainService::deepgramAPIKey() const
 {
-    return readKey(deepgramAccount, deepgramLabel);
+    return readKey(deepgramKey);
+}
+
+QCoro::Task<std::optional<QString>> KeychainService::fetchDeepgramAPIKey()
+{
+    return fetchKey(deepgramKey);
 }
 
 bool KeychainService::setDeepgramAPIKey(const std::optional<QString>& key)
 {
-    return writeKey(deepgramAccount, deepgramLabel, key);
+    return writeKey(deepgramKey, key);
 }
 
-std::optional<QString> KeychainService::readKey(const char* account, const char* label) const
+std::optional<QString> KeychainService::readKey(const Account& account) const
 {
-    const SecretStore::Lookup lookup = m_store->read(QString::fromLatin1(account));
-    QString failure;
-    switch (lookup.status) {
-    case SecretStore::Lookup::Status::NotFound:
+    Known::Entry& entry = (*m_known)[account];
+    if (entry.known)
+        return entry.key;
+    const quint64 generation = entry.generation;
+    return keep(account, interpret(m_store->read(account.account())), generation);
+}
+
+QCoro::Task<std::optional<QString>> KeychainService::fetchKey(const Account& account)
+{
+    const Known::Entry& entry = (*m_known)[account];
+    if (entry.known)
+        co_return entry.key;
+    const quint64 generation = entry.generation;
+    const std::weak_ptr<Known> alive = m_known;
+    SecretStore* const store = m_store;
+    // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
+    const QFuture<SecretStore::Lookup> read =
+        runInPool(*QThreadPool::globalInstance(), [store, name = account.account()] { return store->read(name); });
+    const Reading reading = interpret(co_await read);
+    if (alive.expired())
+        co_return reading.key;
+    co_return keep(account, reading, generation);
+}
+
+std::optional<QString> KeychainService::keep(const Account& account, const Reading& reading, quint64 generation) const
+{
+    if (!reading.ok) {
+        m_log->write(
+            QStringLiteral("[Keychain] Failed to get %1: %2").arg(QString::fromLatin1(account.label), reading.failure));
         return std::nullopt;
-    case SecretStore::Lookup::Status::Failed:
-        failure = lookup.error;
-        break;
-    case SecretStore::Lookup::Status::Found:
-        if (std::optional<QString> key = decodeUtf8(lookup.data))
-            return key;
-        failure = QStringLiteral("the stored item is not valid UTF-8 text");
-        break;
     }
-    m_log->write(QStringLiteral("[Keychain] Failed to get %1: %2").arg(QString::fromLatin1(label), failure));
-    return std::nullopt;
+    Known::Entry& entry = (*m_known)[account];
+    if (entry.generation == generation) {
+        entry.known = true;
+        entry.key = reading.key;
+    }
+    return reading.key;
 }
 
-bool KeychainService::writeKey(const char* account, const char* label, const std::optional<QString>& key)
+bool KeychainService::writeKey(const Account& account, const std::optional<QString>& key)
 {
-    const QString name = QString::fromLatin1(account);
+    Known::Entry& entry = (*m_known)[account];
+    entry = {.generation = entry.generation + 1};
     const SecretStore::Outcome outcome =
-        key && !key->isEmpty() ? m_store->write(name, key->toUtf8()) : m_store->remove(name);
+        key && !key->isEmpty() ? m_store->write(account.account(), key->toUtf8()) : m_store->remove(account.account());
     if (!outcome.ok)
         m_log->write(
-            QStringLiteral("[Keychain] Failed to set %1: %2").arg(QString::fromLatin1(label), outcome.error));
+            QStringLiteral("[Keychain] Failed to set %1: %2").arg(QString::fromLatin1(account.label), outcome.error));
     return outcome.ok;
 }
 
@@ -128,12 +223,14 @@ void KeychainService::clearAll()
     m_log->write(QStringLiteral("[Keychain] Cleared all API keys"));
 }
 
-QString getDeepgramAPIKey(const QString& userKey, const KeychainService& keychain)
+QCoro::Task<QString> getDeepgramAPIKey(QString userKey, KeychainService& keychain)
 {
-    return keychain.deepgramAPIKey().value_or(userKey);
+    const std::optional<QString> stored = co_await keychain.fetchDeepgramAPIKey();
+    co_return stored.value_or(userKey);
 }
 
-QString getOpenRouterAPIKey(const QString& userKey, const KeychainService& keychain)
+QCoro::Task<QString> getOpenRouterAPIKey(QString userKey, KeychainService& keychain)
 {
-    return keychain.openRouterAPIKey().value_or(userKey);
+    const std::optional<QString> stored = co_await keychain.fetchOpenRouterAPIKey();
+    co_return stored.value_or(userKey);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
+#include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 struct AppSettings;
@@ -11,9 +14,19 @@ class SystemLog;
 // The two service API keys, kept in the desktop's secret store and nowhere else. Store failures
 // never reach the caller as errors: a failed read looks like a missing key, and every failure is
 // logged. Setters report whether the store accepted the change.
+//
+// What a read found (a key, or that there is none) is kept and answered from then on, until a set
+// or delete of that key drops it; a failed read is not kept. Everything is called on one thread, the
+// main thread; only the fetches hand the store's own work to a worker thread, so that a locked
+// keyring, which waits for the user to unlock it, never holds the event loop. The store must outlive
+// every fetch under way.
 class KeychainService {
 public:
     KeychainService(SecretStore& store, SystemLog& log);
+    ~KeychainService();
+
+    KeychainService(const KeychainService&) = delete;
+    KeychainService& operator=(const KeychainService&) = delete;
 
     // The process-wide instance. The composition root gives it its backend once, before first use;
     // until then every operation fails like an unreachable store.
@@ -23,10 +36,15 @@ public:
     // The service under which both keys are stored.
     static QString serviceName();
 
+    // The stored key. Unless it is known already, the store is asked on the calling thread, which
+    // waits for it: for the start-up migration, before the event loop runs.
     std::optional<QString> openRouterAPIKey() const;
+    // The same, read on a worker thread when it is not known already; resumes on the caller's thread.
+    [[nodiscard]] QCoro::Task<std::optional<QString>> fetchOpenRouterAPIKey();
     // An absent or empty key deletes the item.
     bool setOpenRouterAPIKey(const std::optional<QString>& key);
     std::optional<QString> deepgramAPIKey() const;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> fetchDeepgramAPIKey();
     bool setDeepgramAPIKey(const std::optional<QString>& key);
 
     // Which keys the store holds once a migration is done.
@@ -38,14 +56,26 @@ public:
     MigrationResult migrateFromUserDefaults(const AppSettings& settings);
     void clearAll();
 
+    struct Account;
+    struct Known;
+    struct Reading;
+
 private:
-    std::optional<QString> readKey(const char* account, const char* label) const;
-    bool writeKey(const char* account, const char* label, const std::optional<QString>& key);
+    std::optional<QString> readKey(const Account& account) const;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> fetchKey(const Account& account);
+    // Logs a failed read, and keeps what a read found unless a set came after its start.
+    std::optional<QString> keep(const Account& account, const Reading& reading, quint64 generation) const;
+    bool writeKey(const Account& account, const std::optional<QString>& key);
 
     SecretStore* m_store;
     SystemLog* m_log;
+    // Shared with the fetches under way, which keep what they read only while the service exists.
+    std::shared_ptr<Known> m_known;
 };
 
 // The key to use for a request: the stored key when there is one (even an empty one), else userKey.
-QString getDeepgramAPIKey(const QString& userKey, const KeychainService& keychain = KeychainService::shared());
-QString getOpenRouterAPIKey(const QString& userKey, const KeychainService& keychain = KeychainService::shared());
+// Read as KeychainService's fetches read it.
+[[nodiscard]] QCoro::Task<QString> getDeepgramAPIKey(QString userKey,
+                                                     KeychainService& keychain = KeychainService::shared());
+[[nodiscard]] QCoro::Task<QString> getOpenRouterAPIKey(QString userKey,
+                                                       KeychainService& keychain = KeychainService::shared());

@@ -8,6 +8,7 @@
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "services/DescribedError.h"
+#include "services/LogExcerpt.h"
 #include "services/storage/HistoryManager.h"
 
 #include <QDir>
@@ -78,29 +79,60 @@ ProcessingPipeline::ProcessingPipeline(AppState& appState, Dependencies dependen
         else
             m_historyManager = std::make_unique<HistoryManager>(m_dependencies.clock, m_dependencies.log);
     } catch (...) {
-        m_initError = std::current_exception();
-        log(QStringLiteral("[ProcessingPipeline] Failed to initialize HistoryManager: ") +
-            describe(m_initError).textualForm);
+        noteStoreFailure(std::current_exception());
     }
+    // The store opens on its own thread; its failure is logged as soon as it is known.
+    if (m_historyManager)
+        static_cast<void>(learnWhetherTheStoreOpened());
 }
 
 ProcessingPipeline::~ProcessingPipeline() = default;
 
-DeepgramSpeechService ProcessingPipeline::getSpeechService()
+QCoro::Task<bool> ProcessingPipeline::learnWhetherTheStoreOpened()
 {
-    const QString key = getDeepgramAPIKey(m_appState.settings().deepgramAPIKey, m_dependencies.keychain);
+    const QPointer<ProcessingPipeline> self(this);
+    std::exception_ptr failure;
+    try {
+        // opened() resumes without the store, which may be gone by then.
+        co_await m_historyManager->opened();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (failure)
+        noteStoreFailure(failure);
+    co_return true;
+}
+
+void ProcessingPipeline::noteStoreFailure(std::exception_ptr error)
+{
+    if (m_initError)
+        return;
+    m_initError = std::move(error);
+    m_historyManager.reset();
+    log(QStringLiteral("[ProcessingPipeline] Failed to initialize HistoryManager: ") +
+        describe(m_initError).textualForm);
+}
+
+DeepgramSpeechService ProcessingPipeline::getSpeechService(const QString& key)
+{
     return DeepgramSpeechService(key, m_dependencies.deepgramBaseURL, m_network, m_dependencies.log);
 }
 
-OpenRouterLLMService ProcessingPipeline::getLLMService()
+OpenRouterLLMService ProcessingPipeline::getLLMService(const QString& key)
 {
-    const QString key = getOpenRouterAPIKey(m_appState.settings().openRouterAPIKey, m_dependencies.keychain);
     return OpenRouterLLMService(key, m_dependencies.openRouterBaseURL, m_network);
 }
 
 QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
 {
     Q_ASSERT(QThread::currentThread() == thread());
+    // A run whose pipeline is destroyed while it waits stops there and touches nothing.
+    const QPointer<ProcessingPipeline> self(this);
+    // Once the store is open (or known not to be), this does not wait.
+    if (m_historyManager && !co_await learnWhetherTheStoreOpened())
+        co_return;
     if (m_initError) {
         showError(m_initError);
         co_return;
@@ -111,15 +143,22 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         co_return;
     }
 
-    DeepgramSpeechService speechService = getSpeechService();
-    OpenRouterLLMService llmService = getLLMService();
+    // The keys are read off this thread: a locked keyring would hold it until the user answers.
+    const QString settingsDeepgramKey = m_appState.settings().deepgramAPIKey;
+    const QString deepgramKey = co_await getDeepgramAPIKey(settingsDeepgramKey, m_dependencies.keychain);
+    if (!self)
+        co_return;
+    const QString settingsOpenRouterKey = m_appState.settings().openRouterAPIKey;
+    const QString openRouterKey = co_await getOpenRouterAPIKey(settingsOpenRouterKey, m_dependencies.keychain);
+    if (!self)
+        co_return;
+    DeepgramSpeechService speechService = getSpeechService(deepgramKey);
+    OpenRouterLLMService llmService = getLLMService(openRouterKey);
     const QString audioPath = audioURL.toLocalFile();
     log(QStringLiteral("[Pipeline] Starting processing for: ") + audioPath);
     log(QStringLiteral("[Pipeline] Scene: ") + scene.name);
     m_appState.setIsProcessing(true);
 
-    // A run whose pipeline is destroyed while it waits for the store stops there and touches nothing.
-    const QPointer<ProcessingPipeline> self(this);
     const QString sceneId = scene.idString();
     const std::optional<QString> snippetScene = sceneId;
     HistoryManager& store = *m_historyManager;
@@ -143,7 +182,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         if (!self)
             co_return;
         m_appState.setLastTranscription(transcription);
-        log(QStringLiteral("[Pipeline] STT complete - ") + transcription);
+        log(QStringLiteral("[Pipeline] STT complete - ") + LogExcerpt::of(transcription));
 
         // The store counts each applied snippet's use itself.
         log(QStringLiteral("[Pipeline] Step 1.5: Processing snippets..."));
@@ -166,7 +205,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
             text = co_await llmService.processWithPrompt(text, *scene.prompt, model);
             if (!self)
                 co_return;
-            log(QStringLiteral("[Pipeline] LLM complete - ") + text);
+            log(QStringLiteral("[Pipeline] LLM complete - ") + LogExcerpt::of(text));
         }
 
         m_appState.setLastProcessedText(text);
@@ -199,7 +238,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         co_return;
 
     if (failure) {
-        log(QStringLiteral("[Pipeline] ❌ Error: ") + describe(failure).textualForm);
+        log(QStringLiteral("[Pipeline] ❌ Error: ") + LogExcerpt::of(describe(failure).textualForm));
         showError(failure);
     }
     m_appState.setIsProcessing(false);
@@ -214,7 +253,12 @@ void ProcessingPipeline::showError(std::exception_ptr error)
     QMetaObject::invokeMethod(
         this,
         [this, description = describe(error).description] {
-            m_dependencies.alerts.showWarning(QStringLiteral("Processing Error"), description);
+            // Nobody waits for the user's answer: the run has ended by now.
+            static_cast<void>(m_dependencies.alerts.showWarning({
+                .messageText = QStringLiteral("Processing Error"),
+                .informativeText = description,
+                .buttons = {QStringLiteral("OK")},
+            }));
         },
         Qt::QueuedConnection);
 }

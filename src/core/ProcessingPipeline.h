@@ -62,23 +62,29 @@ public:
         QString keptRecordingsFolder = defaultKeptRecordingsFolder();
     };
 
-    // Opens the store; a failure is kept and reported by every run instead of failing here.
+    // Starts opening the store; a failure is logged once it is known, kept, and reported by every run
+    // instead of failing here.
     ProcessingPipeline(AppState& appState, Dependencies dependencies, QObject* parent = nullptr);
     ~ProcessingPipeline() override;
 
     // Runs one dictation of the recording file with the scene. Never throws. The file is removed when
     // the run succeeds and moved to the kept recordings when it fails; when the store is unavailable
-    // the run stops at once and leaves the file where it is.
-    QCoro::Task<> process(QUrl audioURL, Scene scene);
+    // (learnt first, waiting for the store to open if it has not yet) the run stops at once and leaves
+    // the file where it is.
+    [[nodiscard]] QCoro::Task<> process(QUrl audioURL, Scene scene);
 
-    // The store, or nothing when it could not be opened.
+    // The store, or nothing once it is known that it could not be opened.
     HistoryManager* historyManager() const { return m_historyManager.get(); }
-    // What opening the store threw, or nothing when it opened.
+    // What opening the store threw, once that is known.
     std::exception_ptr initError() const { return m_initError; }
 
 private:
-    DeepgramSpeechService getSpeechService();
-    OpenRouterLLMService getLLMService();
+    // Waits until the store is open or known to have failed, and notes a failure; false when the
+    // pipeline went away meanwhile.
+    [[nodiscard]] QCoro::Task<bool> learnWhetherTheStoreOpened();
+    void noteStoreFailure(std::exception_ptr error);
+    DeepgramSpeechService getSpeechService(const QString& key);
+    OpenRouterLLMService getLLMService(const QString& key);
     // Queues the "Processing Error" alert, so the run ends before the user sees it.
     void showError(std::exception_ptr error);
     void log(const QString& line);

@@ -156,18 +156,22 @@ QByteArray Scene::encodeList(const QList<Scene>& scenes)
     return QByteArray::fromStdString(array.dump());
 }
 
-std::optional<QList<Scene>> Scene::decodeList(const QByteArray& bytes)
+Scene::DecodedList Scene::decodeList(const QByteArray& bytes)
 {
-    try {
-        const json array = json::parse(bytes.constData(), bytes.constData() + bytes.size());
-        if (!array.is_array() || array.empty())
-            return std::nullopt;
-        QList<Scene> scenes;
-        scenes.reserve(static_cast<qsizetype>(array.size()));
-        for (const json& object : array)
-            scenes.append(fromJson(object));
-        return scenes;
-    } catch (const std::exception&) {
-        return std::nullopt;
+    const json array = json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    if (!array.is_array())
+        throw json::type_error::create(
+            302, "the scene list must be a JSON array, but is " + std::string(array.type_name()), &array);
+    DecodedList decoded;
+    decoded.scenes.reserve(static_cast<qsizetype>(array.size()));
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        try {
+            decoded.scenes.append(fromJson(array[i]));
+        } catch (const json::exception& error) {
+            decoded.skipped.append({.index = static_cast<qsizetype>(i),
+                                    .reason = QString::fromUtf8(error.what()),
+                                    .json = QByteArray::fromStdString(array[i].dump())});
+        }
     }
+    return decoded;
 }

@@ -48,9 +48,22 @@ public:
     nlohmann::json toJson() const;
     static Scene fromJson(const nlohmann::json& json);
 
-    // A JSON array of scenes, or nothing when the bytes are not a non-empty array of valid scenes.
+    // A list of scenes as a JSON array.
     static QByteArray encodeList(const QList<Scene>& scenes);
-    static std::optional<QList<Scene>> decodeList(const QByteArray& bytes);
+
+    // The scenes of a JSON array, each decoded on its own so that a malformed one costs only
+    // itself: it is left out of `scenes` and named in `skipped`.
+    struct DecodedList {
+        struct Skipped {
+            qsizetype index; // its place in the array, from 0
+            QString reason;
+            QByteArray json; // the element as it was stored
+        };
+        QList<Scene> scenes;
+        QList<Skipped> skipped;
+    };
+    // Throws nlohmann::json::exception when the bytes are not a JSON array.
+    static DecodedList decodeList(const QByteArray& bytes);
 
     friend bool operator==(const Scene& a, const Scene& b) { return a.m_id == b.m_id; }
 

@@ -2,14 +2,16 @@
 
 #include "platform/KeyEventSynthesizer.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroTimer>
 #include <QPointer>
+#include <QPromise>
 #include <QTextBoundaryFinder>
 
 namespace {
 
 // The paste's waits are short and exact: a coarse timer could end them early.
-QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
+[[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
 {
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
@@ -38,12 +40,23 @@ QCoro::Task<> TextInsertionService::insertText(const QString& text)
 QCoro::Task<> TextInsertionService::insertViaClipboard(const QString& text)
 {
     const QPointer<TextInsertionService> self(this);
+    // A paste that wrote the pasteboard before an earlier one's key came up would have the earlier
+    // one paste its text: each waits for the one asked before it. An unfinished promise ends when
+    // its paste stops early, so no later paste waits for ever.
+    QPromise<void> done;
+    done.start();
+    const QFuture<void> previous = std::exchange(m_lastPaste, done.future());
+    ++m_pastesInFlight;
+    co_await previous;
+    if (!self)
+        co_return;
+
     // While an earlier paste waits for its restoration, the pasteboard holds that paste's text, not
-    // the user's content.
-    if (!m_userContents)
+    // the user's content, unless the user copied something since.
+    if (!m_userContents || m_pasteboard.changeCount() != m_writtenChangeCount)
         m_userContents = m_pasteboard.contents();
     m_pasteboard.setString(text);
-    ++m_pastesInFlight;
+    m_writtenChangeCount = m_pasteboard.changeCount();
 
     co_await sleepFor(pasteDelay);
     if (!self)
@@ -53,6 +66,7 @@ QCoro::Task<> TextInsertionService::insertViaClipboard(const QString& text)
         co_return;
     --m_pastesInFlight;
     m_restoreTimer.start();
+    done.finish();
 }
 
 QCoro::Task<> TextInsertionService::simulatePaste()
@@ -70,8 +84,9 @@ void TextInsertionService::restorePasteboard()
     if (m_pastesInFlight > 0 || !m_userContents)
         return;
     const std::optional<Pasteboard::Contents> userContents = *std::exchange(m_userContents, std::nullopt);
-    // With nothing to restore, the dictated text stays on the pasteboard.
-    if (userContents)
+    // With nothing to restore, the dictated text stays on the pasteboard; so does whatever the user
+    // copied after the paste.
+    if (userContents && m_pasteboard.changeCount() == m_writtenChangeCount)
         m_pasteboard.setContents(*userContents);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Pasteboard.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QObject>
 #include <QTimer>
 
@@ -30,11 +31,13 @@ public:
     TextInsertionService(Pasteboard& pasteboard, KeyEventSynthesizer& keys, Accessibility& accessibility,
                          QObject* parent = nullptr);
 
-    // Pastes the text. Completes once the paste shortcut was posted, about 60 ms after the call; what
-    // the pasteboard held before comes back 0.3 s after the paste.
-    QCoro::Task<> insertText(const QString& text);
+    // Pastes the text. Pastes run one after another in the order asked, each from its pasteboard
+    // write to its key-up; this one completes once its paste shortcut was posted, about 60 ms after
+    // its turn came. What the pasteboard held before comes back 0.3 s after the last paste, unless
+    // someone changed the pasteboard after that paste wrote it.
+    [[nodiscard]] QCoro::Task<> insertText(const QString& text);
     // Types the text one user-perceived character at a time.
-    QCoro::Task<> insertTextViaKeyboard(const QString& text);
+    [[nodiscard]] QCoro::Task<> insertTextViaKeyboard(const QString& text);
     // Replaces the whole text of the focused element; false when there is none or it refuses.
     bool insertViaAccessibility(const QString& text);
     // Replaces the focused element's selection (or inserts at its caret); false when there is no
@@ -42,8 +45,8 @@ public:
     bool insertAtCursor(const QString& text);
 
 private:
-    QCoro::Task<> insertViaClipboard(const QString& text);
-    QCoro::Task<> simulatePaste();
+    [[nodiscard]] QCoro::Task<> insertViaClipboard(const QString& text);
+    [[nodiscard]] QCoro::Task<> simulatePaste();
     std::unique_ptr<Accessibility::Element> getFocusedElement();
     void restorePasteboard();
 
@@ -53,8 +56,13 @@ private:
 
     // From the first write of a run of overlapping pastes until the restoration: what the pasteboard
     // held before that first write (nothing when it held nothing), so that only the user's own
-    // content is ever restored.
+    // content is ever restored. Read again when someone changed the pasteboard since the last write.
     std::optional<std::optional<Pasteboard::Contents>> m_userContents;
+    // The pasteboard's change count right after the last write.
+    quint64 m_writtenChangeCount = 0;
+    // Pastes asked for and not yet done, those waiting for their turn included.
     int m_pastesInFlight = 0;
+    // Done once the latest paste asked for is done: the next one waits for it.
+    QFuture<void> m_lastPaste;
     QTimer m_restoreTimer;
 };

@@ -1,13 +1,32 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
+#include <QStringList>
 
-// Alerts that tell the user an operation failed. Titles and texts are shown as plain text.
+#include <optional>
+
+// Alerts that tell the user something went wrong or that the program needs something of them.
 class AlertPresenter {
 public:
+    // What an alert says: a short message, the informative text under it that says more (an error's
+    // description, what to do), and its buttons, the first being the default. Texts are plain text.
+    struct Alert {
+        QString messageText;
+        QString informativeText;
+        QStringList buttons = {QStringLiteral("OK")};
+
+        friend bool operator==(const Alert&, const Alert&) = default;
+    };
+
+    // The index in `buttons` of the button the user chose; nothing when the alert went away
+    // unanswered (the program ended first).
+    using Answer = std::optional<qsizetype>;
+
     virtual ~AlertPresenter() = default;
 
-    // Shows a warning with the title, the text and one "OK" button, and returns without waiting for
-    // the user to dismiss it.
-    virtual void showWarning(const QString& title, const QString& text) = 0;
+    // Shows the alert as a warning and returns at once. It takes the keyboard focus from no other
+    // application, since the user's next dictation is pasted wherever the focus is. The task ends
+    // when the user has answered; it never throws. A caller that needs no answer may drop it.
+    [[nodiscard]] virtual QCoro::Task<Answer> showWarning(Alert alert) = 0;
 };

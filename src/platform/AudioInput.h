@@ -13,7 +13,8 @@ struct AudioFormat {
 };
 
 // The microphone: the input the user chose as default. Buffers arrive on a capture thread of the
-// backend, one call at a time, between start() and the return of stop().
+// backend, one call at a time, between start() and the return of stop(). format() and start() may
+// wait for the platform (an audio server) up to the backend's time-outs: call them off the main thread.
 class AudioInput {
 public:
     using Tap = std::function<void(const AudioBuffer& buffer)>;

@@ -4,7 +4,10 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-// The wall clock and the user's time zone.
+// The wall clock and the user's time zone. The wall clock can jump (the user or the network time
+// sets it): durations are measured with a monotonic timer instead.
+//
+// Implementations are thread-safe: the history store reads the clock on its own thread.
 class Clock {
 public:
     virtual ~Clock() = default;

@@ -9,7 +9,9 @@ public:
 
     virtual ~MicrophoneAccess() = default;
 
-    virtual AuthorizationStatus authorizationStatus() = 0;
+    // Whether the program may record, without asking the user. A task, because a platform may have to
+    // ask another process (the audio server) first.
+    [[nodiscard]] virtual QCoro::Task<AuthorizationStatus> authorizationStatus() = 0;
     // Asks the user (where the platform asks at all) and returns the answer.
-    virtual QCoro::Task<bool> requestAccess() = 0;
+    [[nodiscard]] virtual QCoro::Task<bool> requestAccess() = 0;
 };

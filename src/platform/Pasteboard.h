@@ -30,4 +30,7 @@ public:
     virtual bool setString(const QString& text) = 0;
     // Replaces the whole content with these representations.
     virtual void setContents(const Contents& contents) = 0;
+    // Goes up whenever the content changes, whoever changes it, this program included. Noted right
+    // after a write, it tells later whether the pasteboard still holds what was written.
+    virtual quint64 changeCount() const = 0;
 };

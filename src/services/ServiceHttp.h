@@ -50,13 +50,13 @@ struct Reply {
 
 // Waits for the whole reply. A transport failure throws PlatformError; a reply with any status is
 // returned as it is.
-QCoro::Task<Reply> receive(ReplyPtr reply);
+[[nodiscard]] QCoro::Task<Reply> receive(ReplyPtr reply);
 
 // Waits until the reply's head has arrived, or the exchange has ended, and returns the status as
 // statusCode() does. A transport failure before any head arrived throws PlatformError.
-QCoro::Task<std::optional<int>> receiveHead(QNetworkReply& reply);
+[[nodiscard]] QCoro::Task<std::optional<int>> receiveHead(QNetworkReply& reply);
 
 // Waits until the reply has more body bytes to read or has ended.
-QCoro::Task<> moreBody(QNetworkReply& reply);
+[[nodiscard]] QCoro::Task<> moreBody(QNetworkReply& reply);
 
 } // namespace ServiceHttp

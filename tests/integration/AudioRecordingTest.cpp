@@ -2,6 +2,7 @@
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
 #include "QtPrinters.h"
+#include "RunTask.h"
 #include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
@@ -106,9 +107,9 @@ TEST_F(AudioRecordingTest, SpeechBecomesAPlayableAacFileInTheSourcesFormat)
                      [&loudest](float level) { loudest = std::max(loudest, level); });
     QElapsedTimer recording;
     recording.start();
-    recorder->startRecording();
+    runTask(recorder->startRecording());
     QTest::qWait(2000);
-    const std::optional<QUrl> url = recorder->stopRecording();
+    const std::optional<QUrl> url = runTask(recorder->stopRecording());
     const double seconds = double(recording.nsecsElapsed()) / 1e9;
 
     ASSERT_TRUE(url.has_value());
@@ -130,11 +131,11 @@ TEST_F(AudioRecordingTest, StopReturnsAtOnceWhenTheSourceDeliversNothing)
 {
     // Nobody writes into the pipe, so the capture's read never returns.
     makeRecorder();
-    recorder->startRecording();
+    runTask(recorder->startRecording());
     QTest::qWait(200);
     QElapsedTimer stopping;
     stopping.start();
-    const std::optional<QUrl> url = recorder->stopRecording();
+    const std::optional<QUrl> url = runTask(recorder->stopRecording());
     EXPECT_LT(stopping.elapsed(), 500);
     ASSERT_TRUE(url.has_value());
     EXPECT_EQ(probe(url->toLocalFile()).codec, "aac") << "the empty recording is still a valid file";
@@ -154,7 +155,7 @@ TEST_P(NoInputDeviceTest, StartFailsWithInvalidFormatAndPermissionIsRefused)
 
     EXPECT_FALSE(QCoro::waitFor(recorder->requestMicrophonePermission()));
     try {
-        recorder->startRecording();
+        runTask(recorder->startRecording());
         FAIL() << "the start succeeded";
     } catch (const RecordingError& error) {
         EXPECT_EQ(error.code(), RecordingError::Code::invalidFormat);

@@ -23,9 +23,10 @@ TEST(ClipboardOnlyInsertionX11Test, TheDictatedTextReplacesTheUsersAndStaysForTh
 
     service.insertText(QStringLiteral("Dictated: ünïcödé ✓"));
 
-    EXPECT_TRUE(log.lines.contains("[TextInsertion-AppStore] Clipboard operation success: true"))
-        << log.lines.join('\n').toStdString();
-    EXPECT_TRUE(log.lines.contains(u"[TextInsertion-AppStore] Verified clipboard content: Dictated: ünïcödé ✓..."_qs));
+    EXPECT_TRUE(log.lines().contains("[TextInsertion-AppStore] Clipboard operation success: true"))
+        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(
+        log.lines().contains(u"[TextInsertion-AppStore] Verified clipboard content: Dictated: ünïcödé ✓..."_qs));
     ASSERT_EQ(prompt.shown.size(), 1);
     // Nothing comes back later: the text waits on the clipboard.
     QTest::qWait(500);

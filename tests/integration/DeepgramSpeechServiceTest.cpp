@@ -71,22 +71,22 @@ TEST_F(DeepgramSpeechServiceTest, PostsTheWholeFileAsTheBodyWithTheListenQuery)
     EXPECT_EQ(request.body, sampleAudio);
     EXPECT_EQ(request.clientHeaderNames(), QByteArrayList({"authorization", "content-type"}));
 
-    EXPECT_EQ(log.lines, QStringList({
-                             "[STT] Starting transcription for: Diktat 1 ü.m4a",
-                             "[STT] Using Deepgram model: nova-2",
-                             "[STT] Using 1 custom keywords",
-                             "[STT] Audio file size: 317 bytes, sending request...",
-                             "[STT] Response status: 200",
-                             "[STT] ✅ Transcription result: Hello from Osaka.",
-                         }));
+    EXPECT_EQ(log.lines(), QStringList({
+                               "[STT] Starting transcription for: Diktat 1 ü.m4a",
+                               "[STT] Using Deepgram model: nova-2",
+                               "[STT] Using 1 custom keywords",
+                               "[STT] Audio file size: 317 bytes, sending request...",
+                               "[STT] Response status: 200",
+                               "[STT] ✅ Transcription result: Hello from Osaka.",
+                           }));
 }
 
 TEST_F(DeepgramSpeechServiceTest, WritesFileNamesAndTranscriptsLiterallyIntoTheLog)
 {
     server.setReply(FakeDeepgramServer::transcriptReply("50% off %1 %s"));
     EXPECT_EQ(transcribe(audioFile(QStringLiteral("take %1 %s.wav"))), "50% off %1 %s");
-    EXPECT_EQ(log.lines.first(), "[STT] Starting transcription for: take %1 %s.wav");
-    EXPECT_EQ(log.lines.last(), "[STT] ✅ Transcription result: 50% off %1 %s");
+    EXPECT_EQ(log.lines().first(), "[STT] Starting transcription for: take %1 %s.wav");
+    EXPECT_EQ(log.lines().last(), "[STT] ✅ Transcription result: 50% off %1 %s");
 }
 
 TEST_F(DeepgramSpeechServiceTest, UnreadableFileFailsWithTheFileErrorBeforeAnythingIsSent)
@@ -99,8 +99,8 @@ TEST_F(DeepgramSpeechServiceTest, UnreadableFileFailsWithTheFileErrorBeforeAnyth
     EXPECT_EQ(error->domain(), PlatformError::Domain::File);
     EXPECT_TRUE(error->description().contains("recording.m4a")) << error->what();
     EXPECT_EQ(server.requestCount(), 0);
-    EXPECT_EQ(log.lines, QStringList({"[STT] Starting transcription for: recording.m4a",
-                                      "[STT] Using Deepgram model: nova-2", "[STT] Using 1 custom keywords"}));
+    EXPECT_EQ(log.lines(), QStringList({"[STT] Starting transcription for: recording.m4a",
+                                        "[STT] Using Deepgram model: nova-2", "[STT] Using 1 custom keywords"}));
 }
 
 TEST_F(DeepgramSpeechServiceTest, ReplyOfSeveralMegabytesArrivesWhole)
@@ -138,7 +138,7 @@ TEST_P(DeepgramQueryTest, SendsTheItemsInOrderAndIntact)
     else
         runTask(speech.transcribe(audio, c.language, c.keywords));
     EXPECT_EQ(server.lastRequest().query, c.query);
-    EXPECT_EQ(log.lines.contains(QStringLiteral("[STT] Using %1 custom keywords").arg(c.keywords.size())),
+    EXPECT_EQ(log.lines().contains(QStringLiteral("[STT] Using %1 custom keywords").arg(c.keywords.size())),
               !c.keywords.isEmpty());
 }
 
@@ -240,12 +240,12 @@ TEST_P(DeepgramResponseTest, MapsTheReplyToATranscriptOrAFailure)
 
     c.expected.check<SpeechError>(std::move(call));
     if (c.expected.kind == ExpectedOutcome::Kind::Text) {
-        EXPECT_EQ(log.lines.last(), "[STT] ✅ Transcription result: " + c.expected.text);
+        EXPECT_EQ(log.lines().last(), "[STT] ✅ Transcription result: " + c.expected.text);
     }
-    EXPECT_TRUE(log.lines.contains(QStringLiteral("[STT] Response status: %1").arg(c.reply.status)))
-        << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("[STT] Response status: %1").arg(c.reply.status)))
+        << log.lines().join('\n').toStdString();
     const QString errorLine = "[STT] ❌ Error response: " + QString::fromUtf8(c.reply.body);
-    EXPECT_EQ(log.lines.contains(errorLine), c.errorBodyLogged);
+    EXPECT_EQ(log.lines().contains(errorLine), c.errorBodyLogged);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -296,3 +296,58 @@ INSTANTIATE_TEST_SUITE_P(
                      outcome::failsWith("API error: Unknown error"), true},
         ResponseCase{"noContentIsAFailure", replyWith(204, ""), outcome::failsWith("HTTP error: 204"), true}),
     [](const testing::TestParamInfo<ResponseCase>& info) { return std::string(info.param.name); });
+
+// A service can answer with megabytes (an error page, a runaway transcript). The log keeps the first
+// 4 KB of such a text, cut between two characters, and says how many bytes it left out; the caller
+// still gets the whole text.
+namespace {
+
+// An HTML error page of 8 MB.
+const QByteArray errorPage = "<html><body>" + QByteArray(8 * 1024 * 1024, 'x') + "</body></html>";
+// 2 MB of a two-byte character, after a prefix of odd length: the 4 KB end within a character.
+const QString longMessage = QString(1024 * 1024, u'é');
+const QByteArray errorObject = "{\"err_msg\": \"" + longMessage.toUtf8() + "\"}";
+
+QString leftOut(qsizetype bytes)
+{
+    return QStringLiteral("… (%1 more bytes not logged)").arg(bytes);
+}
+
+struct LongReplyCase {
+    const char* name;
+    Reply reply;
+    ExpectedOutcome expected;
+    QString expectedLine;
+};
+
+class DeepgramLongReplyTest : public DeepgramSpeechServiceTest, public testing::WithParamInterface<LongReplyCase> {};
+
+} // namespace
+
+TEST_P(DeepgramLongReplyTest, LogsTheFirstFourKilobytesAndHandsOnTheWholeText)
+{
+    const LongReplyCase& c = GetParam();
+    server.setReply(c.reply);
+    DeepgramSpeechService speech = client();
+
+    c.expected.check<SpeechError>(speech.transcribe(audioFile("long.m4a"), "nova-2", QStringLiteral("en")));
+
+    const QStringList lines = log.lines();
+    EXPECT_TRUE(lines.contains(c.expectedLine)) << lines.join('\n').left(20'000).toStdString();
+    for (const QString& line : lines)
+        EXPECT_LT(line.toUtf8().size(), 4096 + 100) << line.left(200).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, DeepgramLongReplyTest,
+    testing::Values(
+        LongReplyCase{"errorPage", replyWith(502, errorPage, "text/html"), outcome::failsWith("HTTP error: 502"),
+                      "[STT] ❌ Error response: " + QString::fromLatin1(errorPage.first(4096)) +
+                          leftOut(errorPage.size() - 4096)},
+        LongReplyCase{"errorMessage", replyWith(400, errorObject), outcome::failsWith("API error: " + longMessage),
+                      "[STT] ❌ Error response: " + QString::fromUtf8(errorObject.first(4095)) +
+                          leftOut(errorObject.size() - 4095)},
+        LongReplyCase{"transcript", FakeDeepgramServer::transcriptReply(longMessage), outcome::returns(longMessage),
+                      "[STT] ✅ Transcription result: " + longMessage.left(2048) +
+                          leftOut(longMessage.toUtf8().size() - 4096)}),
+    [](const testing::TestParamInfo<LongReplyCase>& info) { return std::string(info.param.name); });

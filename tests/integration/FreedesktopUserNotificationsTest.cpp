@@ -112,7 +112,7 @@ TEST_F(ClipboardOnlyNotificationTest, TheFallbackReachesTheDesktopsServerWithThe
     ASSERT_EQ(server.notifications.size(), 1);
     EXPECT_EQ(server.notifications[0].summary, "Ready to Paste");
     EXPECT_EQ(server.notifications[0].body, QString(50, u'z') + "...");
-    EXPECT_EQ(log.lines, QStringList{"[TextInsertion] Notification permission granted"});
+    EXPECT_EQ(log.lines(), QStringList{"[TextInsertion] Notification permission granted"});
 }
 
 TEST_F(ClipboardOnlyNotificationTest, WithoutAServerTheFallbackOnlyLogsWhy)
@@ -120,11 +120,11 @@ TEST_F(ClipboardOnlyNotificationTest, WithoutAServerTheFallbackOnlyLogsWhy)
     runTask(service.requestNotificationPermission());
     runTask(service.showNotificationFallback("dictated"));
 
-    ASSERT_EQ(log.lines.size(), 2);
-    EXPECT_TRUE(log.lines[0].startsWith(
+    ASSERT_EQ(log.lines().size(), 2);
+    EXPECT_TRUE(log.lines()[0].startsWith(
         "[TextInsertion] Notification permission error: org.freedesktop.DBus.Error.ServiceUnknown: "))
-        << log.lines[0].toStdString();
+        << log.lines()[0].toStdString();
     EXPECT_TRUE(
-        log.lines[1].startsWith("[TextInsertion] Notification error: org.freedesktop.DBus.Error.ServiceUnknown: "))
-        << log.lines[1].toStdString();
+        log.lines()[1].startsWith("[TextInsertion] Notification error: org.freedesktop.DBus.Error.ServiceUnknown: "))
+        << log.lines()[1].toStdString();
 }

@@ -1,9 +1,15 @@
+#include "FakeAccessibility.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
+#include "QtPrinters.h"
 #include "core/AppSettings.h"
 #include "core/HotkeyPreset.h"
 #include "core/NotificationCenter.h"
+#include "core/TextInsertionService.h"
+#include "platform/linux/QClipboardPasteboard.h"
+#include "platform/linux/SyntheticKeyEvents.h"
 #include "platform/linux/XInput2KeyEventMonitor.h"
+#include "platform/linux/XTestKeyEventSynthesizer.h"
 #include "shell/HotkeyManager.h"
 
 #include <QCoreApplication>
@@ -21,6 +27,7 @@
 #include <X11/keysym.h>
 // clang-format on
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +68,15 @@ public:
             press(symbol);
         for (auto symbol = symbols.rbegin(); symbol != symbols.rend(); ++symbol)
             release(*symbol);
+    }
+
+    // Whether the X server has the key down, whoever pressed it.
+    bool isDown(KeySym symbol) const
+    {
+        char keys[32] = {};
+        XQueryKeymap(m_display.get(), keys);
+        const KeyCode key = XKeysymToKeycode(m_display.get(), symbol);
+        return (keys[key / 8] >> (key % 8)) & 1;
     }
 
     Window focus() const
@@ -239,7 +255,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return drained; }, timeoutMs));
     }
 
-    XInput2KeyEventMonitor monitor;
+    SyntheticKeyEvents ownEvents;
+    XInput2KeyEventMonitor monitor{ownEvents};
     TestKeyboard keyboard;
     FocusTarget target;
     FakeUserDefaults defaults;
@@ -252,6 +269,50 @@ protected:
 };
 
 class HotkeyPresetOverX11Test : public HotkeyOverX11Test, public ::testing::WithParamInterface<PresetKeys> {};
+
+// The X11 synthesizer, with a moment for the test while the paste key is down.
+class PasteKeys final : public KeyEventSynthesizer {
+public:
+    explicit PasteKeys(KeyEventSynthesizer& keys) : m_keys(keys) {}
+
+    bool isAvailable() const override { return m_keys.isAvailable(); }
+    bool postPasteKey(bool keyDown) override
+    {
+        const bool posted = m_keys.postPasteKey(keyDown);
+        if (keyDown && whileDown)
+            whileDown();
+        return posted;
+    }
+    bool postCharacterKey(const QString& character, bool keyDown) override
+    {
+        return m_keys.postCharacterKey(character, keyDown);
+    }
+
+    std::function<void()> whileDown;
+
+private:
+    KeyEventSynthesizer& m_keys;
+};
+
+struct PasteCase {
+    const char* name;
+    PresetKeys hotkey;
+    // The user lets go of the hotkey's modifier while the paste key is down.
+    bool letGoDuringPaste;
+};
+
+// A dictation pasted while the hotkey is held for the next one, as the dictation's own text
+// insertion does it, through the real clipboard and XTest.
+class PasteWhileHeldOverX11Test : public HotkeyOverX11Test, public ::testing::WithParamInterface<PasteCase> {
+protected:
+    void paste(const QString& text) { QCoro::waitFor(service.insertText(text)); }
+
+    XTestKeyEventSynthesizer synthesizer{ownEvents};
+    PasteKeys keys{synthesizer};
+    QClipboardPasteboard pasteboard;
+    FakeAccessibility accessibility;
+    TextInsertionService service{pasteboard, keys, accessibility};
+};
 
 } // namespace
 
@@ -271,9 +332,9 @@ TEST_P(HotkeyPresetOverX11Test, EachPressGivesOneKeyDownAndOneKeyUpWhileAnotherW
     if (keys.preset.keyCode == KeyEvent::spaceKeyCode) {
         const QString down = keyEventLine(KeyEvent::KeyDown, keys.preset.modifiers);
         const QString up = keyEventLine(KeyEvent::KeyUp, keys.preset.modifiers);
-        EXPECT_EQ(log.lines.filter("Key event"), QStringList({down, up, down, up}));
+        EXPECT_EQ(log.lines().filter("Key event"), QStringList({down, up, down, up}));
     } else {
-        EXPECT_EQ(log.lines.count("[HotkeyManager] Fn key DOWN detected!"), 2);
+        EXPECT_EQ(log.lines().count("[HotkeyManager] Fn key DOWN detected!"), 2);
     }
 }
 
@@ -306,13 +367,13 @@ TEST_F(HotkeyOverX11Test, NoEventArrivesAfterStopListening)
     listenFor(fnKeys.preset);
     focusElsewhere();
     manager->stopListening();
-    const qsizetype linesAtStop = log.lines.size();
+    const qsizetype linesAtStop = log.lines().size();
 
     press(fnKeys);
     press(controlSpaceKeys);
     settle();
     EXPECT_EQ(edges, QStringList());
-    EXPECT_EQ(log.lines.size(), linesAtStop);
+    EXPECT_EQ(log.lines().size(), linesAtStop);
 }
 
 TEST_F(HotkeyOverX11Test, ALongHoldIsStillOnePress)
@@ -357,8 +418,8 @@ TEST_F(HotkeyOverX11Test, KeysTypedIntoThisProgramsOwnWindowAreReportedOnce)
     settle();
     EXPECT_TRUE(window.isActiveWindow());
     EXPECT_EQ(edges, QStringList({"down", "up"}));
-    EXPECT_EQ(log.lines.filter("Key event"), QStringList({keyEventLine(KeyEvent::KeyDown, KeyEvent::controlFlag),
-                                                          keyEventLine(KeyEvent::KeyUp, KeyEvent::controlFlag)}));
+    EXPECT_EQ(log.lines().filter("Key event"), QStringList({keyEventLine(KeyEvent::KeyDown, KeyEvent::controlFlag),
+                                                            keyEventLine(KeyEvent::KeyUp, KeyEvent::controlFlag)}));
 }
 
 TEST_F(HotkeyOverX11Test, EventsQueuedBeforeTheLastMonitorGoesReachNoLaterMonitor)
@@ -383,3 +444,45 @@ TEST_F(HotkeyOverX11Test, EventsQueuedBeforeTheLastMonitorGoesReachNoLaterMonito
     EXPECT_EQ(seenByFirst, 0);
     EXPECT_EQ(seenByLater, (std::vector<KeyEvent>{{KeyEvent::FlagsChanged, 56, KeyEvent::shiftFlag}, shiftUp}));
 }
+
+TEST_P(PasteWhileHeldOverX11Test, OurOwnKeysEndNoPressAndLeaveOnlyWhatTheUserHoldsDown)
+{
+    const PasteCase& paste = GetParam();
+    const KeySym modifier = paste.hotkey.keys.front();
+    ASSERT_TRUE(synthesizer.isAvailable()) << "the X server offers no XTest";
+    listenFor(paste.hotkey.preset);
+    focusElsewhere();
+    ASSERT_TRUE(keyboard.grab());
+    keyboard.press(modifier);
+    keyboard.press(XK_space);
+    settle();
+    ASSERT_EQ(edges, QStringList({"down"}));
+
+    if (paste.letGoDuringPaste)
+        keys.whileDown = [&] { keyboard.release(modifier); };
+    this->paste(QStringLiteral("dictated"));
+    settle();
+    const QStringList edgesAfterPaste = edges;
+    const bool modifierDown = keyboard.isDown(modifier);
+    keyboard.release(XK_space);
+    if (!paste.letGoDuringPaste)
+        keyboard.release(modifier);
+    keyboard.ungrab();
+    settle();
+
+    if (paste.letGoDuringPaste) {
+        EXPECT_FALSE(modifierDown) << "the paste pressed again a modifier the user had let go of";
+        EXPECT_EQ(edgesAfterPaste, QStringList({"down", "up"})) << "letting go of the modifier did not end the press";
+    } else {
+        EXPECT_TRUE(modifierDown) << "the modifier the user holds is no longer down after the paste";
+        EXPECT_EQ(edgesAfterPaste, QStringList({"down"})) << "the paste's own keys ended the press";
+    }
+    EXPECT_EQ(edges, QStringList({"down", "up"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hotkeys, PasteWhileHeldOverX11Test,
+                         ::testing::Values(PasteCase{"OptionSpaceHeld", optionSpaceKeys, false},
+                                           PasteCase{"OptionLetGo", optionSpaceKeys, true},
+                                           PasteCase{"CommandSpaceHeld", commandSpaceKeys, false},
+                                           PasteCase{"CommandLetGo", commandSpaceKeys, true}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -1,4 +1,5 @@
 #include "FakeSystemLog.h"
+#include "RunTask.h"
 #include "core/KeychainService.h"
 #include "platform/linux/LibsecretSecretStore.h"
 
@@ -65,10 +66,10 @@ TEST_F(LibsecretSecretStoreTest, KeychainServiceKeepsKeysInTheRealStore)
     KeychainService keychain(store, log);
     EXPECT_TRUE(keychain.setOpenRouterAPIKey(QString::fromUtf8("sk-or-v1-ünï")));
     EXPECT_EQ(keychain.openRouterAPIKey(), QString::fromUtf8("sk-or-v1-ünï"));
-    EXPECT_EQ(getOpenRouterAPIKey("fallback", keychain), QString::fromUtf8("sk-or-v1-ünï"));
+    EXPECT_EQ(runTask(getOpenRouterAPIKey("fallback", keychain)), QString::fromUtf8("sk-or-v1-ünï"));
     EXPECT_TRUE(keychain.setOpenRouterAPIKey(QString()));
-    EXPECT_EQ(getOpenRouterAPIKey("fallback", keychain), "fallback");
-    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+    EXPECT_EQ(runTask(getOpenRouterAPIKey("fallback", keychain)), "fallback");
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 TEST(LibsecretUnreachableTest, NoSecretServiceIsAFailureNotAMissingItem)

@@ -127,8 +127,8 @@ TEST_P(ServiceKeyTest, KeyWithAControlCharacterIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(failureOf(callService(call, s)), expected);
     EXPECT_EQ(requestCount(), 0);
     if (call == Call::Transcribe) {
-        EXPECT_EQ(log.lines, QStringList({"[STT] Starting transcription for: recording.m4a",
-                                          "[STT] ❌ Deepgram API key contains a control character"}));
+        EXPECT_EQ(log.lines(), QStringList({"[STT] Starting transcription for: recording.m4a",
+                                            "[STT] ❌ Deepgram API key contains a control character"}));
     }
 }
 
@@ -151,8 +151,8 @@ TEST_F(ServiceFailureTest, EmptyKeyIsRefusedByEveryCallButTheModelList)
     s.audio = QUrl::fromLocalFile(QStringLiteral("/nonexistent/recording.m4a"));
 
     EXPECT_EQ(failureOf(callService(Call::Transcribe, s)), speechKeyMissing);
-    EXPECT_EQ(log.lines, QStringList({"[STT] Starting transcription for: recording.m4a",
-                                      "[STT] ❌ Deepgram API key is empty! Get one at https://console.deepgram.com"}));
+    EXPECT_EQ(log.lines(), QStringList({"[STT] Starting transcription for: recording.m4a",
+                                        "[STT] ❌ Deepgram API key is empty! Get one at https://console.deepgram.com"}));
     EXPECT_EQ(failureOf(callService(Call::Chat, s)), chatKeyMissing);
     EXPECT_EQ(failureOf(callService(Call::Stream, s)), chatKeyMissing);
     EXPECT_EQ(requestCount(), 0);
@@ -234,7 +234,7 @@ TEST_P(ServiceTransportTest, TransferFailureReachesTheCaller)
             EXPECT_EQ(failureOf(callService(call, s)), "Invalid response from API");
         }
         if (call == Call::Transcribe) {
-            EXPECT_EQ(log.lines.last(), "[STT] ❌ Invalid response (not HTTP)");
+            EXPECT_EQ(log.lines().last(), "[STT] ❌ Invalid response (not HTTP)");
         }
         EXPECT_EQ(requestCount(), 0);
         break;

@@ -8,6 +8,7 @@
 #include "platform/linux/XTestKeyEventSynthesizer.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -75,6 +76,26 @@ TEST_F(TextInsertionX11Test, TextReachesAnotherApplicationsFieldAndTheUsersTextC
     EXPECT_EQ(field->waitForText(dictated), dictated);
     waitForRestore();
     EXPECT_EQ(readClipboard().text, "the user's own text");
+}
+
+TEST_F(TextInsertionX11Test, WhatAnotherApplicationCopiesAfterThePasteStays)
+{
+    X11Peer owner({"own-text", "the user's own text"});
+    ASSERT_TRUE(owner.waitForLine("ready"));
+    X11Peer copier({"own-text-on-input", "copied after the paste"});
+    ASSERT_TRUE(copier.waitForLine("waiting"));
+    const std::unique_ptr<X11Peer> field = openField();
+
+    paste(dictated);
+    QElapsedTimer sincePaste;
+    sincePaste.start();
+    ASSERT_EQ(field->waitForText(dictated), dictated);
+    copier.send("\n");
+    ASSERT_TRUE(copier.waitForLine("copied"));
+    ASSERT_LT(sincePaste.elapsed(), TextInsertionService::restoreDelay.count())
+        << "the copy came after the restoration: the test shows nothing";
+    waitForRestore();
+    EXPECT_EQ(readClipboard().text, QStringLiteral("copied after the paste"));
 }
 
 TEST_F(TextInsertionX11Test, AnImageOnTheClipboardComesBack)

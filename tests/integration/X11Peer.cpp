@@ -22,6 +22,11 @@ X11Peer::~X11Peer()
     m_process.waitForFinished(3000);
 }
 
+void X11Peer::send(const QByteArray& bytes)
+{
+    m_process.write(bytes);
+}
+
 void X11Peer::read()
 {
     m_pending += m_process.readAllStandardOutput();

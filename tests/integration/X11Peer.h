@@ -16,6 +16,8 @@ public:
     X11Peer(const X11Peer&) = delete;
     X11Peer& operator=(const X11Peer&) = delete;
 
+    // Writes to the peer's standard input.
+    void send(const QByteArray& bytes);
     // Runs the event loop until the peer reported a line starting with `prefix` and a space (or the
     // bare prefix), and returns the rest of the line; nothing after `timeoutMs`.
     std::optional<QByteArray> waitForLine(const QByteArray& prefix, int timeoutMs = 5000);

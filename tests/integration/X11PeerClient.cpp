@@ -15,9 +15,9 @@
 #include <cstdio>
 #include <unistd.h>
 
-// Another X client for the integration tests: it holds the clipboard, reads it, or shows a text
-// field that reports what it receives. Each report is one line on standard output; the program
-// ends when its standard input closes.
+// Another X client for the integration tests: it holds the clipboard (at once, or once it reads a
+// line), reads it, or shows a text field that reports what it receives. Each report is one line on
+// standard output; the program ends when its standard input closes.
 namespace {
 
 void report(const QByteArray& line)
@@ -94,17 +94,23 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments().mid(1);
     const QString mode = arguments.value(0);
 
+    QClipboard* clipboard = QGuiApplication::clipboard();
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [] {
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char byte;
-        if (::read(STDIN_FILENO, &byte, 1) <= 0)
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
             QCoreApplication::quit();
+        } else if (byte == '\n' && mode == "own-text-on-input") {
+            clipboard->setText(arguments.value(1));
+            report("copied");
+        }
     });
 
-    QClipboard* clipboard = QGuiApplication::clipboard();
     if (mode == "own-text") {
         clipboard->setText(arguments.value(1));
         report("ready");
+    } else if (mode == "own-text-on-input") {
+        report("waiting");
     } else if (mode == "own-image") {
         clipboard->setImage(testImage());
         report("ready " + imageDigest(testImage()));

@@ -76,4 +76,43 @@ bool Window::activate()
     return QTest::qWaitFor([this] { return m_state->activeWindow() == m_state->window; }, 5000);
 }
 
+namespace {
+
+// A property of the root window that holds window ids, as the window manager set it.
+QList<unsigned long> rootWindowList(const char* property)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    QList<unsigned long> windows;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False), 0, 4096, False,
+                           XA_WINDOW, &type, &format, &items, &remaining, &data) == Success &&
+        data && format == 32) {
+        const auto* ids = reinterpret_cast<const long*>(data);
+        for (unsigned long i = 0; i < items; ++i)
+            windows.append(static_cast<unsigned long>(ids[i]));
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return windows;
+}
+
+} // namespace
+
+unsigned long activeWindow()
+{
+    return rootWindowList("_NET_ACTIVE_WINDOW").value(0, 0);
+}
+
+QList<unsigned long> stackingOrder()
+{
+    return rootWindowList("_NET_CLIENT_LIST_STACKING");
+}
+
 } // namespace x11probe

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <memory>
 
 // Direct looks at the X server for the tests, keeping Xlib's macros out of the test files.
@@ -7,6 +9,11 @@ namespace x11probe {
 
 // Whether the key of the keysym (by name, "Alt_L") is down, as the X server sees it.
 bool isKeyDown(const char* keysymName);
+
+// The window the window manager made active (_NET_ACTIVE_WINDOW); 0 when none.
+unsigned long activeWindow();
+// The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING).
+QList<unsigned long> stackingOrder();
 
 // A top-level window of the test's own with a WM_CLASS and, if asked, a UTF-8 property.
 class Window {

@@ -27,7 +27,10 @@ void FakeAacFileWriter::append(const AudioBuffer& buffer)
 
 void FakeAacFileWriter::close()
 {
-    if (m_open)
-        ++closes;
+    if (!m_open)
+        return;
+    if (onClose)
+        onClose();
+    ++closes;
     m_open = false;
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ public:
     void close() override;
     bool isOpen() const override { return m_open; }
 
+    // Runs in every close() of an open file, on the closing thread: a test blocks in it to play a
+    // disk that stalls.
+    std::function<void()> onClose;
     // When set, open() or append() fails with this description.
     std::optional<std::string> openFailure;
     std::optional<std::string> appendFailure;
@@ -27,5 +31,6 @@ public:
     int closes = 0;
 
 private:
-    bool m_open = false;
+    // Asked on the capture thread.
+    std::atomic<bool> m_open = false;
 };

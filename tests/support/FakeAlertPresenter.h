@@ -8,29 +8,29 @@
 #include <functional>
 #include <ostream>
 
-// Records every alert it was asked to show; `onShow` runs as each one arrives.
+inline void PrintTo(const AlertPresenter::Alert& alert, std::ostream* out)
+{
+    PrintTo(alert.messageText, out);
+    *out << " / ";
+    PrintTo(alert.informativeText, out);
+    *out << ' ';
+    PrintTo(alert.buttons, out);
+}
+
+// Records every alert it was asked to show; `onShow` runs as each one arrives, and the user answers
+// each at once with `answer`.
 class FakeAlertPresenter final : public AlertPresenter {
 public:
-    struct Alert {
-        QString title;
-        QString text;
-
-        friend bool operator==(const Alert&, const Alert&) = default;
-        friend void PrintTo(const Alert& alert, std::ostream* out)
-        {
-            PrintTo(alert.title, out);
-            *out << ": ";
-            PrintTo(alert.text, out);
-        }
-    };
-
-    void showWarning(const QString& title, const QString& text) override
+    QCoro::Task<Answer> showWarning(Alert alert) override
     {
-        alerts.append({title, text});
+        alerts.append(std::move(alert));
         if (onShow)
             onShow(alerts.last());
+        co_return answer;
     }
 
     QList<Alert> alerts;
     std::function<void(const Alert&)> onShow;
+    // The index of the button the user chooses; nothing: the alert goes away unanswered.
+    Answer answer = 0;
 };

@@ -11,7 +11,12 @@
 // the tap, from whatever thread delivers them, as long as a capture runs.
 class FakeAudioInput final : public AudioInput {
 public:
-    AudioFormat format() override { return inputFormat; }
+    AudioFormat format() override
+    {
+        if (onFormat)
+            onFormat();
+        return inputFormat;
+    }
     void start(const AudioFormat& format, int framesPerBuffer, Tap tap) override;
     void stop() override;
 
@@ -22,6 +27,9 @@ public:
     bool isRunning() const;
 
     AudioFormat inputFormat{48000, 2};
+    // Runs in every format(), on the asking thread, before the answer: a test blocks in it to play an
+    // audio server that does not answer.
+    std::function<void()> onFormat;
     // When set, start() fails with this description.
     std::optional<std::string> startFailure;
 

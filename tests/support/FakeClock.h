@@ -2,7 +2,10 @@
 
 #include "platform/Clock.h"
 
-// A clock the test sets; its zone is UTC unless the test picks another.
+#include <QMutex>
+
+// A clock the test sets, also while another thread reads it; its zone is UTC unless the test picks
+// another.
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc()),
@@ -11,13 +14,32 @@ public:
     {
     }
 
-    QDateTime now() const override { return m_now; }
-    QTimeZone timeZone() const override { return m_zone; }
+    QDateTime now() const override
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_now;
+    }
 
-    void set(QDateTime now) { m_now = std::move(now); }
-    void setTimeZone(QTimeZone zone) { m_zone = std::move(zone); }
+    QTimeZone timeZone() const override
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_zone;
+    }
+
+    void set(QDateTime now)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_now = std::move(now);
+    }
+
+    void setTimeZone(QTimeZone zone)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_zone = std::move(zone);
+    }
 
 private:
+    mutable QMutex m_mutex;
     QDateTime m_now;
     QTimeZone m_zone;
 };

@@ -6,7 +6,7 @@
 // user replies when asked.
 class FakeMicrophoneAccess final : public MicrophoneAccess {
 public:
-    AuthorizationStatus authorizationStatus() override { return status; }
+    QCoro::Task<AuthorizationStatus> authorizationStatus() override { co_return status; }
     QCoro::Task<bool> requestAccess() override
     {
         ++requests;

@@ -23,6 +23,13 @@ void FakePasteboard::setContents(const Contents& contents)
         return;
     held = contents.isEmpty() ? std::nullopt : std::optional(contents);
     writes.append({contents, std::chrono::steady_clock::now()});
+    ++m_changeCount;
+}
+
+void FakePasteboard::copyElsewhere(const std::optional<Contents>& contents)
+{
+    held = contents;
+    ++m_changeCount;
 }
 
 Pasteboard::Contents FakePasteboard::plainText(const QString& text)

@@ -2,14 +2,23 @@
 
 SecretStore::Lookup FakeSecretStore::read(const QString& account)
 {
-    if (unavailable)
-        return Lookup::failed(failureText());
-    const auto item = items.constFind(account);
-    return item == items.cend() ? Lookup::notFound() : Lookup::found(*item);
+    ++readCount;
+    Lookup lookup;
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto item = items.constFind(account);
+        lookup = unavailable            ? Lookup::failed(failureText())
+                 : item == items.cend() ? Lookup::notFound()
+                                        : Lookup::found(*item);
+    }
+    if (onRead)
+        onRead();
+    return lookup;
 }
 
 SecretStore::Outcome FakeSecretStore::write(const QString& account, const QByteArray& data)
 {
+    const std::lock_guard lock(m_mutex);
     ++writeCount;
     if (unavailable || failWrites)
         return Outcome::failure(failureText());
@@ -19,6 +28,7 @@ SecretStore::Outcome FakeSecretStore::write(const QString& account, const QByteA
 
 SecretStore::Outcome FakeSecretStore::remove(const QString& account)
 {
+    const std::lock_guard lock(m_mutex);
     ++writeCount;
     if (unavailable || failWrites)
         return Outcome::failure(failureText());

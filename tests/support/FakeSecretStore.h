@@ -4,8 +4,13 @@
 
 #include <QMap>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
+
 // A secret store in memory. `items` is what it holds; setting `unavailable` makes every operation
 // fail as an unreachable secret service would, and `failWrites` fails only writes and removals.
+// Its operations may run on any thread; the test changes its members while none runs.
 class FakeSecretStore final : public SecretStore {
 public:
     Lookup read(const QString& account) override;
@@ -16,6 +21,13 @@ public:
     bool unavailable = false;
     bool failWrites = false;
     int writeCount = 0;
+    std::atomic<int> readCount = 0;
+    // Runs in every read, on the reading thread, after the item was looked up and before the answer:
+    // a test blocks in it to play a locked keyring waiting for the user.
+    std::function<void()> onRead;
 
     static QString failureText() { return QStringLiteral("The secret service is not running"); }
+
+private:
+    std::mutex m_mutex;
 };

@@ -2,12 +2,31 @@
 
 #include "platform/SystemLog.h"
 
+#include <QMutex>
 #include <QStringList>
 
-// Keeps every line the code under test logged.
+// Keeps every line the code under test logged, from whichever thread.
 class FakeSystemLog final : public SystemLog {
 public:
-    void write(const QString& line) override { lines.append(line); }
+    void write(const QString& line) override
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_lines.append(line);
+    }
 
-    QStringList lines;
+    QStringList lines() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_lines;
+    }
+
+    void clear()
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_lines.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QStringList m_lines;
 };

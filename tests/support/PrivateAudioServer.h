@@ -22,6 +22,8 @@ public:
     PrivateAudioServer& operator=(const PrivateAudioServer&) = delete;
 
     bool isRunning() const { return m_running; }
+    // The server's process, for a test that stops and continues it.
+    qint64 processId() const { return m_process.processId(); }
     // libpulse's server string for it.
     QByteArray address() const;
     // The pipe of the pipe source.

@@ -1,16 +1,18 @@
+#include "core/AppState.h"
+
 #include "FakeClock.h"
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
-#include "core/AppState.h"
 #include "core/KeychainService.h"
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -21,7 +23,7 @@ QDateTime at(int year, int month, int day, int hour, int minute)
 
 class AppStateTest : public ::testing::Test {
 protected:
-    std::unique_ptr<AppState> launch() { return std::make_unique<AppState>(defaults, keychain, clock); }
+    std::unique_ptr<AppState> launch() { return std::make_unique<AppState>(defaults, keychain, clock, log); }
 
     void storeLegacyKeys(const QString& openRouter, const QString& deepgram)
     {
@@ -53,7 +55,7 @@ TEST_F(AppStateTest, FirstLaunchStartsFromDefaultsAndWritesNothing)
     EXPECT_FALSE(state->isProcessing());
     EXPECT_EQ(state->audioLevel(), 0.0f);
     EXPECT_EQ(defaults.writes, 0);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(AppStateTest, CountSurvivesARestartOnTheSameDay)
@@ -236,4 +238,131 @@ TEST_F(AppStateTest, UnreadableScenesDocumentGivesTheBuiltInScenes)
         EXPECT_EQ(state->scenes(), Scene::defaultScenes());
         EXPECT_EQ(state->currentScene().name, "Raw");
     }
+}
+
+namespace {
+
+// The stored scene list as the last launch left it: the built-in scenes and two of the user's own.
+QByteArray storedSceneList(const std::function<void(nlohmann::json&)>& change = {})
+{
+    QList<Scene> scenes = Scene::defaultScenes();
+    scenes.append(Scene({.name = "Standup", .prompt = "Summarise", .icon = "star", .preferredModel = std::nullopt}));
+    scenes.append(Scene({.name = "Ticket", .prompt = "As a bug report", .icon = "ant", .preferredModel = "x/y"}));
+    nlohmann::json array = nlohmann::json::parse(Scene::encodeList(scenes).toStdString());
+    if (change)
+        change(array);
+    return QByteArray::fromStdString(array.dump());
+}
+
+QStringList sceneNames(const QList<Scene>& scenes)
+{
+    QStringList names;
+    for (const Scene& scene : scenes)
+        names.append(scene.name);
+    return names;
+}
+
+} // namespace
+
+TEST_F(AppStateTest, AStoredSceneThatCannotBeReadCostsOnlyItself)
+{
+    const QByteArray stored = storedSceneList([](nlohmann::json& scenes) {
+        scenes[6].erase("icon");
+        scenes[1]["isBuiltIn"] = "yes";
+    });
+    defaults.setData("scenes", stored);
+
+    const auto state = launch();
+
+    EXPECT_EQ(sceneNames(state->scenes()), QStringList({"Raw", "Email", "Comment", "Notes", "Social", "Ticket"}));
+    EXPECT_EQ(state->scenes().last().preferredModel, std::optional<QString>("x/y"));
+    EXPECT_EQ(state->currentScene().name, "Raw");
+    ASSERT_EQ(log.lines().size(), 2) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines()[0].startsWith("[AppState] Skipped stored scene 2 of 8 (")) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[0].contains("isBuiltIn")) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[1].startsWith("[AppState] Skipped stored scene 7 of 8 (")) << log.lines()[1].toStdString();
+    EXPECT_TRUE(log.lines()[1].endsWith("\"name\":\"Standup\",\"prompt\":\"Summarise\"}"))
+        << log.lines()[1].toStdString();
+    EXPECT_FALSE(defaults.values.contains("scenesUnreadable"));
+    EXPECT_EQ(defaults.values.value("scenes"), QVariant(stored)) << "reading the scenes wrote them";
+}
+
+namespace {
+
+struct UnreadableScenesCase {
+    const char* name;
+    QVariant stored;
+    const char* reason;
+};
+
+class AppStateUnreadableScenesTest : public AppStateTest, public ::testing::WithParamInterface<UnreadableScenesCase> {};
+
+} // namespace
+
+// The stored list is kept before the scene list is stored again, so that the user's scenes can
+// still be recovered from it.
+TEST_P(AppStateUnreadableScenesTest, AListOfWhichNothingCanBeReadIsKeptBeforeTheScenesAreStoredAgain)
+{
+    const UnreadableScenesCase& c = GetParam();
+    defaults.values.insert("scenes", c.stored);
+
+    const auto state = launch();
+
+    EXPECT_EQ(state->scenes(), Scene::defaultScenes());
+    EXPECT_EQ(defaults.values.value("scenesUnreadable"), c.stored);
+    ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.lines()[0].startsWith("[AppState] Stored scenes unreadable (")) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[0].contains(c.reason)) << log.lines()[0].toStdString();
+    EXPECT_TRUE(log.lines()[0].endsWith("); kept under \"scenesUnreadable\", using the built-in scenes"));
+
+    state->modifyScenes([](QList<Scene>& scenes) { scenes[1].prompt = "Edited"; });
+    EXPECT_EQ(Scene::decodeList(*defaults.data("scenes")).scenes.size(), 6);
+    EXPECT_EQ(defaults.values.value("scenesUnreadable"), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, AppStateUnreadableScenesTest,
+    ::testing::Values(
+        UnreadableScenesCase{
+            "everySceneMalformed", QVariant(storedSceneList([](nlohmann::json& scenes) {
+                for (nlohmann::json& scene : scenes)
+                    scene.erase("id");
+            })),
+            "none of its 8 scenes could be read, the first: [json.exception.out_of_range.403] key 'id' not found"},
+        UnreadableScenesCase{"cutShort", QVariant(storedSceneList().left(700)), "parse error"},
+        UnreadableScenesCase{"notAList", QVariant(QByteArray(R"({"name":"Raw"})")), "must be a JSON array"},
+        UnreadableScenesCase{"textInsteadOfData", QVariant(QString::fromUtf8(storedSceneList())),
+                             "a value of type QString"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppStateTest, AnEmptyStoredListGivesTheBuiltInScenesAndKeepsNothing)
+{
+    defaults.setData("scenes", "[]");
+    EXPECT_EQ(launch()->scenes(), Scene::defaultScenes());
+    EXPECT_FALSE(defaults.values.contains("scenesUnreadable"));
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+// Each list the user lost stays kept: the same one found again is not kept twice, and a later one
+// does not overwrite it.
+TEST_F(AppStateTest, AnEarlierKeptListIsNeverOverwritten)
+{
+    const QByteArray first = storedSceneList().left(500);
+    defaults.setData("scenes", first);
+    launch();
+    // Nothing stored the scenes since: the next launch finds the same list.
+    launch();
+    EXPECT_EQ(defaults.values.value("scenesUnreadable"), QVariant(first));
+    EXPECT_FALSE(defaults.values.contains("scenesUnreadable2"));
+
+    launch()->modifyScenes([](QList<Scene>& scenes) { scenes.removeLast(); });
+    const QByteArray second = storedSceneList().left(900);
+    defaults.setData("scenes", second);
+    log.clear();
+    launch();
+
+    EXPECT_EQ(defaults.values.value("scenesUnreadable"), QVariant(first));
+    EXPECT_EQ(defaults.values.value("scenesUnreadable2"), QVariant(second));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].contains("kept under \"scenesUnreadable2\"")) << log.lines()[0].toStdString();
 }

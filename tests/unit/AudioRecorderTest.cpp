@@ -1,8 +1,11 @@
+#include "EventLoopStallWatch.h"
 #include "FakeAacFileWriter.h"
 #include "FakeAudioInput.h"
 #include "FakeMicrophoneAccess.h"
 #include "FakeStandardOutput.h"
+#include "Gate.h"
 #include "QtPrinters.h"
+#include "RunTask.h"
 #include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"
@@ -13,9 +16,11 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -51,6 +56,9 @@ protected:
     // Lets the recorder's queued level updates run.
     static void deliverQueuedLevels() { QCoreApplication::sendPostedEvents(); }
 
+    void start() { runTask(recorder.startRecording()); }
+    std::optional<QUrl> stop() { return runTask(recorder.stopRecording()); }
+
     FakeAudioInput input;
     FakeAacFileWriter writer;
     FakeMicrophoneAccess microphone;
@@ -63,7 +71,7 @@ protected:
 TEST_F(AudioRecorderTest, RecordsIntoANewUuidNamedFileInTheTemporaryFolder)
 {
     input.inputFormat = {44100, 1};
-    recorder.startRecording();
+    start();
 
     ASSERT_EQ(writer.openedPaths.size(), 1);
     const QFileInfo file(writer.openedPaths.front());
@@ -81,7 +89,7 @@ TEST_F(AudioRecorderTest, RecordsIntoANewUuidNamedFileInTheTemporaryFolder)
 
     ASSERT_TRUE(input.deliver(constant(0.5f, 0.5f, 1024)));
     ASSERT_TRUE(input.deliver(constant(0.5f, 0.5f, 1024)));
-    const std::optional<QUrl> url = recorder.stopRecording();
+    const std::optional<QUrl> url = stop();
 
     ASSERT_TRUE(url.has_value());
     EXPECT_EQ(url->toLocalFile(), file.filePath());
@@ -92,22 +100,22 @@ TEST_F(AudioRecorderTest, RecordsIntoANewUuidNamedFileInTheTemporaryFolder)
     EXPECT_EQ(output.lines(),
               QStringList({"Recording started: " + file.filePath(), "Recording stopped: " + file.filePath()}));
 
-    recorder.startRecording();
-    recorder.stopRecording();
+    start();
+    stop();
     ASSERT_EQ(writer.openedPaths.size(), 2);
     EXPECT_NE(writer.openedPaths[0], writer.openedPaths[1]) << "each recording gets a new file";
 }
 
 TEST_F(AudioRecorderTest, StopAnnouncesTheEndAndALevelOfZero)
 {
-    recorder.startRecording();
+    start();
     input.deliver(constant(0.5f));
     deliverQueuedLevels();
     ASSERT_GT(recorder.audioLevel(), 0.5f);
 
     QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
     QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
-    recorder.stopRecording();
+    stop();
 
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(recorder.audioLevel(), 0.0f);
@@ -119,12 +127,12 @@ TEST_F(AudioRecorderTest, StopAnnouncesTheEndAndALevelOfZero)
 
 TEST_F(AudioRecorderTest, StopWithoutARecordingReturnsNothingAndChangesNothing)
 {
-    recorder.startRecording();
-    ASSERT_TRUE(recorder.stopRecording().has_value());
+    start();
+    ASSERT_TRUE(stop().has_value());
 
     QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
     QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
-    EXPECT_FALSE(recorder.stopRecording().has_value());
+    EXPECT_FALSE(stop().has_value());
     EXPECT_EQ(recording.size(), 0);
     EXPECT_EQ(level.size(), 0);
     EXPECT_EQ(writer.closes, 1);
@@ -138,7 +146,7 @@ TEST_P(InvalidInputFormatTest, StartFailsWithInvalidFormatBeforeAnyFileExists)
     input.inputFormat = {GetParam(), 2};
     QSignalSpy recording(&recorder, &AudioRecorder::isRecordingChanged);
 
-    EXPECT_EQ(failureOf<RecordingError>([this] { recorder.startRecording(); }), "Invalid audio format");
+    EXPECT_EQ(failureOf<RecordingError>([this] { start(); }), "Invalid audio format");
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_EQ(recording.size(), 0);
     EXPECT_TRUE(writer.openedPaths.isEmpty());
@@ -146,7 +154,7 @@ TEST_P(InvalidInputFormatTest, StartFailsWithInvalidFormatBeforeAnyFileExists)
     EXPECT_FALSE(QFileInfo::exists(recorder.recordingURL()->toLocalFile()));
     EXPECT_EQ(input.starts, 0);
     EXPECT_TRUE(output.lines().isEmpty());
-    EXPECT_FALSE(recorder.stopRecording().has_value());
+    EXPECT_FALSE(stop().has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(NoUsableInput, InvalidInputFormatTest,
@@ -154,24 +162,24 @@ INSTANTIATE_TEST_SUITE_P(NoUsableInput, InvalidInputFormatTest,
 
 TEST_F(AudioRecorderTest, PlatformFailuresPassThroughUnchanged)
 {
-    const auto start = [this] {
-        recorder.startRecording();
+    const auto starting = [this] {
+        start();
     };
     writer.openFailure = "Permission denied: cannot create the file";
-    EXPECT_EQ(failureOf<AudioError>(start), "Permission denied: cannot create the file");
+    EXPECT_EQ(failureOf<AudioError>(starting), "Permission denied: cannot create the file");
     EXPECT_EQ(input.starts, 0);
     EXPECT_FALSE(recorder.isRecording());
 
     writer.openFailure.reset();
     input.startFailure = "Connection refused";
-    EXPECT_EQ(failureOf<AudioError>(start), "Connection refused");
+    EXPECT_EQ(failureOf<AudioError>(starting), "Connection refused");
     EXPECT_FALSE(recorder.isRecording());
     EXPECT_TRUE(output.lines().isEmpty());
     EXPECT_FALSE(writer.isOpen()) << "the file of the failed start is completed at once";
     EXPECT_EQ(writer.closes, 1);
 
     input.startFailure.reset();
-    recorder.startRecording();
+    start();
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_EQ(writer.openedPaths.size(), 2);
 }
@@ -186,7 +194,7 @@ class AudioLevelTest : public AudioRecorderTest, public ::testing::WithParamInte
 
 TEST_P(AudioLevelTest, MapsTheFirstChannelsRmsFromMinus50DbToFullScale)
 {
-    recorder.startRecording();
+    start();
     // The second channel is loud throughout: only the first one counts.
     input.deliver(constant(GetParam().amplitude, 1.0f));
     deliverQueuedLevels();
@@ -202,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, AudioLevelTest,
 
 TEST_F(AudioRecorderTest, BufferWithoutSamplesPublishesNoLevel)
 {
-    recorder.startRecording();
+    start();
     input.deliver(constant(0.1f));
     deliverQueuedLevels();
     QSignalSpy level(&recorder, &AudioRecorder::audioLevelChanged);
@@ -217,7 +225,7 @@ TEST_F(AudioRecorderTest, BufferWithoutSamplesPublishesNoLevel)
 
 TEST_F(AudioRecorderTest, CaptureThreadBuffersReachTheFileAndTheLevelOnTheRecordersThread)
 {
-    recorder.startRecording();
+    start();
     QThread* levelThread = nullptr;
     QObject::connect(
         &recorder, &AudioRecorder::audioLevelChanged, &recorder,
@@ -237,7 +245,7 @@ TEST_F(AudioRecorderTest, CaptureThreadBuffersReachTheFileAndTheLevelOnTheRecord
 
 TEST_F(AudioRecorderTest, FailedBufferWriteIsReportedAndTheLevelStillPublished)
 {
-    recorder.startRecording();
+    start();
     writer.appendFailure = "No space left on device";
     input.deliver(constant(0.1f));
     deliverQueuedLevels();
@@ -253,17 +261,17 @@ TEST_F(AudioRecorderTest, FailedBufferWriteIsReportedAndTheLevelStillPublished)
 
 TEST_F(AudioRecorderTest, LevelQueuedBeforeTheStopIsNotPublishedAfterIt)
 {
-    recorder.startRecording();
+    start();
     input.deliver(constant(1.0f));
-    recorder.stopRecording();
+    stop();
     deliverQueuedLevels();
     EXPECT_EQ(recorder.audioLevel(), 0.0f);
 
     // Nor does it reach the next recording.
-    recorder.startRecording();
+    start();
     input.deliver(constant(1.0f));
-    recorder.stopRecording();
-    recorder.startRecording();
+    stop();
+    start();
     deliverQueuedLevels();
     EXPECT_EQ(recorder.audioLevel(), 0.0f);
 }
@@ -271,9 +279,9 @@ TEST_F(AudioRecorderTest, LevelQueuedBeforeTheStopIsNotPublishedAfterIt)
 TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile)
 {
     auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
-    owned->startRecording();
-    owned->stopRecording();
-    owned->startRecording();
+    runTask(owned->startRecording());
+    runTask(owned->stopRecording());
+    runTask(owned->startRecording());
     input.deliver(constant(0.1f));
     owned.reset();
 
@@ -285,14 +293,113 @@ TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile
 
 TEST_F(AudioRecorderTest, CleanupRemovesTheLastFileAndIgnoresAMissingOne)
 {
-    recorder.startRecording();
-    const QString path = recorder.stopRecording()->toLocalFile();
+    start();
+    const QString path = stop()->toLocalFile();
     ASSERT_TRUE(QFileInfo::exists(path));
 
     recorder.cleanup();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(recorder.recordingURL()->toLocalFile(), path);
     recorder.cleanup();
+}
+
+// The audio server and the disk may take their time (a server that does not answer, a stalled file
+// system); meanwhile the thread that starts and stops recordings goes on serving its events. The gates
+// open from that thread's own timers, which fire only while its event loop runs.
+TEST_F(AudioRecorderTest, TheOwnersEventLoopRunsWhileTheServerAndTheDiskStall)
+{
+    Gate server;
+    Gate disk;
+    input.onFormat = [&] {
+        server.pass();
+    };
+    writer.onClose = [&] {
+        disk.pass();
+    };
+    EventLoopStallWatch watch;
+
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { server.open(); });
+    start();
+    EXPECT_TRUE(recorder.isRecording());
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+
+    watch.restart();
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { disk.open(); });
+    const std::optional<QUrl> url = stop();
+    EXPECT_TRUE(url.has_value());
+    EXPECT_EQ(writer.closes, 1);
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+}
+
+// A key released before the recorder has started: the stop waits for the start and ends that
+// recording, so no capture is left running with nobody to stop it.
+TEST_F(AudioRecorderTest, AStopAskedWhileTheStartIsUnderWayEndsThatRecording)
+{
+    Gate server;
+    input.onFormat = [&] {
+        server.pass();
+    };
+    std::optional<QUrl> stopped;
+    std::exception_ptr startFailure;
+    const auto pressAndRelease = [&]() -> QCoro::Task<> {
+        QCoro::Task<> starting = recorder.startRecording();
+        QCoro::Task<std::optional<QUrl>> stopping = recorder.stopRecording();
+        server.open();
+        try {
+            co_await std::move(starting);
+        } catch (...) {
+            startFailure = std::current_exception();
+        }
+        stopped = co_await std::move(stopping);
+    };
+
+    runTask(pressAndRelease());
+    EXPECT_FALSE(startFailure);
+    ASSERT_TRUE(stopped.has_value());
+    const QString path = stopped->toLocalFile();
+    EXPECT_EQ(output.lines(), QStringList({"Recording started: " + path, "Recording stopped: " + path}));
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_FALSE(input.isRunning());
+    EXPECT_EQ(writer.closes, 1);
+    EXPECT_FALSE(stop().has_value()) << "the recording was reported once";
+
+    // A start that fails leaves its stop nothing to report.
+    input.inputFormat = {0, 2};
+    stopped = QUrl();
+    runTask(pressAndRelease());
+    EXPECT_TRUE(startFailure);
+    EXPECT_FALSE(stopped.has_value());
+    EXPECT_EQ(output.lines().size(), 2);
+}
+
+// The recorder goes away while its start waits for the server: the capture is ended, and the start's
+// task finishes without touching the recorder.
+TEST_F(AudioRecorderTest, ARecorderDestroyedDuringItsStartLeavesNothingRunning)
+{
+    auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
+    Gate server;
+    input.onFormat = [&] {
+        server.pass();
+    };
+    bool finished = false;
+    const auto starting = [&finished](AudioRecorder& recorder) -> QCoro::Task<> {
+        co_await recorder.startRecording();
+        finished = true;
+    };
+    QCoro::Task<> task = starting(*owned);
+    std::thread answer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        server.open();
+    });
+    owned.reset();
+    answer.join();
+
+    runTask(std::move(task));
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(input.isRunning());
+    EXPECT_FALSE(writer.isOpen());
+    EXPECT_TRUE(output.lines().isEmpty());
 }
 
 struct PermissionCase {

@@ -69,7 +69,7 @@ TEST_P(DesktopUrlOpenerTest, OpensTheAddressWithTheFirstInstalledProgramThatShow
     opener.open(test.url);
 
     EXPECT_EQ(launches, test.launches);
-    EXPECT_EQ(log.lines, test.logged);
+    EXPECT_EQ(log.lines(), test.logged);
 }
 
 const QStringList everything{"xdg-open", "gnome-control-center", "pavucontrol", "systemsettings", "systemsettings5"};
@@ -200,7 +200,7 @@ TEST(DesktopUrlOpenerLaunchTest, StartsTheProgramFromThePathWithoutWaitingForIt)
     QFile arguments(marker);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(arguments.readAll(), "https://openrouter.ai/keys\n");
-    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join('\n').toStdString();
+    EXPECT_TRUE(log.lines().isEmpty()) << log.lines().join('\n').toStdString();
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
     {
         create();
         detector->startListening();
-        log.lines.clear();
+        log.clear();
     }
 
     void type(const QList<KeyEvent>& events)
@@ -80,7 +80,7 @@ TEST_P(AppStorePermissionTest, ListensOnlyWithPermissionAndAMonitor)
     EXPECT_EQ(detector->checkPermission(), permission.granted);
 
     detector->startListening();
-    EXPECT_EQ(log.lines, permission.expectedLog);
+    EXPECT_EQ(log.lines(), permission.expectedLog);
     EXPECT_EQ(keyboard.accessRequests, permission.granted ? 0 : 1);
     EXPECT_EQ(keyboard.monitors.size(), permission.listening ? 1u : 0u);
 
@@ -134,7 +134,7 @@ TEST_P(AppStoreTapTest, ReportsOnlyFnChanges)
 {
     listen();
     type(GetParam().events);
-    EXPECT_EQ(log.lines, GetParam().expectedLog);
+    EXPECT_EQ(log.lines(), GetParam().expectedLog);
     EXPECT_EQ(edges, GetParam().expectedEdges);
 }
 
@@ -162,7 +162,7 @@ TEST_F(HotkeyManagerAppStoreTest, AMonitorDisabledByTimeoutIsEnabledAgain)
 {
     listen();
     keyboard.disableByTimeout(*keyboard.lastToken);
-    EXPECT_EQ(log.lines, QStringList({tagged("Event tap was disabled by timeout, re-enabling...")}));
+    EXPECT_EQ(log.lines(), QStringList({tagged("Event tap was disabled by timeout, re-enabling...")}));
 
     type({{KeyEvent::FlagsChanged, 63, fn}});
     EXPECT_EQ(edges, QStringList({"onKeyDown"}));
@@ -173,7 +173,7 @@ TEST_F(HotkeyManagerAppStoreTest, StopWhileHeldReportsTheReleaseAndTheNextPressI
     listen();
     type({{KeyEvent::FlagsChanged, 63, fn}});
     detector->stopListening();
-    EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
+    EXPECT_EQ(log.lines().last(), tagged("Stopped listening"));
     EXPECT_TRUE(keyboard.monitors.isEmpty());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(edges, QStringList({"onKeyDown", "onKeyUp"}));
@@ -200,6 +200,6 @@ TEST_F(HotkeyManagerAppStoreTest, DestructionStopsWithoutFurtherCallbacks)
     detector.reset();
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(keyboard.monitors.isEmpty());
-    EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
+    EXPECT_EQ(log.lines().last(), tagged("Stopped listening"));
     EXPECT_EQ(edges, QStringList({"onKeyDown"}));
 }

@@ -102,7 +102,7 @@ protected:
         manager->setOnKeyUp([this] { edge("onKeyUp"); });
         manager->startListening();
         runMainQueue();
-        log.lines.clear();
+        log.clear();
     }
 
     void edge(const QString& name)
@@ -151,7 +151,7 @@ TEST_P(HotkeyPressTest, ReportsEachPressOnceWithItsLogLines)
     const PressCase& press = GetParam();
     startWith(press.keyCode, press.modifiers);
     type(press.events);
-    EXPECT_EQ(log.lines, press.expectedLog);
+    EXPECT_EQ(log.lines(), press.expectedLog);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -317,15 +317,15 @@ TEST_F(HotkeyManagerTest, StartsWithFnAndInstallsItsMonitorsWhenAskedOnly)
     EXPECT_EQ(manager->keyCode(), 63u);
     EXPECT_EQ(manager->modifiers(), 0u);
     EXPECT_TRUE(keyboard.monitors.isEmpty());
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 
     manager->startListening();
-    EXPECT_EQ(log.lines, startLines(63, ""));
-    EXPECT_EQ(log.lines.last(), "[HotkeyManager] Started listening for hotkey (keyCode: 63, modifiers: )");
+    EXPECT_EQ(log.lines(), startLines(63, ""));
+    EXPECT_EQ(log.lines().last(), "[HotkeyManager] Started listening for hotkey (keyCode: 63, modifiers: )");
     EXPECT_EQ(keyboard.monitors.size(), 4u);
 
     manager->stopListening();
-    EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
+    EXPECT_EQ(log.lines().last(), tagged("Stopped listening"));
     EXPECT_TRUE(keyboard.monitors.isEmpty());
 }
 
@@ -336,7 +336,7 @@ TEST_F(HotkeyManagerTest, ListensForTheSavedHotkeyFromTheFirstStart)
     EXPECT_EQ(manager->modifiers(), option);
 
     type({flags(fn, 63), flags(0, 63)});
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 
     type({keyDown(space, option), keyUp(space, option)});
     EXPECT_EQ(edges, QStringList({"onKeyDown", "onKeyUp"}));
@@ -347,7 +347,7 @@ TEST_F(HotkeyManagerTest, StartLineShowsTheSavedModifierSymbols)
     saveHotkey(space, option);
     manager = std::make_unique<HotkeyManager>(defaults, log, notifications, keyboard);
     manager->startListening();
-    EXPECT_EQ(log.lines.last(), tagged("Started listening for hotkey (keyCode: 49, modifiers: ⌥)"));
+    EXPECT_EQ(log.lines().last(), tagged("Started listening for hotkey (keyCode: 49, modifiers: ⌥)"));
 }
 
 TEST_F(HotkeyManagerTest, RefusedMonitorsAreStillLoggedAsInstalledAndSeeNothing)
@@ -356,11 +356,11 @@ TEST_F(HotkeyManagerTest, RefusedMonitorsAreStillLoggedAsInstalledAndSeeNothing)
     startWith(63, 0);
     manager->stopListening();
     manager->startListening();
-    EXPECT_EQ(log.lines, QStringList{tagged("Stopped listening")} + startLines(63, ""));
+    EXPECT_EQ(log.lines(), QStringList{tagged("Stopped listening")} + startLines(63, ""));
 
     keyboard.refuseMonitors = false;
     type({flags(fn, 63)});
-    EXPECT_EQ(log.lines.size(), 7);
+    EXPECT_EQ(log.lines().size(), 7);
 }
 
 TEST_F(HotkeyManagerTest, EdgesRunLaterOnTheMainThreadInTheirOrder)
@@ -380,7 +380,7 @@ TEST_F(HotkeyManagerTest, MissingCallbacksAreLoggedAsNil)
     manager->setOnKeyDown({});
     manager->setOnKeyUp({});
     type({flags(fn, 63), flags(0, 63)});
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.lines(),
               QStringList({tagged("Fn key DOWN detected!"), tagged("triggerKeyDown: calling onKeyDown callback"),
                            tagged("triggerKeyDown: in main queue, onKeyDown is nil"),
                            tagged("triggerKeyDown: callback executed"), tagged("Fn key UP detected!"),
@@ -402,28 +402,29 @@ TEST_F(HotkeyManagerTest, StopWhileHeldReportsTheReleaseAndTheNextPressIsFresh)
 {
     startWith(63, 0);
     type({flags(fn, 63)});
-    log.lines.clear();
+    log.clear();
     edges.clear();
 
     manager->stopListening();
-    EXPECT_EQ(log.lines, QStringList({tagged("triggerKeyUp: calling onKeyUp callback"), tagged("Stopped listening")}));
+    EXPECT_EQ(log.lines(),
+              QStringList({tagged("triggerKeyUp: calling onKeyUp callback"), tagged("Stopped listening")}));
     runMainQueue();
     EXPECT_EQ(edges, QStringList({"onKeyUp"}));
 
     manager->startListening();
-    log.lines.clear();
+    log.clear();
     type({flags(fn | shift, 63), flags(0, 63)});
-    EXPECT_EQ(log.lines, QStringList{tagged("Fn key DOWN detected!")} + downEdge() +
-                             QStringList{tagged("Fn key UP detected!")} + upEdge());
+    EXPECT_EQ(log.lines(), QStringList{tagged("Fn key DOWN detected!")} + downEdge() +
+                               QStringList{tagged("Fn key UP detected!")} + upEdge());
 }
 
 TEST_F(HotkeyManagerTest, NoEventReachesItAfterStop)
 {
     startWith(space, command);
     manager->stopListening();
-    log.lines.clear();
+    log.clear();
     type({keyDown(space, command), keyUp(space, command)});
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(HotkeyManagerTest, StartingTwiceKeepsOneSetOfMonitors)
@@ -471,14 +472,14 @@ TEST_P(HotkeyChangedTest, ReloadsTheSavedHotkeyAndListensForItAlone)
     saveHotkey(to.keyCode, to.modifiers);
     notifications.post("HotkeyChanged");
     const QString symbols = HotkeyManager::modifierSymbols(to.modifiers);
-    EXPECT_EQ(log.lines,
+    EXPECT_EQ(log.lines(),
               QStringList(
                   {tagged(QStringLiteral("Hotkey changed to keyCode: %1, modifiers: %2").arg(to.keyCode).arg(symbols)),
                    tagged("Stopped listening")}) +
                   startLines(to.keyCode, symbols));
     EXPECT_EQ(keyboard.monitors.size(), 4u);
 
-    log.lines.clear();
+    log.clear();
     edges.clear();
     type(pressOf(from));
     EXPECT_EQ(edges, QStringList());
@@ -497,7 +498,7 @@ TEST_F(HotkeyManagerTest, HotkeyChangedWithAnUnreadableRecordAppliesFn)
     startWith(space, option);
     defaults.values.insert("appSettings", QByteArray("{not json"));
     notifications.post("HotkeyChanged");
-    EXPECT_EQ(log.lines.first(), tagged("Hotkey changed to keyCode: 63, modifiers: "));
+    EXPECT_EQ(log.lines().first(), tagged("Hotkey changed to keyCode: 63, modifiers: "));
     EXPECT_EQ(manager->keyCode(), 63u);
     EXPECT_EQ(manager->modifiers(), 0u);
 }
@@ -532,12 +533,12 @@ TEST_F(HotkeyManagerTest, DestructionRemovesMonitorsObserverAndPendingEdges)
     keyboard.deliver(flags(fn, 63));
     manager.reset();
     EXPECT_TRUE(keyboard.monitors.isEmpty());
-    EXPECT_EQ(log.lines.last(), tagged("Stopped listening"));
+    EXPECT_EQ(log.lines().last(), tagged("Stopped listening"));
 
-    log.lines.clear();
+    log.clear();
     runMainQueue();
     notifications.post("HotkeyChanged");
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 namespace {

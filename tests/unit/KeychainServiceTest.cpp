@@ -1,8 +1,15 @@
+#include "EventLoopStallWatch.h"
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
+#include "Gate.h"
+#include "RunTask.h"
 #include "core/AppSettings.h"
 #include "core/KeychainService.h"
 
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,7 +32,7 @@ TEST_F(KeychainServiceTest, StoresKeysAsUtf8UnderTheirAccounts)
     EXPECT_EQ(store.items.value("openRouterAPIKey"), QByteArray("sk-or-ключ"));
     EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("dg-123"));
     EXPECT_EQ(keychain.openRouterAPIKey(), QString::fromUtf8("sk-or-ключ"));
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(KeychainServiceTest, EmptyOrAbsentKeyDeletesTheItemSilently)
@@ -33,10 +40,10 @@ TEST_F(KeychainServiceTest, EmptyOrAbsentKeyDeletesTheItemSilently)
     store.items.insert("deepgramAPIKey", "dg");
     EXPECT_TRUE(keychain.setDeepgramAPIKey(QString()));
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
-    EXPECT_EQ(getDeepgramAPIKey("fallback", keychain), "fallback");
+    EXPECT_EQ(runTask(getDeepgramAPIKey("fallback", keychain)), "fallback");
 
     EXPECT_TRUE(keychain.setOpenRouterAPIKey(std::nullopt));
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(KeychainServiceTest, FailedWriteIsReportedAndLogged)
@@ -44,8 +51,8 @@ TEST_F(KeychainServiceTest, FailedWriteIsReportedAndLogged)
     store.failWrites = true;
     EXPECT_FALSE(keychain.setOpenRouterAPIKey(QStringLiteral("k")));
     EXPECT_FALSE(keychain.setDeepgramAPIKey(std::nullopt));
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
-                                      "[Keychain] Failed to set Deepgram API key: " + failure}));
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
+                                        "[Keychain] Failed to set Deepgram API key: " + failure}));
 }
 
 TEST_F(KeychainServiceTest, FailedReadLooksLikeAMissingKeyAndIsLogged)
@@ -53,29 +60,29 @@ TEST_F(KeychainServiceTest, FailedReadLooksLikeAMissingKeyAndIsLogged)
     store.unavailable = true;
     EXPECT_FALSE(keychain.openRouterAPIKey().has_value());
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to get OpenRouter API key: " + failure,
-                                      "[Keychain] Failed to get Deepgram API key: " + failure}));
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to get OpenRouter API key: " + failure,
+                                        "[Keychain] Failed to get Deepgram API key: " + failure}));
 }
 
 TEST_F(KeychainServiceTest, ItemThatIsNotUtf8ReadsAsAbsentAndMigrationReplacesIt)
 {
     store.items.insert("deepgramAPIKey", QByteArray("\xff\xfe", 2));
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value());
-    ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines[0].startsWith("[Keychain] Failed to get Deepgram API key: "));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith("[Keychain] Failed to get Deepgram API key: "));
 
     AppSettings settings;
     settings.deepgramAPIKey = "legacy-dg";
     keychain.migrateFromUserDefaults(settings);
     EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("legacy-dg"));
-    EXPECT_EQ(log.lines.last(), "[Keychain] Migrated Deepgram API key from UserDefaults");
+    EXPECT_EQ(log.lines().last(), "[Keychain] Migrated Deepgram API key from UserDefaults");
 }
 
 TEST_F(KeychainServiceTest, EmptyItemCountsAsPresent)
 {
     store.items.insert("openRouterAPIKey", QByteArray());
     EXPECT_EQ(keychain.openRouterAPIKey(), std::optional<QString>(QString()));
-    EXPECT_EQ(getOpenRouterAPIKey("fallback", keychain), "");
+    EXPECT_EQ(runTask(getOpenRouterAPIKey("fallback", keychain)), "");
 
     AppSettings settings;
     settings.openRouterAPIKey = "legacy";
@@ -96,7 +103,7 @@ TEST_F(KeychainServiceTest, MigrationCopiesOnlyKeysTheStoreLacks)
     EXPECT_TRUE(result.holdsDeepgramKey);
     EXPECT_EQ(store.items.value("openRouterAPIKey"), QByteArray("legacy-or"));
     EXPECT_EQ(store.items.value("deepgramAPIKey"), QByteArray("stored-dg"));
-    EXPECT_EQ(log.lines, QStringList{"[Keychain] Migrated OpenRouter API key from UserDefaults"});
+    EXPECT_EQ(log.lines(), QStringList{"[Keychain] Migrated OpenRouter API key from UserDefaults"});
 }
 
 TEST_F(KeychainServiceTest, MigrationWithBothKeysStoredWritesAndLogsNothing)
@@ -108,7 +115,7 @@ TEST_F(KeychainServiceTest, MigrationWithBothKeysStoredWritesAndLogsNothing)
     settings.deepgramAPIKey = "y";
     keychain.migrateFromUserDefaults(settings);
     EXPECT_EQ(store.writeCount, 0);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 TEST_F(KeychainServiceTest, MigrationIntoAFailingStoreLogsBothLinesAndReportsNothingHeld)
@@ -119,8 +126,8 @@ TEST_F(KeychainServiceTest, MigrationIntoAFailingStoreLogsBothLinesAndReportsNot
     const auto result = keychain.migrateFromUserDefaults(settings);
     EXPECT_FALSE(result.holdsOpenRouterKey);
     EXPECT_FALSE(result.holdsDeepgramKey);
-    EXPECT_EQ(log.lines, QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
-                                      "[Keychain] Migrated OpenRouter API key from UserDefaults"}));
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure,
+                                        "[Keychain] Migrated OpenRouter API key from UserDefaults"}));
 }
 
 TEST_F(KeychainServiceTest, ClearAllDeletesBothAndLogs)
@@ -129,7 +136,92 @@ TEST_F(KeychainServiceTest, ClearAllDeletesBothAndLogs)
     store.items.insert("deepgramAPIKey", "b");
     keychain.clearAll();
     EXPECT_TRUE(store.items.isEmpty());
-    EXPECT_EQ(log.lines, QStringList{"[Keychain] Cleared all API keys"});
+    EXPECT_EQ(log.lines(), QStringList{"[Keychain] Cleared all API keys"});
+}
+
+// A keyring that waits for the user to unlock it is waited for off the caller's thread, whose event
+// loop runs meanwhile (the gate opens from one of its timers); what the read found is kept, so the
+// next dictation asks nobody.
+TEST_F(KeychainServiceTest, FetchesWaitOffTheCallersThreadAndKeepWhatTheyRead)
+{
+    store.items.insert("deepgramAPIKey", "dg");
+    Gate keyring;
+    store.onRead = [&] {
+        keyring.pass();
+    };
+    EventLoopStallWatch watch;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+    EXPECT_EQ(runTask(getDeepgramAPIKey("user", keychain)), "dg");
+    EXPECT_EQ(keychain.deepgramAPIKey(), "dg");
+    EXPECT_EQ(store.readCount, 1) << "a known key was asked for again";
+
+    // The start-up migration's reads are kept as well.
+    store.items.insert("openRouterAPIKey", "or");
+    keychain.migrateFromUserDefaults(AppSettings());
+    EXPECT_EQ(runTask(getOpenRouterAPIKey("user", keychain)), "or");
+    EXPECT_EQ(store.readCount, 2);
+}
+
+TEST_F(KeychainServiceTest, EverySetOrDeleteDropsWhatWasKeptAndAFailedReadIsNotKept)
+{
+    store.items.insert("openRouterAPIKey", "first");
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "first");
+    keychain.setOpenRouterAPIKey(QStringLiteral("second"));
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "second");
+    keychain.setOpenRouterAPIKey(std::nullopt);
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), std::nullopt);
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), std::nullopt);
+    EXPECT_EQ(store.readCount, 3) << "a missing key is known too";
+    keychain.clearAll();
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), std::nullopt);
+    EXPECT_EQ(store.readCount, 4);
+
+    store.unavailable = true;
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), std::nullopt);
+    store.unavailable = false;
+    store.items.insert("deepgramAPIKey", "dg");
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Cleared all API keys",
+                                      "[Keychain] Failed to get Deepgram API key: " + failure}));
+}
+
+// The user saves a new key while a dictation's read of the old one is still under way: that read gives
+// its caller what it found, and the next one reads the new key.
+TEST_F(KeychainServiceTest, AReadBegunBeforeASetDoesNotKeepTheOldKey)
+{
+    store.items.insert("deepgramAPIKey", "old");
+    Gate keyring;
+    store.onRead = [&] {
+        keyring.pass();
+    };
+    QCoro::Task<std::optional<QString>> early = keychain.fetchDeepgramAPIKey();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.readCount == 1; }, 5000));
+    EXPECT_TRUE(keychain.setDeepgramAPIKey(QStringLiteral("new")));
+    keyring.open();
+
+    EXPECT_EQ(runTask(std::move(early)), "old");
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "new");
+    EXPECT_EQ(store.readCount, 2);
+}
+
+// A key store destroyed while its read waits: the read still answers its caller.
+TEST(KeychainServiceLifetimeTest, AFetchOutlivingItsServiceStillAnswers)
+{
+    FakeSecretStore store;
+    FakeSystemLog log;
+    store.items.insert("deepgramAPIKey", "dg");
+    Gate keyring;
+    store.onRead = [&] {
+        keyring.pass();
+    };
+    auto keychain = std::make_unique<KeychainService>(store, log);
+    QCoro::Task<QString> resolving = getDeepgramAPIKey("user", *keychain);
+    keychain.reset();
+    keyring.open();
+    EXPECT_EQ(runTask(std::move(resolving)), "dg");
 }
 
 namespace {
@@ -157,8 +249,8 @@ TEST_P(KeyResolutionTest, PrefersTheStoredKeyElseTheUserKey)
         store.items.insert("deepgramAPIKey", *c.stored);
         store.items.insert("openRouterAPIKey", *c.stored);
     }
-    EXPECT_EQ(getDeepgramAPIKey(c.userKey, keychain), c.expected);
-    EXPECT_EQ(getOpenRouterAPIKey(c.userKey, keychain), c.expected);
+    EXPECT_EQ(runTask(getDeepgramAPIKey(c.userKey, keychain)), c.expected);
+    EXPECT_EQ(runTask(getOpenRouterAPIKey(c.userKey, keychain)), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeyResolutionTest,

@@ -1,17 +1,14 @@
 #include "core/ProcessingPipeline.h"
 
 #include "AppStateWithKeys.h"
-#include "FakeAccessibility.h"
-#include "FakeAlertPresenter.h"
+#include "EventLoopStallWatch.h"
 #include "FakeDeepgramServer.h"
-#include "FakeKeyEventSynthesizer.h"
 #include "FakeOpenRouterServer.h"
-#include "FakePasteboard.h"
 #include "FakeSystemLog.h"
-#include "FakeWorkspace.h"
+#include "Gate.h"
+#include "PipelineStandIns.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "core/TextInsertionService.h"
 #include "services/storage/HistoryDatabase.h"
 #include "services/storage/HistoryManager.h"
 
@@ -20,8 +17,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <SQLiteCpp/Database.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -58,8 +57,6 @@ Scene rawScene()
 // a real text inserter on a fake pasteboard and key synthesizer, and fakes of everything the user sees.
 class ProcessingPipelineTest : public ::testing::Test {
 protected:
-    ProcessingPipelineTest() { workspace.frontmost = QStringLiteral("org.kde.kate"); }
-
     QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
     QString keptFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel/recordings")); }
 
@@ -117,10 +114,10 @@ protected:
 
     QList<InputRecord> records() { return runTask(store().getRecords()); }
 
-    // Runs SQL on the store's file through a connection of its own.
+    // Runs SQL on the store's file through a connection of its own, once the store has made it.
     void exec(const std::string& sql)
     {
-        pipeline();
+        runTask(store().opened());
         SQLite::Database db(QDir(storeFolder()).filePath(QString::fromLatin1(HistoryDatabase::fileName)).toStdString(),
                             SQLite::OPEN_READWRITE);
         db.exec(sql);
@@ -129,7 +126,7 @@ protected:
     QStringList pipelineLines() const
     {
         QStringList lines;
-        for (const QString& line : log.lines) {
+        for (const QString& line : log.lines()) {
             if (line.startsWith(QLatin1String("[Pipeline]")) || line.startsWith(QLatin1String("[ProcessingPipeline]")))
                 lines.append(line);
         }
@@ -153,12 +150,12 @@ protected:
     KeychainService& keychain = state.keychain;
     FakeClock& clock = state.clock;
     AppState& appState = state.appState;
-    FakePasteboard pasteboard;
-    FakeKeyEventSynthesizer keys;
-    FakeAccessibility accessibility;
-    TextInsertionService inserter{pasteboard, keys, accessibility};
-    FakeWorkspace workspace;
-    FakeAlertPresenter alerts;
+    PipelineStandIns standIns;
+    FakePasteboard& pasteboard = standIns.pasteboard;
+    FakeKeyEventSynthesizer& keys = standIns.keys;
+    TextInsertionService& inserter = standIns.inserter;
+    FakeWorkspace& workspace = standIns.workspace;
+    FakeAlertPresenter& alerts = standIns.alerts;
     FakeDeepgramServer speech;
     FakeOpenRouterServer llm;
     bool runEnded = false;
@@ -183,10 +180,11 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     llm.setReply(FakeOpenRouterServer::completionReply(QStringLiteral("Hello from Osaka, be right back.")));
     runTask(store().createSnippet(QStringLiteral("brb"), QStringLiteral("be right back"), std::nullopt, std::nullopt));
     // The application in front and the time change with the paste: the record takes them afterwards.
+    // The wall clock goes back meanwhile (as a time sync may set it): the processing time must not.
     keys.onEvent = [this](const FakeKeyEventSynthesizer::Event& event) {
         if (!event.keyDown) {
             workspace.frontmost = QStringLiteral("org.gnome.TextEditor");
-            clock.set(utc(12, 0, 7));
+            clock.set(utc(11, 59, 53));
         }
     };
     const QSignalSpy processing(&appState, &AppState::isProcessingChanged);
@@ -223,7 +221,7 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     ASSERT_EQ(stored.size(), 1);
     const InputRecord& record = stored.first();
     EXPECT_TRUE(record.id.has_value());
-    EXPECT_EQ(record.timestamp, utc(12, 0, 7));
+    EXPECT_EQ(record.timestamp, utc(11, 59, 53));
     EXPECT_EQ(record.rawTranscription, "hi from osaka 50% %1 brb");
     EXPECT_EQ(record.processedText, "Hello from Osaka, be right back.");
     EXPECT_EQ(record.sceneId, scene.idString());
@@ -251,7 +249,7 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
                                    QStringLiteral("[Pipeline] ✅ Complete! Time: %1ms").arg(record.processingTimeMs),
                                }));
     // The speech client's own lines come between the pipeline's, in the same log.
-    EXPECT_TRUE(log.lines.contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
+    EXPECT_TRUE(log.lines().contains("[STT] ✅ Transcription result: hi from osaka 50% %1 brb"));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
@@ -284,7 +282,7 @@ TEST_F(ProcessingPipelineTest, SnippetsOfTheSceneAndOfNoSceneExpandAndCountOnce)
 
 TEST_F(ProcessingPipelineTest, TheKeysComeFromTheKeychainElseFromTheSettings)
 {
-    secrets.items.remove(QStringLiteral("openRouterAPIKey"));
+    keychain.setOpenRouterAPIKey(std::nullopt);
     appState.modifySettings([](AppSettings& settings) {
         settings.deepgramAPIKey = QStringLiteral("dg-settings-key");
         settings.openRouterAPIKey = QStringLiteral("or-settings-key");
@@ -294,6 +292,27 @@ TEST_F(ProcessingPipelineTest, TheKeysComeFromTheKeychainElseFromTheSettings)
 
     EXPECT_EQ(speech.lastRequest().header("Authorization"), "Token dg-keychain-key");
     EXPECT_EQ(llm.lastRequest().header("Authorization"), "Bearer or-settings-key");
+}
+
+// A keyring that waits for the user to unlock it holds the dictation, not the program: the event loop
+// runs meanwhile (the keyring answers from one of its timers), and the dictation goes through.
+TEST_F(ProcessingPipelineTest, ALockedKeyringDoesNotHoldTheEventLoop)
+{
+    pipeline();
+    // Nothing is known of the key since it was saved, so the dictation asks the keyring.
+    keychain.setDeepgramAPIKey(QString::fromLatin1(AppStateWithKeys::deepgramKey));
+    Gate keyring;
+    secrets.onRead = [&] {
+        keyring.pass();
+    };
+    EventLoopStallWatch watch;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+
+    dictate(recording(), rawScene());
+
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+    EXPECT_EQ(speech.lastRequest().header("Authorization"), "Token dg-keychain-key");
+    EXPECT_EQ(records().size(), 1);
 }
 
 // Which text is rewritten, with which model, and what the record says about it.
@@ -468,8 +487,9 @@ TEST_P(FailingStepTest, EndsWithOneAlertAndKeepsTheRecording)
     settleAlerts(1);
 
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_EQ(alerts.alerts[0].title, processingError);
-    EXPECT_TRUE(alerts.alerts[0].text.contains(c.alertText)) << alerts.alerts[0].text.toStdString();
+    EXPECT_EQ(alerts.alerts[0].messageText, processingError);
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains(c.alertText))
+        << alerts.alerts[0].informativeText.toStdString();
     EXPECT_EQ(endedFirst, true) << "the alert showed before the run ended";
     EXPECT_EQ(processingAtAlert, false);
     EXPECT_FALSE(appState.isProcessing());
@@ -505,15 +525,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTheAlert)
 {
-    secrets.items.clear();
+    keychain.clearAll();
     dictate(recording(), emailScene());
     settleAlerts(1);
     ASSERT_EQ(alerts.alerts.size(), 1);
-    EXPECT_TRUE(alerts.alerts[0].text.contains("Deepgram")) << alerts.alerts[0].text.toStdString();
+    EXPECT_TRUE(alerts.alerts[0].informativeText.contains("Deepgram"))
+        << alerts.alerts[0].informativeText.toStdString();
     EXPECT_EQ(speech.requestCount(), 0);
 }
 
-// A store that could not be opened stops every run at once, before anything else.
+// A store that could not be opened stops every run at once, before anything else, also a run that
+// begins before the store's thread has found out.
 class UnavailableStoreTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
@@ -530,24 +552,11 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
         return nullptr;
     };
     m_pipeline = std::make_unique<ProcessingPipeline>(appState, dependencies(openStore));
-    EXPECT_EQ(m_pipeline->historyManager(), nullptr);
-    EXPECT_EQ(bool(m_pipeline->initError()), openingFails);
-    QString expectedText = QStringLiteral("History manager not initialized");
-    if (openingFails) {
-        try {
-            std::rethrow_exception(m_pipeline->initError());
-        } catch (const std::exception& error) {
-            expectedText = QString::fromUtf8(error.what());
-        }
-        ASSERT_EQ(log.lines.size(), 1);
-        EXPECT_TRUE(log.lines[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
-        EXPECT_TRUE(log.lines[0].contains(expectedText)) << log.lines[0].toStdString();
-    } else {
-        EXPECT_TRUE(log.lines.isEmpty());
-    }
-    const QStringList linesAtConstruction = log.lines;
+    QList<bool> flags;
+    QObject::connect(&appState, &AppState::isProcessingChanged, [&] { flags.append(appState.isProcessing()); });
     // The dictation control has set the flag before it calls the pipeline.
     appState.setIsProcessing(true);
+    flags.clear();
     const QUrl first = recording(QStringLiteral("first.m4a"));
     const QUrl second = recording(QStringLiteral("second.m4a"));
 
@@ -555,15 +564,49 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
     dictate(second, rawScene());
     settleAlerts(2);
 
+    EXPECT_EQ(m_pipeline->historyManager(), nullptr);
+    EXPECT_EQ(bool(m_pipeline->initError()), openingFails);
+    QString expectedText = QStringLiteral("History manager not initialized");
+    if (openingFails) {
+        try {
+            std::rethrow_exception(m_pipeline->initError());
+        } catch (const std::filesystem::filesystem_error& error) {
+            expectedText = QString::fromUtf8(error.what());
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "opening failed with another error: " << error.what();
+        }
+        ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
+        EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+        EXPECT_TRUE(log.lines()[0].contains(expectedText)) << log.lines()[0].toStdString();
+    } else {
+        EXPECT_TRUE(log.lines().isEmpty());
+    }
     EXPECT_EQ(alerts.alerts, QList<Alert>({{processingError, expectedText}, {processingError, expectedText}}));
-    EXPECT_EQ(log.lines, linesAtConstruction);
-    EXPECT_TRUE(appState.isProcessing());
+    EXPECT_TRUE(flags.isEmpty()) << "the runs touched the processing flag";
     EXPECT_TRUE(QFile::exists(first.toLocalFile()));
     EXPECT_TRUE(QFile::exists(second.toLocalFile()));
     EXPECT_EQ(speech.requestCount(), 0);
     EXPECT_EQ(llm.requestCount(), 0);
     EXPECT_TRUE(pasteboard.writes.isEmpty());
     EXPECT_EQ(appState.todayInputCount(), 0);
+}
+
+TEST_F(ProcessingPipelineTest, AStoreThatFailsToOpenIsLoggedOnceWithoutADictation)
+{
+    QFile blocker(m_dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_pipeline = std::make_unique<ProcessingPipeline>(
+        appState, dependencies([&] {
+            return std::make_unique<HistoryManager>(clock, log, m_dir.filePath(QStringLiteral("file/Sondrel")));
+        }));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.lines().isEmpty(); }, 5000));
+    QTest::qWait(20);
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+    EXPECT_TRUE(m_pipeline->initError());
+    EXPECT_EQ(m_pipeline->historyManager(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, UnavailableStoreTest, ::testing::Bool(),
@@ -674,4 +717,36 @@ TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWith
     EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// A service may answer with a runaway text. Each log line keeps the first 4 KB of it and says how
+// much it left out, while the text itself is pasted, recorded and shown whole.
+TEST_F(ProcessingPipelineTest, LongServiceTextsAreLoggedShortButPastedAndShownWhole)
+{
+    const QString transcript = QString(5000, u'é');
+    const QString rewrite = QString(6000, u'a');
+    speech.setReply(FakeDeepgramServer::transcriptReply(transcript));
+    llm.setReply(FakeOpenRouterServer::completionReply(rewrite));
+    dictate(recording(), emailScene());
+
+    llm.setReply(replyWith(500, "{\"error\":{\"message\":\"" + rewrite.toUtf8() + "\"}}"));
+    dictate(recording(), emailScene());
+    settleAlerts(1);
+
+    EXPECT_EQ(pastedTexts(), QStringList({rewrite}));
+    ASSERT_EQ(records().size(), 1);
+    EXPECT_EQ(records().first().rawTranscription, transcript);
+    ASSERT_EQ(alerts.alerts.size(), 1);
+    EXPECT_EQ(alerts.alerts[0].informativeText, "API error: " + rewrite);
+
+    const QStringList lines = pipelineLines();
+    EXPECT_TRUE(lines.contains("[Pipeline] STT complete - " + transcript.left(2048) + "… (5904 more bytes not logged)"))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("[Pipeline] LLM complete - " + rewrite.left(4096) + "… (1904 more bytes not logged)"));
+    const auto error = std::find_if(lines.begin(), lines.end(),
+                                    [](const QString& line) { return line.startsWith("[Pipeline] ❌ Error: "); });
+    ASSERT_NE(error, lines.end());
+    EXPECT_TRUE(error->endsWith(rewrite.left(100) + "… (1925 more bytes not logged)")) << error->toStdString();
+    for (const QString& line : log.lines())
+        EXPECT_LT(line.toUtf8().size(), 4096 + 100) << line.left(200).toStdString();
 }

@@ -137,19 +137,28 @@ TEST(SceneTest, DecodingAcceptsMissingOrNullOptionalsAndRequiresTheRest)
     EXPECT_ANY_THROW(Scene::fromJson(badId));
 }
 
-TEST(SceneTest, ListDecodingRejectsEmptyOrPartlyInvalidDocuments)
+TEST(SceneTest, ListDecodingReadsEachSceneOnItsOwn)
 {
     const QList<Scene> scenes = Scene::defaultScenes();
-    const auto decoded = Scene::decodeList(Scene::encodeList(scenes));
-    ASSERT_TRUE(decoded.has_value());
-    ASSERT_EQ(decoded->size(), 6);
-    EXPECT_EQ(decoded->at(3).prompt, scenes.at(3).prompt);
-    EXPECT_EQ(decoded->at(3).id(), scenes.at(3).id());
+    const Scene::DecodedList decoded = Scene::decodeList(Scene::encodeList(scenes));
+    ASSERT_EQ(decoded.scenes.size(), 6);
+    EXPECT_TRUE(decoded.skipped.isEmpty());
+    EXPECT_EQ(decoded.scenes.at(3).prompt, scenes.at(3).prompt);
+    EXPECT_EQ(decoded.scenes.at(3).id(), scenes.at(3).id());
 
-    EXPECT_FALSE(Scene::decodeList("[]"));
-    EXPECT_FALSE(Scene::decodeList("{}"));
-    EXPECT_FALSE(Scene::decodeList("not json"));
-    json oneBroken = json::parse(Scene::encodeList(scenes).toStdString());
-    oneBroken[2].erase("icon");
-    EXPECT_FALSE(Scene::decodeList(QByteArray::fromStdString(oneBroken.dump())));
+    EXPECT_TRUE(Scene::decodeList("[]").scenes.isEmpty());
+    EXPECT_ANY_THROW(Scene::decodeList("{}"));
+    EXPECT_ANY_THROW(Scene::decodeList("not json"));
+
+    json partlyBroken = json::parse(Scene::encodeList(scenes).toStdString());
+    partlyBroken[2].erase("icon");
+    partlyBroken[4] = "not a scene";
+    const Scene::DecodedList partly = Scene::decodeList(QByteArray::fromStdString(partlyBroken.dump()));
+    EXPECT_EQ(partly.scenes, QList<Scene>({scenes[0], scenes[1], scenes[3], scenes[5]}));
+    ASSERT_EQ(partly.skipped.size(), 2);
+    EXPECT_EQ(partly.skipped[0].index, 2);
+    EXPECT_TRUE(partly.skipped[0].reason.contains("icon")) << partly.skipped[0].reason.toStdString();
+    EXPECT_EQ(json::parse(partly.skipped[0].json.toStdString()), partlyBroken[2]);
+    EXPECT_EQ(partly.skipped[1].index, 4);
+    EXPECT_EQ(partly.skipped[1].json, "\"not a scene\"");
 }

@@ -56,13 +56,13 @@ TEST_P(TextInsertionServiceAppStoreDictationTest, LeavesTheWholeTextOnThePastebo
     EXPECT_EQ(prompt.shown[0].text, dictation.text);
     EXPECT_FALSE(prompt.shown[0].onDismiss) << "the inserter does not follow the prompt's dismissal";
     const QString length = QString::number(dictation.length);
-    EXPECT_EQ(log.lines, (QStringList{
-                             tag + "insertText called with text length: " + length,
-                             tag + "Text content: " + dictation.text,
-                             tag + "Clipboard operation success: true",
-                             tag + "Text copied to clipboard (length: " + length + "): " + dictation.excerpt + "...",
-                             tag + "Verified clipboard content: " + dictation.excerpt + "...",
-                         }));
+    EXPECT_EQ(log.lines(), (QStringList{
+                               tag + "insertText called with text length: " + length,
+                               tag + "Text content: " + dictation.text,
+                               tag + "Clipboard operation success: true",
+                               tag + "Text copied to clipboard (length: " + length + "): " + dictation.excerpt + "...",
+                               tag + "Verified clipboard content: " + dictation.excerpt + "...",
+                           }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,11 +89,11 @@ TEST_F(TextInsertionServiceAppStoreTest, AnEmptyDictationLeavesThePasteboardAlon
     EXPECT_EQ(pasteboard.string(), "the user's own text");
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.shown[0].text, "No speech detected. Try speaking louder or longer.");
-    EXPECT_EQ(log.lines, (QStringList{
-                             tag + "insertText called with text length: 0",
-                             tag + "Text content: ",
-                             tag + "WARNING: Empty text!",
-                         }));
+    EXPECT_EQ(log.lines(), (QStringList{
+                               tag + "insertText called with text length: 0",
+                               tag + "Text content: ",
+                               tag + "WARNING: Empty text!",
+                           }));
 }
 
 TEST_F(TextInsertionServiceAppStoreTest, AFailedPasteboardWriteIsLoggedAndThePromptStillShows)
@@ -106,11 +106,11 @@ TEST_F(TextInsertionServiceAppStoreTest, AFailedPasteboardWriteIsLoggedAndThePro
     ASSERT_EQ(prompt.shown.size(), 1);
     EXPECT_EQ(prompt.shown[0].text, "dictated");
     // What the pasteboard holds instead is not taken for the dictated text.
-    EXPECT_EQ(log.lines.mid(2), (QStringList{
-                                    tag + "Clipboard operation success: false",
-                                    tag + "Text copied to clipboard (length: 8): dictated...",
-                                    tag + "ERROR: Failed to verify clipboard content!",
-                                }));
+    EXPECT_EQ(log.lines().mid(2), (QStringList{
+                                      tag + "Clipboard operation success: false",
+                                      tag + "Text copied to clipboard (length: 8): dictated...",
+                                      tag + "ERROR: Failed to verify clipboard content!",
+                                  }));
 }
 
 TEST_F(TextInsertionServiceAppStoreTest, AnEmptyPasteboardAfterAFailedWriteFailsTheCheckToo)
@@ -118,7 +118,7 @@ TEST_F(TextInsertionServiceAppStoreTest, AnEmptyPasteboardAfterAFailedWriteFails
     pasteboard.refuseWrites = true;
     service.insertText("dictated");
 
-    EXPECT_EQ(log.lines.last(), tag + "ERROR: Failed to verify clipboard content!");
+    EXPECT_EQ(log.lines().last(), tag + "ERROR: Failed to verify clipboard content!");
     EXPECT_EQ(prompt.shown.size(), 1);
 }
 
@@ -140,7 +140,7 @@ TEST_P(TextInsertionServiceAppStoreNotificationTest, PostsReadyToPasteWithTheSta
     EXPECT_EQ(notifications.added[0].title, "Ready to Paste");
     EXPECT_EQ(notifications.added[0].body, GetParam().body);
     EXPECT_TRUE(notifications.added[0].playsDefaultSound);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -157,8 +157,8 @@ TEST_F(TextInsertionServiceAppStoreTest, AFailedNotificationIsOnlyLogged)
     runTask(service.showNotificationFallback("dictated"));
 
     EXPECT_TRUE(notifications.added.isEmpty());
-    EXPECT_EQ(log.lines, QStringList{"[TextInsertion] Notification error: org.freedesktop.DBus.Error.ServiceUnknown: "
-                                     "no notification server"});
+    EXPECT_EQ(log.lines(), QStringList{"[TextInsertion] Notification error: org.freedesktop.DBus.Error.ServiceUnknown: "
+                                       "no notification server"});
 }
 
 // The answer to the permission request, and the line it leaves in the log.
@@ -179,7 +179,7 @@ TEST_P(TextInsertionServiceAppStorePermissionTest, LogsTheAnswer)
     runTask(service.requestNotificationPermission());
 
     EXPECT_EQ(notifications.authorizationRequests, 1);
-    EXPECT_EQ(log.lines, GetParam().lines);
+    EXPECT_EQ(log.lines(), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -204,5 +204,5 @@ TEST_F(TextInsertionServiceAppStoreTest, AnAnswerThatComesAfterTheServiceWentIsD
     delete late;
 
     QTest::qWait(150);
-    EXPECT_TRUE(lateLog.lines.isEmpty());
+    EXPECT_TRUE(lateLog.lines().isEmpty());
 }

@@ -137,6 +137,90 @@ TEST_F(TextInsertionServiceTest, OverlappingPastesNeverRestoreADictatedText)
         EXPECT_EQ(write.contents, FakePasteboard::plainText("user's text"));
 }
 
+struct OverlapCase {
+    const char* name;
+    // When the second paste is asked for, after the first.
+    std::chrono::milliseconds gap;
+};
+
+class OverlappingPastesTest : public TextInsertionServiceTest, public ::testing::WithParamInterface<OverlapCase> {
+protected:
+    // What the pasteboard held as each paste key went down and came up.
+    QStringList pastedAtEachKey() const { return m_pasted; }
+
+    void SetUp() override
+    {
+        keys.onEvent = [this](const Event&) { m_pasted.append(pasteboard.string().value_or("(nothing)")); };
+    }
+
+private:
+    QStringList m_pasted;
+};
+
+TEST_P(OverlappingPastesTest, RunOneAfterAnotherInTheOrderAskedAndEndWithTheUsersText)
+{
+    pasteboard.held = FakePasteboard::plainText("user's text");
+    QCoro::Task<> first = service.insertText("first");
+    if (GetParam().gap > 0ms)
+        QTest::qWait(int(GetParam().gap.count()));
+    QCoro::Task<> second = service.insertText("second");
+    QCoro::Task<> third = service.insertText("third");
+    QCoro::waitFor(first);
+    QCoro::waitFor(second);
+    QCoro::waitFor(third);
+
+    EXPECT_EQ(pastedAtEachKey(), QStringList({"first", "first", "second", "second", "third", "third"}));
+    ASSERT_EQ(keys.events.size(), 6);
+    ASSERT_GE(pasteboard.writes.size(), 3);
+    for (int paste = 1; paste < 3; ++paste) {
+        // Each paste still waits its full time between its own write and its key.
+        EXPECT_GE(between(pasteboard.writes[paste].at, keys.events[2 * paste].at), 49ms);
+        EXPECT_LE(keys.events[2 * paste - 1].at, pasteboard.writes[paste].at) << "written before the last key-up";
+    }
+    waitForRestore();
+    EXPECT_EQ(pasteboard.string(), "user's text");
+    EXPECT_EQ(pasteboard.writes.size(), 4) << "one restoration, after the last paste";
+}
+
+// Asked at once, while the first waits to paste, and while its key is down.
+INSTANTIATE_TEST_SUITE_P(Gaps, OverlappingPastesTest,
+                         ::testing::Values(OverlapCase{"AtOnce", 0ms}, OverlapCase{"BeforeTheKey", 20ms},
+                                           OverlapCase{"WhileTheKeyIsDown", 55ms}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CopiedMeanwhileCase {
+    const char* name;
+    // When the user copies, after the first paste was asked for.
+    std::chrono::milliseconds copiedAfter;
+    // Whether a second paste follows, 150 ms after the first.
+    bool secondPaste;
+};
+
+class CopiedMeanwhileTest : public TextInsertionServiceTest,
+                            public ::testing::WithParamInterface<CopiedMeanwhileCase> {};
+
+TEST_P(CopiedMeanwhileTest, WhatTheUserCopiedAfterThePasteIsKept)
+{
+    pasteboard.held = image;
+    QCoro::Task<> first = service.insertText("first");
+    QTest::qWait(int(GetParam().copiedAfter.count()));
+    pasteboard.copyElsewhere(richText);
+    if (GetParam().secondPaste) {
+        QTest::qWait(int(150 - GetParam().copiedAfter.count()));
+        insert("second");
+    }
+    QCoro::waitFor(first);
+    waitForRestore();
+
+    EXPECT_EQ(pasteboard.held, richText) << "the restoration overwrote the user's copy";
+    EXPECT_EQ(pasteboard.writes.size(), GetParam().secondPaste ? 3 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, CopiedMeanwhileTest,
+                         ::testing::Values(CopiedMeanwhileCase{"BeforeTheRestoration", 200ms, false},
+                                           CopiedMeanwhileCase{"BetweenTwoPastes", 100ms, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TextInsertionServiceTest, WaitsLeaveTheEventLoopRunning)
 {
     int ticks = 0;
@@ -179,6 +263,19 @@ TEST_F(TextInsertionServiceTest, ServiceGoneBeforeThePastePostsNothing)
     owned.reset();
     QTest::qWait(150);
     EXPECT_TRUE(keys.events.isEmpty());
+}
+
+TEST_F(TextInsertionServiceTest, ServiceGoneWhilePastesWaitForTheirTurnEndsThemAll)
+{
+    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility);
+    QCoro::Task<> first = owned->insertText("first");
+    QCoro::Task<> second = owned->insertText("second");
+    QCoro::Task<> third = owned->insertText("third");
+    QTest::qWait(20);
+    owned.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isReady() && second.isReady() && third.isReady(); }, 1000));
+    EXPECT_TRUE(keys.events.isEmpty());
+    EXPECT_EQ(pasteboard.writes.size(), 1);
 }
 
 TEST_F(TextInsertionServiceTest, TypesOneUserPerceivedCharacterAtATime)

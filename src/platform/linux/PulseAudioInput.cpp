@@ -8,23 +8,97 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
-// One recording stream and the thread that reads it. The thread owns a share of it, so that stop()
-// never waits for a read: a read blocks until the source delivers, which a stalled source never does.
+// One recording stream and the thread that opens and reads it. The thread owns a share of it, so that
+// stop() never waits for a read: a read blocks until the source delivers, which a stalled source never
+// does.
 struct PulseAudioInput::Capture {
-    pulse::SimplePtr stream;
+    enum class State { opening, running, failed, ended };
+
+    // Set before the thread starts.
+    QByteArray server;
+    QByteArray sourceName;
+    pa_sample_spec spec{};
+    std::optional<pa_channel_map> channelMap;
+    pa_buffer_attr attributes{};
     int channels = 0;
     int frames = 0;
+
     std::atomic<bool> stopping = false;
     // The tap is called and cleared under the lock: once stop() has cleared it, no buffer is delivered.
     std::mutex tapLock;
     Tap tap;
 
-    void run()
+    std::mutex stateLock;
+    std::condition_variable stateChanged;
+    State state = State::opening;
+    std::string failure;
+
+    void run() noexcept
     {
+        try {
+            openAndRead();
+        } catch (...) {
+            // An exception leaving the thread would end the program; the capture just ends here.
+        }
+        setState(State::ended);
+    }
+
+    void setState(State next, std::string why = {})
+    {
+        {
+            const std::lock_guard lock(stateLock);
+            state = next;
+            if (!why.empty())
+                failure = std::move(why);
+        }
+        stateChanged.notify_all();
+    }
+
+    // Waits up to `timeout` for the stream to open or fail, and returns the state then.
+    State waitUntilOpened(std::chrono::milliseconds timeout)
+    {
+        std::unique_lock lock(stateLock);
+        stateChanged.wait_for(lock, timeout, [this] { return state != State::opening; });
+        return state;
+    }
+
+    bool waitUntilEnded(std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock lock(stateLock);
+        return stateChanged.wait_until(lock, deadline, [this] { return state == State::ended; });
+    }
+
+    std::string failureText()
+    {
+        const std::lock_guard lock(stateLock);
+        return failure.empty() ? std::string("Could not record from the audio server") : failure;
+    }
+
+    void end()
+    {
+        stopping = true;
+        const std::lock_guard lock(tapLock);
+        tap = nullptr;
+    }
+
+    void openAndRead()
+    {
+        int error = 0;
+        pulse::SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel", PA_STREAM_RECORD,
+                                       sourceName.isEmpty() ? nullptr : sourceName.constData(), "Dictation", &spec,
+                                       channelMap ? &*channelMap : nullptr, &attributes, &error));
+        if (!stream) {
+            setState(State::failed, std::string("Could not record from the audio server: ") + pa_strerror(error));
+            return;
+        }
+        setState(State::running);
+
         const auto frameCount = static_cast<std::size_t>(frames);
         const auto channelCount = static_cast<std::size_t>(channels);
         std::vector<float> interleaved(frameCount * channelCount);
@@ -34,7 +108,6 @@ struct PulseAudioInput::Capture {
             pointers.push_back(channel.data());
 
         while (!stopping) {
-            int error = 0;
             if (pa_simple_read(stream.get(), interleaved.data(), interleaved.size() * sizeof(float), &error) < 0)
                 return;
             for (std::size_t frame = 0; frame < frameCount; ++frame) {
@@ -56,6 +129,13 @@ PulseAudioInput::PulseAudioInput(QByteArray server) : m_server(std::move(server)
 PulseAudioInput::~PulseAudioInput()
 {
     stop();
+    const auto deadline = std::chrono::steady_clock::now() + endTimeout;
+    for (CaptureThread& ending : m_ending) {
+        if (ending.capture->waitUntilEnded(deadline))
+            ending.thread.join();
+        else
+            ending.thread.detach();
+    }
 }
 
 AudioFormat PulseAudioInput::format()
@@ -77,37 +157,54 @@ void PulseAudioInput::start(const AudioFormat& format, int framesPerBuffer, Tap 
         throw AudioError("Unsupported audio format: " + std::to_string(format.sampleRate) + " Hz, " +
                          std::to_string(format.channelCount) + " channels");
 
-    // Small fragments: the first buffer arrives one buffer's duration after the start.
-    const pa_buffer_attr attributes{.maxlength = std::uint32_t(-1),
-                                    .tlength = std::uint32_t(-1),
-                                    .prebuf = std::uint32_t(-1),
-                                    .minreq = std::uint32_t(-1),
-                                    .fragsize = std::uint32_t(pa_frame_size(&spec) * std::size_t(framesPerBuffer))};
-    // The source's own channel order, so that the server does not remix.
-    const pa_channel_map* channelMap =
-        m_channelMap && m_channelMap->channels == spec.channels ? &*m_channelMap : nullptr;
-    int error = 0;
-    pulse::SimplePtr stream(pa_simple_new(m_server.isEmpty() ? nullptr : m_server.constData(), "Sondrel", PA_STREAM_RECORD,
-                                   m_sourceName.isEmpty() ? nullptr : m_sourceName.constData(), "Dictation", &spec,
-                                   channelMap, &attributes, &error));
-    if (!stream)
-        throw AudioError(std::string("Could not record from the audio server: ") + pa_strerror(error));
-
     auto capture = std::make_shared<Capture>();
-    capture->stream = std::move(stream);
+    capture->server = m_server;
+    capture->sourceName = m_sourceName;
+    capture->spec = spec;
+    // The source's own channel order, so that the server does not remix.
+    if (m_channelMap && m_channelMap->channels == spec.channels)
+        capture->channelMap = m_channelMap;
+    // Small fragments: the first buffer arrives one buffer's duration after the start.
+    capture->attributes = {.maxlength = std::uint32_t(-1),
+                           .tlength = std::uint32_t(-1),
+                           .prebuf = std::uint32_t(-1),
+                           .minreq = std::uint32_t(-1),
+                           .fragsize = std::uint32_t(pa_frame_size(&spec) * std::size_t(framesPerBuffer))};
     capture->channels = format.channelCount;
     capture->frames = framesPerBuffer;
     capture->tap = std::move(tap);
-    std::thread([capture] { capture->run(); }).detach();
-    m_capture = std::move(capture);
+
+    CaptureThread started{capture, std::thread([capture] { capture->run(); })};
+    const Capture::State state = capture->waitUntilOpened(openTimeout);
+    if (state == Capture::State::running) {
+        m_running = std::move(started);
+        return;
+    }
+    // A thread still opening ends once the server answers; it records nothing then.
+    capture->end();
+    m_ending.push_back(std::move(started));
+    if (state == Capture::State::opening)
+        throw AudioError("The audio server did not open the recording stream within " +
+                         std::to_string(openTimeout.count() / 1000) + " seconds");
+    throw AudioError(capture->failureText());
 }
 
 void PulseAudioInput::stop()
 {
-    const std::shared_ptr<Capture> capture = std::exchange(m_capture, nullptr);
-    if (!capture)
+    joinEnded();
+    if (!m_running)
         return;
-    capture->stopping = true;
-    const std::lock_guard lock(capture->tapLock);
-    capture->tap = nullptr;
+    m_running->capture->end();
+    m_ending.push_back(std::move(*m_running));
+    m_running.reset();
+}
+
+void PulseAudioInput::joinEnded()
+{
+    std::erase_if(m_ending, [](CaptureThread& ending) {
+        if (!ending.capture->waitUntilEnded(std::chrono::steady_clock::now()))
+            return false;
+        ending.thread.join();
+        return true;
+    });
 }

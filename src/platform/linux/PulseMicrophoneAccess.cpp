@@ -1,13 +1,21 @@
 #include "platform/linux/PulseMicrophoneAccess.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/linux/PulseServer.h"
 
-MicrophoneAccess::AuthorizationStatus PulseMicrophoneAccess::authorizationStatus()
+#include <QCoroFuture>
+#include <QThreadPool>
+
+QCoro::Task<MicrophoneAccess::AuthorizationStatus> PulseMicrophoneAccess::authorizationStatus()
 {
-    return pulse::defaultSource(m_server) ? AuthorizationStatus::authorized : AuthorizationStatus::denied;
+    // Takes the server's address, never the object, which may be gone when the answer comes. Named,
+    // not a temporary of the await expression: GCC 12 may destroy those twice.
+    const QFuture<bool> lookup = runInPool(*QThreadPool::globalInstance(),
+                                           [server = m_server] { return pulse::defaultSource(server).has_value(); });
+    co_return co_await lookup ? AuthorizationStatus::authorized : AuthorizationStatus::denied;
 }
 
 QCoro::Task<bool> PulseMicrophoneAccess::requestAccess()
 {
-    co_return authorizationStatus() == AuthorizationStatus::authorized;
+    co_return co_await authorizationStatus() == AuthorizationStatus::authorized;
 }

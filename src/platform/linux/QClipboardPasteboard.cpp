@@ -46,6 +46,16 @@ QStringList typesToKeep(const QStringList& offered)
 
 } // namespace
 
+QClipboardPasteboard::QClipboardPasteboard()
+{
+    // Qt announces this program's own writes at once, and another owner's as soon as the X server
+    // tells it of the new owner.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &m_context, [this](QClipboard::Mode mode) {
+        if (mode == QClipboard::Clipboard)
+            ++m_changeCount;
+    });
+}
+
 std::optional<QString> QClipboardPasteboard::string() const
 {
     const QMimeData* data = clipboardData();

@@ -16,6 +16,7 @@ SyslogSystemLog::~SyslogSystemLog()
 void SyslogSystemLog::write(const QString& line)
 {
     const QByteArray utf8 = line.toUtf8();
+    const QMutexLocker locker(&m_mutex);
     syslog(LOG_INFO, "%s", utf8.constData());
     std::fprintf(stderr, "%s\n", utf8.constData());
 }

@@ -2,7 +2,10 @@
 
 #include "platform/SystemLog.h"
 
-// Writes each line to syslog under the tag "Sondrel" (the journal keeps it) and to standard error.
+#include <QMutex>
+
+// Writes each line to syslog under the tag "Sondrel" (the journal keeps it) and to standard error,
+// one line at a time, so that both hold the lines of all threads in the same order.
 class SyslogSystemLog final : public SystemLog {
 public:
     SyslogSystemLog();
@@ -11,4 +14,7 @@ public:
     SyslogSystemLog& operator=(const SyslogSystemLog&) = delete;
 
     void write(const QString& line) override;
+
+private:
+    QMutex m_mutex;
 };

@@ -7,5 +7,6 @@ QDateTime SystemClock::now() const
 
 QTimeZone SystemClock::timeZone() const
 {
+    const QMutexLocker locker(&m_zoneMutex);
     return QTimeZone::systemTimeZone();
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/XInput2KeyEventMonitor.h"
 
 #include "platform/KeyMonitorList.h"
+#include "platform/linux/SyntheticKeyEvents.h"
 
 // Xlib defines macros (Status, Bool) that Qt's headers must not see.
 // clang-format off
@@ -51,7 +52,16 @@ constexpr int keycodeCount = 256;
 
 } // namespace
 
-struct XInput2KeyEventMonitor::Private {
+struct XInput2KeyEventMonitor::Private final : SyntheticKeyEvents::Listener {
+    explicit Private(SyntheticKeyEvents* sharedEvents)
+        : unsharedEvents(sharedEvents ? nullptr : std::make_unique<SyntheticKeyEvents>()),
+          ownEvents(sharedEvents ? *sharedEvents : *unsharedEvents)
+    {
+    }
+    ~Private() override { ownEvents.removeListener(this); }
+    Private(const Private&) = delete;
+    Private& operator=(const Private&) = delete;
+
     bool updateSelection();
     void readKeyboardMapping();
     void readKeyboardState();
@@ -59,12 +69,19 @@ struct XInput2KeyEventMonitor::Private {
     void handleRawKey(int keycode, bool press);
     quint64 modifierFlags() const;
 
+    bool catchUp() override;
+    bool userHolds(quint8 keycode) const override;
+
+    // Without a record shared with the synthesizer, one that nothing notes in.
+    std::unique_ptr<SyntheticKeyEvents> unsharedEvents;
+    SyntheticKeyEvents& ownEvents;
     XInput2RawEvents events{[this](XEvent& event, const XIRawEvent* raw) {
         handleEvent(event, raw);
     }};
     Display* display = events.display();
 
     std::array<std::optional<KeyMeaning>, keycodeCount> keys;
+    // Every key the user holds, as far as the events seen since listening began tell.
     std::bitset<keycodeCount> pressed;
     bool selected = false;
 
@@ -78,14 +95,17 @@ bool XInput2KeyEventMonitor::Private::updateSelection()
         return true;
 
     // Deselecting hands the events still queued to no monitor: they are dropped rather than reaching
-    // monitors added later.
+    // monitors added later (our own echoes among them are still taken from the record first).
     const bool done = wanted ? events.select({XI_RawKeyPress, XI_RawKeyRelease}) : events.select({});
     if (!done)
         return false;
     selected = wanted;
     if (selected) {
+        ownEvents.setListener(this);
         readKeyboardMapping();
         readKeyboardState();
+    } else {
+        ownEvents.removeListener(this);
     }
     return true;
 }
@@ -111,7 +131,7 @@ void XInput2KeyEventMonitor::Private::readKeyboardState()
     XQueryKeymap(display, state.data());
     pressed.reset();
     for (int keycode = 0; keycode < keycodeCount; ++keycode) {
-        if (keys[keycode] && (static_cast<unsigned char>(state[keycode / 8]) >> (keycode % 8)) & 1)
+        if ((static_cast<unsigned char>(state[keycode / 8]) >> (keycode % 8)) & 1)
             pressed.set(keycode);
     }
 }
@@ -127,13 +147,27 @@ void XInput2KeyEventMonitor::Private::handleEvent(XEvent& event, const XIRawEven
     }
 }
 
+bool XInput2KeyEventMonitor::Private::catchUp()
+{
+    return events.catchUp();
+}
+
+bool XInput2KeyEventMonitor::Private::userHolds(quint8 keycode) const
+{
+    return pressed.test(keycode);
+}
+
 void XInput2KeyEventMonitor::Private::handleRawKey(int keycode, bool press)
 {
-    if (keycode < 0 || keycode >= keycodeCount || !keys[keycode])
+    if (keycode < 0 || keycode >= keycodeCount)
         return;
-    const KeyMeaning meaning = *keys[keycode];
+    if (selected && ownEvents.takeEcho(quint8(keycode), press))
+        return;
     const bool wasPressed = pressed.test(keycode);
     pressed.set(keycode, press);
+    if (!keys[keycode])
+        return;
+    const KeyMeaning meaning = *keys[keycode];
     if (meaning.flag != 0) {
         // The auto-repeat of a modifier key changes no modifier.
         if (press && wasPressed)
@@ -154,7 +188,11 @@ quint64 XInput2KeyEventMonitor::Private::modifierFlags() const
     return flags;
 }
 
-XInput2KeyEventMonitor::XInput2KeyEventMonitor() : d(std::make_unique<Private>())
+XInput2KeyEventMonitor::XInput2KeyEventMonitor(SyntheticKeyEvents& ownEvents) : d(std::make_unique<Private>(&ownEvents))
+{
+}
+
+XInput2KeyEventMonitor::XInput2KeyEventMonitor() : d(std::make_unique<Private>(nullptr))
 {
 }
 

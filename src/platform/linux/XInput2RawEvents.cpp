@@ -85,6 +85,16 @@ bool XInput2RawEvents::select(std::initializer_list<int> eventTypes)
     return true;
 }
 
+bool XInput2RawEvents::catchUp()
+{
+    if (!m_display || m_reading)
+        return false;
+    // The reply comes after every event the server sent before it handled the request.
+    XSync(m_display.get(), False);
+    read();
+    return true;
+}
+
 void XInput2RawEvents::read()
 {
     // Re-entered when a handler changes the selection: the loop already running goes on.

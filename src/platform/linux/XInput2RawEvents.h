@@ -33,6 +33,10 @@ public:
     // none of them reaches a later selection. False when the server refused.
     bool select(std::initializer_list<int> eventTypes);
 
+    // Reads every event the server sent before this call, at once; false when called from within
+    // the handler, where the read under way goes on with the rest.
+    bool catchUp();
+
 private:
     void read();
 

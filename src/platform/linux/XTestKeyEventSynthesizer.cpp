@@ -1,5 +1,6 @@
 #include "platform/linux/XTestKeyEventSynthesizer.h"
 
+#include "platform/linux/SyntheticKeyEvents.h"
 #include "platform/linux/X11Support.h"
 
 #include <QHash>
@@ -48,7 +49,7 @@ bool isLockKey(KeySym keysym)
 
 class XTestKeyEventSynthesizer::Connection {
 public:
-    Connection() : m_display(x11::openDisplay())
+    explicit Connection(SyntheticKeyEvents& ownEvents) : m_display(x11::openDisplay()), m_ownEvents(ownEvents)
     {
         int eventBase = 0;
         int errorBase = 0;
@@ -110,7 +111,9 @@ public:
             fake(control, true);
         fake(v, true);
         m_pasteKey = v;
-        return trap.finish() == Success;
+        const bool sent = trap.finish() == Success;
+        m_ownEvents.settle();
+        return sent;
     }
 
     bool releasePasteKey()
@@ -123,12 +126,17 @@ public:
         fake(v, false);
         if (m_pressedControl)
             fake(m_pressedControl, false);
-        for (const KeyCode key : std::as_const(m_releasedModifiers))
+        bool sent = trap.finish() == Success;
+        m_ownEvents.settle();
+        // A modifier the user let go of meanwhile would stay down for good if pressed again here.
+        for (const KeyCode key : m_ownEvents.heldByUser(m_releasedModifiers))
             fake(key, true);
         m_pasteKey = 0;
         m_pressedControl = 0;
         m_releasedModifiers.clear();
-        return trap.finish() == Success;
+        sent = trap.finish() == Success && sent;
+        m_ownEvents.settle();
+        return sent;
     }
 
     // A character of several code points (a base letter and its accents) is typed code point by
@@ -137,17 +145,21 @@ public:
     {
         x11::ErrorTrap trap(m_display.get());
         const QList<uint> codePoints = character.toUcs4();
-        for (qsizetype i = 0; i < codePoints.size(); ++i) {
+        bool typed = !codePoints.isEmpty();
+        for (qsizetype i = 0; typed && i < codePoints.size(); ++i) {
             const KeyCode key = keyCodeTyping(keysymFor(char32_t(codePoints[i])));
-            if (!key)
-                return false;
+            typed = key != 0;
+            if (!typed)
+                break;
             fake(key, true);
             if (i + 1 < codePoints.size())
                 fake(key, false);
             else
                 m_characterKey = key;
         }
-        return !codePoints.isEmpty() && trap.finish() == Success;
+        typed = trap.finish() == Success && typed;
+        m_ownEvents.settle();
+        return typed;
     }
 
     bool releaseCharacterKey()
@@ -156,11 +168,17 @@ public:
             return false;
         x11::ErrorTrap trap(m_display.get());
         fake(std::exchange(m_characterKey, 0), false);
-        return trap.finish() == Success;
+        const bool sent = trap.finish() == Success;
+        m_ownEvents.settle();
+        return sent;
     }
 
 private:
-    void fake(KeyCode key, bool down) { XTestFakeKeyEvent(m_display.get(), key, down ? True : False, CurrentTime); }
+    void fake(KeyCode key, bool down)
+    {
+        m_ownEvents.note(key, down);
+        XTestFakeKeyEvent(m_display.get(), key, down ? True : False, CurrentTime);
+    }
 
     KeyCode keyCodeTyping(KeySym keysym)
     {
@@ -215,6 +233,7 @@ private:
     }
 
     x11::DisplayPtr m_display;
+    SyntheticKeyEvents& m_ownEvents;
     bool m_available = false;
 
     KeyCode m_pasteKey = 0;
@@ -227,7 +246,14 @@ private:
     QHash<KeySym, KeyCode> m_spareMapping;
 };
 
-XTestKeyEventSynthesizer::XTestKeyEventSynthesizer() : m_connection(std::make_unique<Connection>())
+XTestKeyEventSynthesizer::XTestKeyEventSynthesizer(SyntheticKeyEvents& ownEvents)
+    : m_connection(std::make_unique<Connection>(ownEvents))
+{
+}
+
+XTestKeyEventSynthesizer::XTestKeyEventSynthesizer()
+    : m_unsharedEvents(std::make_unique<SyntheticKeyEvents>()),
+      m_connection(std::make_unique<Connection>(*m_unsharedEvents))
 {
 }
 

@@ -29,15 +29,15 @@ public:
 
     // The content of the reply's first choice exactly as received, or `text` itself when the reply
     // holds no choice.
-    virtual QCoro::Task<QString> processWithPrompt(QString text, QString prompt,
-                                                   QString model = APIConfig::Models::gpt4oMini());
+    [[nodiscard]] virtual QCoro::Task<QString> processWithPrompt(QString text, QString prompt,
+                                                                 QString model = APIConfig::Models::gpt4oMini());
 
     // The same request with the reply streamed: each piece of generated text goes to `onChunk` as
     // its line arrives, on the calling thread, and the whole text is returned at the end. A reply
     // other than 200 fails with invalidResponse, its body unread.
-    virtual QCoro::Task<QString> processWithPromptStreaming(QString text, QString prompt, QString model,
-                                                            ChunkHandler onChunk);
-    QCoro::Task<QString> processWithPromptStreaming(QString text, QString prompt, ChunkHandler onChunk)
+    [[nodiscard]] virtual QCoro::Task<QString> processWithPromptStreaming(QString text, QString prompt, QString model,
+                                                                          ChunkHandler onChunk);
+    [[nodiscard]] QCoro::Task<QString> processWithPromptStreaming(QString text, QString prompt, ChunkHandler onChunk)
     {
         return processWithPromptStreaming(std::move(text), std::move(prompt), APIConfig::Models::gpt4oMini(),
                                           std::move(onChunk));
@@ -45,7 +45,7 @@ public:
 
     // The models the service offers, in the order of its reply. The reply's status is not looked at;
     // a body that is not a model list fails to decode.
-    virtual QCoro::Task<QList<OpenRouterModel>> getAvailableModels();
+    [[nodiscard]] virtual QCoro::Task<QList<OpenRouterModel>> getAvailableModels();
 
 private:
     QNetworkRequest authorizedRequest(const QString& endpoint) const;

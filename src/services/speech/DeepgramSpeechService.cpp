@@ -3,6 +3,7 @@
 #include "platform/SystemLog.h"
 #include "platform/Utf8.h"
 #include "services/JsonFields.h"
+#include "services/LogExcerpt.h"
 #include "services/PlatformError.h"
 #include "services/speech/DeepgramRecords.h"
 #include "services/speech/SpeechError.h"
@@ -53,7 +54,7 @@ struct FileContents {
 };
 
 // Reads the whole file on a worker thread, so a long recording does not hold up the caller's thread.
-QCoro::Task<QByteArray> readWholeFile(QUrl url)
+[[nodiscard]] QCoro::Task<QByteArray> readWholeFile(QUrl url)
 {
     const QString path = url.toLocalFile();
     // Named rather than a temporary in the co_await: GCC 12 destroys a lambda temporary's captures
@@ -135,12 +136,12 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
     if (status == 200) {
         const QString transcript =
             firstTranscript(JsonFields::decodeRecord<DeepgramResponse>(reply.body, "DeepgramResponse"));
-        log.write(QStringLiteral("[STT] ✅ Transcription result: ") + transcript);
+        log.write(QStringLiteral("[STT] ✅ Transcription result: ") + LogExcerpt::of(transcript));
         co_return transcript;
     }
 
-    if (const std::optional<QString> text = decodeUtf8(reply.body))
-        log.write(QStringLiteral("[STT] ❌ Error response: ") + *text);
+    if (decodeUtf8(reply.body))
+        log.write(QStringLiteral("[STT] ❌ Error response: ") + LogExcerpt::of(QByteArrayView(reply.body)));
     // Any JSON object decodes, since both of its fields are optional.
     if (const auto error = JsonFields::tryDecodeRecord<DeepgramErrorResponse>(reply.body))
         throw SpeechError::apiError(error->errMsg.value_or(QStringLiteral("Unknown error")));

@@ -34,9 +34,10 @@ public:
 
     // The transcript of the first alternative of the first channel, exactly as received; the empty
     // text when the reply holds none. `language` absent asks for "zh".
-    virtual QCoro::Task<QString> transcribe(QUrl audioURL, QString model, std::optional<QString> language,
-                                            QList<Keyword> keywords = {});
-    QCoro::Task<QString> transcribe(QUrl audioURL, std::optional<QString> language, QList<Keyword> keywords = {})
+    [[nodiscard]] virtual QCoro::Task<QString> transcribe(QUrl audioURL, QString model, std::optional<QString> language,
+                                                          QList<Keyword> keywords = {});
+    [[nodiscard]] QCoro::Task<QString> transcribe(QUrl audioURL, std::optional<QString> language,
+                                                  QList<Keyword> keywords = {})
     {
         return transcribe(std::move(audioURL), APIConfig::Models::nova2(), std::move(language), std::move(keywords));
     }

@@ -2,63 +2,105 @@
 
 #include "services/storage/HistoryDatabase.h"
 
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
-DatabaseWorker::DatabaseWorker(Open open)
+namespace {
+
+// How many threads of destroyed workers are still finishing their jobs.
+struct EndingWorkers {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+// Never destroyed: a thread may still be ending while the program exits.
+EndingWorkers& endingWorkers()
 {
-    // The promise lives on the worker thread, so nothing it touches is gone when the constructor returns.
-    std::promise<void> opened;
-    std::future<void> ready = opened.get_future();
-    m_thread = std::thread([this, open = std::move(open), opened = std::move(opened)]() mutable {
+    static auto* const workers = new EndingWorkers;
+    return *workers;
+}
+
+} // namespace
+
+// What the thread shares with its worker; the thread keeps it after the worker is gone.
+struct DatabaseWorker::Queue {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool stopping = false;
+
+    void run(const Open& open, QPromise<void>& opened)
+    {
         std::unique_ptr<HistoryDatabase> database;
+        std::exception_ptr openError;
         try {
             database = open();
         } catch (...) {
-            opened.set_exception(std::current_exception());
-            return;
+            openError = std::current_exception();
+            opened.setException(openError);
         }
-        opened.set_value();
-        run(*database);
-    });
-    try {
-        ready.get();
-    } catch (...) {
-        m_thread.join();
-        throw;
+        opened.finish();
+
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex);
+                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (jobs.empty())
+                    break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job(database.get(), openError);
+        }
+        database.reset();
     }
+};
+
+DatabaseWorker::DatabaseWorker(Open open) : m_queue(std::make_shared<Queue>())
+{
+    auto opened = std::make_shared<QPromise<void>>();
+    m_opened = opened->future();
+    opened->start();
+    std::thread([queue = m_queue, open = std::move(open), opened] {
+        queue->run(open, *opened);
+        EndingWorkers& ending = endingWorkers();
+        const std::lock_guard lock(ending.mutex);
+        --ending.count;
+        ending.ended.notify_all();
+    }).detach();
 }
 
 DatabaseWorker::~DatabaseWorker()
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        // Counted before the thread may end, which it does only once it is told to stop.
+        EndingWorkers& ending = endingWorkers();
+        const std::lock_guard lock(ending.mutex);
+        ++ending.count;
     }
-    m_wake.notify_one();
-    m_thread.join();
+    {
+        const std::lock_guard lock(m_queue->mutex);
+        m_queue->stopping = true;
+    }
+    m_queue->wake.notify_one();
 }
 
-void DatabaseWorker::post(std::function<void(HistoryDatabase&)> job)
+bool DatabaseWorker::waitForEndedWorkers(std::chrono::milliseconds timeout)
+{
+    EndingWorkers& ending = endingWorkers();
+    std::unique_lock lock(ending.mutex);
+    return ending.ended.wait_for(lock, timeout, [&] { return ending.count == 0; });
+}
+
+void DatabaseWorker::post(Job job)
 {
     {
-        const std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        const std::lock_guard lock(m_queue->mutex);
+        m_queue->jobs.push_back(std::move(job));
     }
-    m_wake.notify_one();
-}
-
-void DatabaseWorker::run(HistoryDatabase& database)
-{
-    for (;;) {
-        std::function<void(HistoryDatabase&)> job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || !m_jobs.empty(); });
-            if (m_jobs.empty())
-                return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
-        }
-        job(database);
-    }
+    m_queue->wake.notify_one();
 }

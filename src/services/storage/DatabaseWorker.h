@@ -1,62 +1,68 @@
 #pragma once
 
+#include "platform/BackgroundWork.h"
+
 #include <QFuture>
 #include <QPromise>
 
-#include <condition_variable>
-#include <deque>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <type_traits>
 
 class HistoryDatabase;
 
 // Runs the jobs of one store object one at a time, in the order they were handed over, on a thread of
-// its own that opens, uses and closes the object's connection.
+// its own that opens, uses and closes the object's connection. Nothing here waits for that thread.
 class DatabaseWorker {
 public:
     using Open = std::function<std::unique_ptr<HistoryDatabase>()>;
 
-    // Opens the database on the new thread and waits for it; throws what opening threw.
+    // Starts the thread, whose first job opens the database, and returns at once.
     explicit DatabaseWorker(Open open);
-    // Runs every job already handed over, so none is lost and every future finishes, then closes the
-    // connection and ends the thread.
+    // Returns at once. The thread still runs every job already handed over, so none is lost and every
+    // future finishes, then closes the connection and ends.
     ~DatabaseWorker();
 
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;
 
-    // Queues `job(database)`; the future carries its result or the exception it threw.
+    // Finishes when the database is open; carries what opening threw.
+    QFuture<void> opened() const { return m_opened; }
+
+    // Queues `job(database)`; the future carries its result or the exception it threw, or what opening
+    // the database threw.
     template <typename Job> auto submit(Job job)
     {
         using Result = std::invoke_result_t<Job&, HistoryDatabase&>;
         auto promise = std::make_shared<QPromise<Result>>();
         QFuture<Result> future = promise->future();
         promise->start();
-        post([promise, job = std::move(job)](HistoryDatabase& database) mutable {
-            try {
-                if constexpr (std::is_void_v<Result>)
-                    job(database);
-                else
-                    promise->addResult(job(database));
-            } catch (...) {
-                promise->setException(std::current_exception());
+        post([promise, job = std::move(job)](HistoryDatabase* database, const std::exception_ptr& openError) mutable {
+            if (!database) {
+                promise->setException(openError);
+                promise->finish();
+                return;
             }
-            promise->finish();
+            auto run = [&] {
+                return job(*database);
+            };
+            fulfil(*promise, run);
         });
         return future;
     }
 
-private:
-    void post(std::function<void(HistoryDatabase&)> job);
-    void run(HistoryDatabase& database);
+    // Waits until the threads of destroyed workers have ended, at most `timeout`; true when none is left.
+    static bool waitForEndedWorkers(std::chrono::milliseconds timeout);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::deque<std::function<void(HistoryDatabase&)>> m_jobs;
-    bool m_stopping = false;
-    std::thread m_thread;
+    struct Queue;
+
+private:
+    using Job = std::function<void(HistoryDatabase* database, const std::exception_ptr& openError)>;
+
+    void post(Job job);
+
+    std::shared_ptr<Queue> m_queue;
+    QFuture<void> m_opened;
 };

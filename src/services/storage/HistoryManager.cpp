@@ -10,7 +10,7 @@
 namespace {
 
 // Takes only the future, never the store: the task may resume after the store is gone.
-template <typename T> QCoro::Task<T> finished(QFuture<T> future)
+template <typename T> [[nodiscard]] QCoro::Task<T> finished(QFuture<T> future)
 {
     if constexpr (std::is_void_v<T>)
         co_await future;
@@ -29,6 +29,16 @@ HistoryManager::HistoryManager(const Clock& clock, SystemLog& log, const QString
 }
 
 HistoryManager::~HistoryManager() = default;
+
+bool HistoryManager::waitForClosedStores(std::chrono::milliseconds timeout)
+{
+    return DatabaseWorker::waitForEndedWorkers(timeout);
+}
+
+QCoro::Task<void> HistoryManager::opened()
+{
+    return finished(m_worker->opened());
+}
 
 QString HistoryManager::defaultDatabaseFolder()
 {

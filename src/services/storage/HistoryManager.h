@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -37,12 +38,15 @@ class SystemLog;
 // that does not fit its record, std::filesystem::filesystem_error when the folder cannot be made,
 // PlatformError (decoding) for an unreadable vocabulary document.
 //
-// Destroying the object waits for the jobs already asked for; their tasks still finish, and nothing
-// resumes into the destroyed object.
+// Nothing waits for the store's thread on the caller's side: the store is opened as the thread's first
+// job, and destroying the object returns at once while the thread still does the jobs already asked
+// for; their tasks still finish, and nothing resumes into the destroyed object.
 class HistoryManager {
 public:
-    // Opens the store synchronously, creating folders, file, tables and indexes as needed. `clock` and
-    // `log` must outlive the object. `localeId` names the locale of the snippet date variables.
+    // Starts opening the store, creating folders, file, tables and indexes as needed, and returns at
+    // once. A failure to open is thrown by opened() and by every operation. `clock` and `log` must
+    // outlive the jobs, which may run after the object is gone (see waitForClosedStores).
+    // `localeId` names the locale of the snippet date variables.
     explicit HistoryManager(const Clock& clock, SystemLog& log, const QString& databaseFolder = defaultDatabaseFolder(),
                             const QString& localeId = SnippetExpander::environmentLocaleId());
     virtual ~HistoryManager();
@@ -53,65 +57,75 @@ public:
     // "Sondrel" in the XDG data folder; empty when the platform names none.
     static QString defaultDatabaseFolder();
 
+    // Waits until every destroyed store has done its remaining jobs and closed its file, at most
+    // `timeout`, and tells whether all have. For the end of the program, once its event loop has
+    // stopped: no dictation is lost, and no job outlives the clock and log it uses.
+    static bool waitForClosedStores(std::chrono::milliseconds timeout);
+
+    // Finishes once the store is open; throws what opening threw: std::filesystem::filesystem_error
+    // when the folder cannot be made, SQLite::Exception when the file cannot be opened or set up.
+    [[nodiscard]] virtual QCoro::Task<void> opened();
+
     // Stores the record and counts the phrases of its processed text, in one transaction. The caller's
     // record keeps its absent id.
-    virtual QCoro::Task<void> saveRecord(const InputRecord& record);
+    [[nodiscard]] virtual QCoro::Task<void> saveRecord(const InputRecord& record);
     // Newest first.
-    virtual QCoro::Task<QList<InputRecord>> getRecords(qint64 limit = 100, qint64 offset = 0);
-    virtual QCoro::Task<QList<InputRecord>> getRecords(const QString& sceneId, qint64 limit = 50);
+    [[nodiscard]] virtual QCoro::Task<QList<InputRecord>> getRecords(qint64 limit = 100, qint64 offset = 0);
+    [[nodiscard]] virtual QCoro::Task<QList<InputRecord>> getRecords(const QString& sceneId, qint64 limit = 50);
     // Records whose raw or processed text contains `query` literally (ASCII letters in any case).
-    virtual QCoro::Task<QList<InputRecord>> searchRecords(const QString& query, qint64 limit = 50);
-    virtual QCoro::Task<void> deleteRecord(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<QList<InputRecord>> searchRecords(const QString& query, qint64 limit = 50);
+    [[nodiscard]] virtual QCoro::Task<void> deleteRecord(qint64 id);
     // Records made since the start of today in the user's time zone.
-    virtual QCoro::Task<qint64> getTodayCount();
+    [[nodiscard]] virtual QCoro::Task<qint64> getTodayCount();
 
     // Most counted first.
-    virtual QCoro::Task<QList<FrequentPhrase>> getFrequentPhrases(qint64 limit = 50);
+    [[nodiscard]] virtual QCoro::Task<QList<FrequentPhrase>> getFrequentPhrases(qint64 limit = 50);
 
     // Adds a term with its synonyms, in one transaction, and returns its id. A term already stored
     // (exact comparison) fails on the UNIQUE constraint.
-    virtual QCoro::Task<qint64> addVocabulary(const QString& term, const std::optional<QString>& category,
-                                              qint64 boost = 2, const QStringList& synonyms = {});
-    virtual QCoro::Task<void> updateVocabulary(const CustomVocabulary& vocabulary);
+    [[nodiscard]] virtual QCoro::Task<qint64> addVocabulary(const QString& term, const std::optional<QString>& category,
+                                                            qint64 boost = 2, const QStringList& synonyms = {});
+    [[nodiscard]] virtual QCoro::Task<void> updateVocabulary(const CustomVocabulary& vocabulary);
     // Newest first.
-    virtual QCoro::Task<QList<CustomVocabulary>> getVocabulary();
+    [[nodiscard]] virtual QCoro::Task<QList<CustomVocabulary>> getVocabulary();
     // Terms without a category are listed under "other".
-    virtual QCoro::Task<QHash<QString, QList<CustomVocabulary>>> getVocabularyByCategory();
+    [[nodiscard]] virtual QCoro::Task<QHash<QString, QList<CustomVocabulary>>> getVocabularyByCategory();
     // Deletes the term with its synonyms.
-    virtual QCoro::Task<void> deleteVocabulary(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<void> deleteVocabulary(qint64 id);
     // Each term in the order added, followed by its synonyms in the order added, all with the term's
     // boost as stored; nothing filtered, merged or clamped.
-    virtual QCoro::Task<QList<VocabularyKeyword>> getAllKeywords();
-    virtual QCoro::Task<void> addSynonym(qint64 vocabularyId, const QString& synonym);
+    [[nodiscard]] virtual QCoro::Task<QList<VocabularyKeyword>> getAllKeywords();
+    [[nodiscard]] virtual QCoro::Task<void> addSynonym(qint64 vocabularyId, const QString& synonym);
     // In the order added.
-    virtual QCoro::Task<QList<VocabularySynonym>> getSynonyms(qint64 vocabularyId);
-    virtual QCoro::Task<void> deleteSynonym(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<QList<VocabularySynonym>> getSynonyms(qint64 vocabularyId);
+    [[nodiscard]] virtual QCoro::Task<void> deleteSynonym(qint64 id);
 
     // The vocabulary as a JSON document (see VocabularyExport).
-    virtual QCoro::Task<QByteArray> exportVocabulary();
+    [[nodiscard]] virtual QCoro::Task<QByteArray> exportVocabulary();
     // Adds the document's terms not stored yet and returns how many it added. An unreadable document
     // stores nothing.
-    virtual QCoro::Task<qint64> importVocabulary(const QByteArray& data);
+    [[nodiscard]] virtual QCoro::Task<qint64> importVocabulary(const QByteArray& data);
 
-    virtual QCoro::Task<UsageStatistics> getStatistics();
+    [[nodiscard]] virtual QCoro::Task<UsageStatistics> getStatistics();
 
     // Returns the new snippet's id. A trigger already stored (exact comparison) fails on the UNIQUE
     // constraint.
-    virtual QCoro::Task<qint64> createSnippet(const QString& trigger, const QString& expansion,
-                                              const std::optional<QString>& category,
-                                              const std::optional<QString>& sceneId);
+    [[nodiscard]] virtual QCoro::Task<qint64> createSnippet(const QString& trigger, const QString& expansion,
+                                                            const std::optional<QString>& category,
+                                                            const std::optional<QString>& sceneId);
     // Writes every field, the use count included, and moves updatedAt to now.
-    virtual QCoro::Task<void> updateSnippet(const Snippet& snippet);
+    [[nodiscard]] virtual QCoro::Task<void> updateSnippet(const Snippet& snippet);
     // Most used first.
-    virtual QCoro::Task<QList<Snippet>> getSnippets();
+    [[nodiscard]] virtual QCoro::Task<QList<Snippet>> getSnippets();
     // With a scene id, that scene's snippets and those of no scene; without, only those of no scene.
-    virtual QCoro::Task<QList<Snippet>> getSnippets(const std::optional<QString>& forScene);
-    virtual QCoro::Task<void> deleteSnippet(qint64 id);
-    virtual QCoro::Task<void> incrementSnippetUseCount(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<QList<Snippet>> getSnippets(const std::optional<QString>& forScene);
+    [[nodiscard]] virtual QCoro::Task<void> deleteSnippet(qint64 id);
+    [[nodiscard]] virtual QCoro::Task<void> incrementSnippetUseCount(qint64 id);
     // Replaces the triggers of the scene's snippets (see getSnippets(forScene)) where they stand as whole
     // words, ignoring case, by their expansions with the date variables filled in, and counts the use of
     // each snippet applied. A count that cannot be written is logged and does not fail the expansion.
-    virtual QCoro::Task<SnippetExpansion> processSnippets(const QString& text, const std::optional<QString>& sceneId);
+    [[nodiscard]] virtual QCoro::Task<SnippetExpansion> processSnippets(const QString& text,
+                                                                        const std::optional<QString>& sceneId);
 
 private:
     std::unique_ptr<DatabaseWorker> m_worker;

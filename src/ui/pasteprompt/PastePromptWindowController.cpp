@@ -34,6 +34,7 @@ public:
     std::optional<Contents> contents() const override { return std::nullopt; }
     bool setString(const QString&) override { return false; }
     void setContents(const Contents&) override {}
+    quint64 changeCount() const override { return 0; }
 };
 
 class NoUrlOpener final : public UrlOpener {

@@ -1,17 +1,21 @@
 #include "services/storage/HistoryManager.h"
 
+#include "EventLoopStallWatch.h"
 #include "RunTask.h"
 #include "StoreFixture.h"
 #include "services/PlatformError.h"
 #include "services/storage/RecordError.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -82,13 +86,19 @@ TEST_F(HistoryManagerTest, StoreErrorsReachTheAwaitingCallerWithTheirType)
     }
 }
 
-TEST_F(HistoryManagerTest, OpeningFailuresAreThrownByTheConstructor)
+// The constructor returns at once; the caller learns of a store that cannot be opened at its first
+// await, whichever operation that is, with the error that opening threw.
+TEST_F(HistoryManagerTest, OpeningFailuresReachTheFirstAwait)
 {
     {
         QFile file(folder());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    EXPECT_THROW(open(), std::filesystem::filesystem_error);
+    std::unique_ptr<HistoryManager> store;
+    ASSERT_NO_THROW(store = open());
+    runTaskExpecting<std::filesystem::filesystem_error>(store->opened());
+    runTaskExpecting<std::filesystem::filesystem_error>(store->getTodayCount());
+    store.reset();
     ASSERT_TRUE(QFile::remove(folder()));
 
     ASSERT_TRUE(QDir().mkpath(folder()));
@@ -97,7 +107,12 @@ TEST_F(HistoryManagerTest, OpeningFailuresAreThrownByTheConstructor)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
-    EXPECT_THROW(open(), SQLite::Exception);
+    ASSERT_NO_THROW(store = open());
+    auto save = store->saveRecord(dictation("never stored"));
+    if (const auto error = runTaskExpecting<SQLite::Exception>(store->opened())) {
+        EXPECT_EQ(error->getErrorCode(), SQLITE_NOTADB);
+    }
+    runTaskExpecting<SQLite::Exception>(std::move(save));
 }
 
 TEST_F(HistoryManagerTest, JobsRunInTheOrderTheyWereAskedFor)
@@ -140,6 +155,66 @@ TEST_F(HistoryManagerTest, DestroyingAStoreFinishesTheJobsAlreadyAskedFor)
     runTask(std::move(pending));
     EXPECT_FALSE(resumedWith.isEmpty());
     EXPECT_EQ(runTask(open()->getStatistics()).totalInputs, 25);
+}
+
+// Another connection holds the file's lock while a store opens: the store waits for it on its own
+// thread, and the caller's event loop runs meanwhile (the lock is let go from one of its timers).
+TEST_F(HistoryManagerTest, OpeningWaitsOnTheStoresThreadNotTheCallers)
+{
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    SQLite::Database holder(databasePath(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    holder.exec("BEGIN EXCLUSIVE");
+    EventLoopStallWatch watch;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { holder.exec("COMMIT"); });
+
+    const auto store = open();
+    EXPECT_EQ(runTask(store->getTodayCount()), 0);
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+}
+
+// A settings page drops its short-lived store right after asking for work, here while another
+// connection holds the file: dropping it returns at once, and the work is still done.
+TEST_F(HistoryManagerTest, DestroyingAStoreReturnsAtOnceAndItsJobsStillFinish)
+{
+    auto store = open();
+    EXPECT_EQ(runTask(store->getTodayCount()), 0);
+    SQLite::Database holder(databasePath(), SQLite::OPEN_READWRITE);
+    holder.exec("BEGIN EXCLUSIVE");
+    std::vector<QCoro::Task<void>> saves;
+    for (int i = 0; i < 10; ++i)
+        saves.push_back(store->saveRecord(dictation(QStringLiteral("saved after the page closed %1").arg(i))));
+    std::thread otherProgram([&] {
+        std::this_thread::sleep_for(EventLoopStallWatch::serviceStall);
+        holder.exec("COMMIT");
+    });
+
+    QElapsedTimer destroying;
+    destroying.start();
+    store.reset();
+    const qint64 destroyMs = destroying.elapsed();
+    otherProgram.join();
+
+    EXPECT_LT(destroyMs, 100);
+    for (QCoro::Task<void>& save : saves)
+        EXPECT_NO_THROW(runTask(std::move(save)));
+    EXPECT_EQ(runTask(open()->getStatistics()).totalInputs, 10);
+}
+
+// The program's end can wait for what its dropped stores still have to do.
+TEST_F(HistoryManagerTest, TheEndOfTheProgramCanWaitForClosedStores)
+{
+    auto store = open();
+    runTask(store->opened());
+    SQLite::Database holder(databasePath(), SQLite::OPEN_READWRITE);
+    holder.exec("BEGIN EXCLUSIVE");
+    auto save = store->saveRecord(dictation("the last dictation"));
+    store.reset();
+
+    EXPECT_FALSE(HistoryManager::waitForClosedStores(std::chrono::milliseconds(200)));
+    holder.exec("COMMIT");
+    EXPECT_TRUE(HistoryManager::waitForClosedStores(std::chrono::seconds(10)));
+    EXPECT_EQ(count("input_records"), 1);
+    runTask(std::move(save));
 }
 
 // Several connections on one file wait for each other's locks instead of failing with "database is

@@ -175,7 +175,7 @@ TEST_F(SnippetExpansionTest, EachAppliedSnippetCountsOnceAndIsListedAsItWasBefor
     EXPECT_EQ(stored[0].updatedAt, before.addSecs(3600));
     EXPECT_EQ(stored[1].id, unused);
     EXPECT_EQ(stored[1].useCount, 0);
-    EXPECT_TRUE(log.lines.isEmpty());
+    EXPECT_TRUE(log.lines().isEmpty());
 }
 
 // Counting a use is bookkeeping: when the count cannot be written, the user's dictation still gets its
@@ -191,7 +191,7 @@ TEST_F(SnippetExpansionTest, AFailedCountIsLoggedAndTheExpansionGoesOn)
     EXPECT_EQ(expansion.result, "Best regards and be right back");
     EXPECT_EQ(triggers(expansion.matched), (QStringList{"sig", "brb"}));
     EXPECT_EQ(
-        log.lines,
+        log.lines(),
         QStringList{QStringLiteral("[HistoryManager] Could not count the use of snippet %1: count refused").arg(sig)});
     EXPECT_EQ(triggers(store().getSnippets()), (QStringList{"brb", "sig"}));
 }

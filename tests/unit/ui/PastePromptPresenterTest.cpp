@@ -160,7 +160,7 @@ TEST_F(PastePromptPresenterTest, CopyPutsTheTextOnThePasteboardAgainAndSaysCopie
 
     card().copy();
     EXPECT_EQ(pasteboard.string(), "dictated");
-    EXPECT_EQ(log.lines, QStringList{"[PastePrompt] Text copied to clipboard"});
+    EXPECT_EQ(log.lines(), QStringList{"[PastePrompt] Text copied to clipboard"});
     EXPECT_TRUE(card().copied());
     EXPECT_EQ(card().copyTitle(), "Copied!");
     EXPECT_EQ(card().copySymbol(), "checkmark");

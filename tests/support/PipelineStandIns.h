@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FakeAccessibility.h"
+#include "FakeAlertPresenter.h"
+#include "FakeKeyEventSynthesizer.h"
+#include "FakePasteboard.h"
+#include "FakeWorkspace.h"
+#include "core/TextInsertionService.h"
+
+// What a pipeline needs besides its store, its keys and its services, as stand-ins: a real text
+// inserter over a fake pasteboard and key synthesizer, "org.kde.kate" as the frontmost application,
+// and alerts that are only noted.
+struct PipelineStandIns {
+    PipelineStandIns() { workspace.frontmost = QStringLiteral("org.kde.kate"); }
+
+    FakePasteboard pasteboard;
+    FakeKeyEventSynthesizer keys;
+    FakeAccessibility accessibility;
+    TextInsertionService inserter{pasteboard, keys, accessibility};
+    FakeWorkspace workspace;
+    FakeAlertPresenter alerts;
+};
