@@ -130,16 +130,19 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
     Q_ASSERT(QThread::currentThread() == thread());
     // A run whose pipeline is destroyed while it waits stops there and touches nothing.
     const QPointer<ProcessingPipeline> self(this);
+    // Counted from here, so that a run that ends does not clear the processing flag of one that has
+    // not set it yet.
+    ++m_runsUnderWay;
     // Once the store is open (or known not to be), this does not wait.
     if (m_historyManager && !co_await learnWhetherTheStoreOpened())
         co_return;
-    if (m_initError) {
-        showError(m_initError);
-        co_return;
-    }
-    if (!m_historyManager) {
-        showError(std::make_exception_ptr(
-            GenericError(QStringLiteral("Sondrel"), -1, QStringLiteral("History manager not initialized"))));
+    if (m_initError || !m_historyManager) {
+        --m_runsUnderWay;
+        showError(m_initError ? m_initError
+                              : std::make_exception_ptr(GenericError(
+                                    QStringLiteral("Sondrel"), -1, QStringLiteral("History manager not initialized"))));
+        // Nothing was done with it: the user still has the recording, as after any failed dictation.
+        keepRecording(audioURL.toLocalFile());
         co_return;
     }
 
@@ -241,7 +244,9 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         log(QStringLiteral("[Pipeline] ❌ Error: ") + LogExcerpt::of(describe(failure).textualForm));
         showError(failure);
     }
-    m_appState.setIsProcessing(false);
+    // Another run still under way keeps the flag.
+    if (--m_runsUnderWay == 0)
+        m_appState.setIsProcessing(false);
     if (failure)
         keepRecording(audioPath);
     else

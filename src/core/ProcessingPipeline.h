@@ -31,8 +31,9 @@ class Workspace;
 //
 // Everything runs on the thread that owns the pipeline (the main thread); only the store's and the
 // services' own work runs elsewhere. Runs may overlap: they interleave at their awaits and share
-// AppState's last texts and its processing flag. The pipeline is meant to live as long as the program:
-// a run that waits for a service when the pipeline is destroyed never ends.
+// AppState's last texts and its processing flag, which the last run under way clears at its end. The
+// pipeline is meant to live as long as the program: a run that waits for a service when the pipeline
+// is destroyed never ends.
 class ProcessingPipeline : public QObject {
     Q_OBJECT
 
@@ -69,8 +70,8 @@ public:
 
     // Runs one dictation of the recording file with the scene. Never throws. The file is removed when
     // the run succeeds and moved to the kept recordings when it fails; when the store is unavailable
-    // (learnt first, waiting for the store to open if it has not yet) the run stops at once and leaves
-    // the file where it is.
+    // (learnt first, waiting for the store to open if it has not yet) the run stops at once, without
+    // touching the processing flag, and keeps the file with the recordings of failed dictations.
     [[nodiscard]] QCoro::Task<> process(QUrl audioURL, Scene scene);
 
     // The store, or nothing once it is known that it could not be opened.
@@ -97,4 +98,5 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<HistoryManager> m_historyManager;
     std::exception_ptr m_initError;
+    int m_runsUnderWay = 0;
 };

@@ -538,7 +538,7 @@ TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTh
 // begins before the store's thread has found out.
 class UnavailableStoreTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
+TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertLeavesTheFlagAloneAndKeepsTheRecording)
 {
     const bool openingFails = GetParam();
     // A file where the store's folder should be made.
@@ -575,16 +575,25 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
         } catch (const std::exception& error) {
             ADD_FAILURE() << "opening failed with another error: " << error.what();
         }
-        ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
-        EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
-        EXPECT_TRUE(log.lines()[0].contains(expectedText)) << log.lines()[0].toStdString();
-    } else {
-        EXPECT_TRUE(log.lines().isEmpty());
     }
+    QStringList lines = log.lines();
+    if (openingFails) {
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+        EXPECT_TRUE(lines[0].contains(expectedText)) << lines[0].toStdString();
+        lines.removeFirst();
+    }
+    const QString keptFirst = QDir(keptFolder()).filePath(QStringLiteral("first.m4a"));
+    const QString keptSecond = QDir(keptFolder()).filePath(QStringLiteral("second.m4a"));
+    EXPECT_EQ(lines, QStringList({"[Pipeline] Recording kept at: " + keptFirst,
+                                  "[Pipeline] Recording kept at: " + keptSecond}));
     EXPECT_EQ(alerts.alerts, QList<Alert>({{processingError, expectedText}, {processingError, expectedText}}));
     EXPECT_TRUE(flags.isEmpty()) << "the runs touched the processing flag";
-    EXPECT_TRUE(QFile::exists(first.toLocalFile()));
-    EXPECT_TRUE(QFile::exists(second.toLocalFile()));
+    // Kept with the recordings of the other failed dictations, not left in the temporary folder.
+    EXPECT_FALSE(QFile::exists(first.toLocalFile()));
+    EXPECT_FALSE(QFile::exists(second.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(keptFirst));
+    EXPECT_TRUE(QFile::exists(keptSecond));
     EXPECT_EQ(speech.requestCount(), 0);
     EXPECT_EQ(llm.requestCount(), 0);
     EXPECT_TRUE(pasteboard.writes.isEmpty());
@@ -663,7 +672,7 @@ TEST_F(ProcessingPipelineTest, ARecordingThatCannotBeMovedStaysWhereItIs)
     EXPECT_EQ(pipelineLines().last(), "[Pipeline] Recording kept at: " + audio.toLocalFile());
 }
 
-TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveAndKeepTheirOwnTexts)
+TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveKeepTheirOwnTextsAndTheLastClearsTheFlag)
 {
     // The first request waits, so the second run overtakes the first at its await.
     speech.enqueueReply([] {
@@ -685,7 +694,8 @@ TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveAndKeepTheirOwnTexts)
     };
     runTask(both());
 
-    EXPECT_EQ(flags, QList<bool>({true, true, false, false}));
+    // The second run ended first: the first was still under way, so the flag stayed until its end.
+    EXPECT_EQ(flags, QList<bool>({true, true, false}));
     const QList<InputRecord> stored = records();
     ASSERT_EQ(stored.size(), 2);
     // Newest first: the fast reply finished first.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/RootView.h"
+
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <functional>
+
+class AppState;
+class QQmlEngine;
+class SystemLog;
+
+// Makes the root view of each of the program's windows over the shared state: one function per
+// window, the only place where that window's view and its model are chosen.
+class ViewFactory {
+public:
+    // What the popover's rows do; each runs once the view's own event has been handled, in
+    // `context`, and not at all once `context` is gone.
+    struct PopoverActions {
+        QObject* context = nullptr;
+        std::function<void()> onSettings;
+        std::function<void()> onHistory;
+        std::function<void()> onQuit;
+    };
+
+    // The engine, the state and the log must outlive the factory and every view it made.
+    ViewFactory(QQmlEngine& engine, AppState& appState, SystemLog& log);
+
+    RootView settingsView();
+    RootView historyView();
+    // `onComplete` runs once the wizard has ended and recorded that it did.
+    RootView onboardingView(std::function<void()> onComplete);
+    RootView popoverView(const PopoverActions& actions);
+    RootView overlayView();
+
+private:
+    // The view at `url` over `model`, given to the view as its "model" property (nothing: no model).
+    RootView make(const QUrl& url, std::unique_ptr<QObject> model, QVariantMap properties = {});
+    // The plain view that a window shows until its own view exists: the window's name.
+    RootView standIn(const QString& title);
+
+    QQmlEngine& m_engine;
+    AppState& m_appState;
+    SystemLog& m_log;
+};
