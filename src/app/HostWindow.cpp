@@ -29,7 +29,7 @@ HostWindow::HostWindow(RootView content, const Style& style) : m_content(std::mo
 HostWindow::~HostWindow()
 {
     // The view goes while its window still exists.
-    m_content = {};
+    m_content.reset();
 }
 
 bool HostWindow::isShown() const

@@ -14,7 +14,7 @@ PopoverWindow::PopoverWindow(ContentMaker makeContent) : m_makeContent(std::move
 
 PopoverWindow::~PopoverWindow()
 {
-    m_content = {};
+    m_content.reset();
 }
 
 bool PopoverWindow::isShown() const

@@ -9,7 +9,7 @@ RecordingOverlayWindow::RecordingOverlayWindow(ContentMaker makeContent) : m_mak
 
 RecordingOverlayWindow::~RecordingOverlayWindow()
 {
-    m_content = {};
+    m_content.reset();
 }
 
 QPoint RecordingOverlayWindow::position(const QRect& available)

@@ -5,10 +5,25 @@
 
 #include <memory>
 
-// A window's root view and the model it shows. The view goes before its model.
+// A window's root view and the model it shows. The view always goes before its model, whose
+// properties its bindings read until they are gone.
 struct RootView {
-    std::unique_ptr<QObject> model;
-    std::unique_ptr<QQuickItem> view;
+    RootView() = default;
+    RootView(RootView&&) noexcept = default;
+    RootView& operator=(RootView&& other) noexcept
+    {
+        reset();
+        model = std::move(other.model);
+        view = std::move(other.view);
+        return *this;
+    }
+    ~RootView() { reset(); }
+
+    void reset()
+    {
+        view.reset();
+        model.reset();
+    }
 
     // Lets both go once the event loop is back, for a view that may still be handling its own event.
     void releaseLater()
@@ -18,4 +33,7 @@ struct RootView {
         if (model)
             model.release()->deleteLater();
     }
+
+    std::unique_ptr<QObject> model;
+    std::unique_ptr<QQuickItem> view;
 };

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
 
@@ -86,11 +87,17 @@ ProcessingPipeline::ProcessingPipeline(AppState& appState, Dependencies dependen
         static_cast<void>(learnWhetherTheStoreOpened());
 }
 
-ProcessingPipeline::~ProcessingPipeline() = default;
+ProcessingPipeline::~ProcessingPipeline()
+{
+    // A run that waits for a service ends now, touching nothing, instead of waiting forever.
+    m_closing = true;
+    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
+        reply->abort();
+}
 
 QCoro::Task<bool> ProcessingPipeline::learnWhetherTheStoreOpened()
 {
-    const QPointer<ProcessingPipeline> self(this);
+    const RunGuard self(this);
     std::exception_ptr failure;
     try {
         // opened() resumes without the store, which may be gone by then.
@@ -129,7 +136,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
 {
     Q_ASSERT(QThread::currentThread() == thread());
     // A run whose pipeline is destroyed while it waits stops there and touches nothing.
-    const QPointer<ProcessingPipeline> self(this);
+    const RunGuard self(this);
     // Counted from here, so that a run that ends does not clear the processing flag of one that has
     // not set it yet.
     ++m_runsUnderWay;

@@ -13,6 +13,7 @@
 #include "services/storage/HistoryManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -727,6 +728,35 @@ TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWith
     EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// The program quits while a dictation waits for the speech service: the run ends with the pipeline,
+// instead of waiting forever, and touches nothing.
+TEST_F(ProcessingPipelineTest, ARunWaitingForAServiceEndsWhenThePipelineGoes)
+{
+    Reply slow = FakeDeepgramServer::transcriptReply(QStringLiteral("never pasted"));
+    slow.delay = std::chrono::seconds(3);
+    speech.setReply(slow);
+    const QUrl audio = recording();
+    bool ended = false;
+    const auto run = [&]() -> QCoro::Task<> {
+        co_await pipeline().process(audio, rawScene());
+        ended = true;
+    };
+    const QCoro::Task<> task = run();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speech.requestCount() == 1; }, 2000));
+    const qsizetype linesBefore = log.lines().size();
+
+    QElapsedTimer clock;
+    clock.start();
+    m_pipeline.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 2000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    settleAlerts(0);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    EXPECT_EQ(log.lines().size(), linesBefore);
+    EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
+    EXPECT_TRUE(pasteboard.writes.isEmpty());
 }
 
 // A service may answer with a runaway text. Each log line keeps the first 4 KB of it and says how
