@@ -22,9 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -83,8 +82,8 @@ protected:
                                      .openRouterBaseURL = llm.baseURL(),
                                      .openStore =
                                          [this] {
-                                             return std::make_unique<HistoryManager>(
-                                                 standIns.clock, standIns.log, m_dir.filePath("data/Sondrel"));
+                                             return std::make_unique<HistoryManager>(standIns.clock, standIns.log,
+                                                                                     m_dir.filePath("data/Sondrel"));
                                          },
                                      .keptRecordingsFolder = m_dir.filePath("kept")});
         }
@@ -267,7 +266,8 @@ TEST_F(AppDelegateTest, WithoutATrayTheMenuOpensInAWindowOfItsOwn)
 {
     standIns.tray.available = false;
     launch();
-    EXPECT_TRUE(sondrelLines(standIns.log).contains("[Sondrel] No system tray on this desktop: the menu opens in a window"));
+    EXPECT_TRUE(
+        sondrelLines(standIns.log).contains("[Sondrel] No system tray on this desktop: the menu opens in a window"));
     HostWindow* menu = delegate().menuWindow();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -300,7 +300,8 @@ TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
     standIns.tray.click();
     QQuickWindow* popover = delegate().popoverWindow()->window();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
-    QTimer::singleShot(0, popover, [&] { click(popover, findItem(delegate().popoverWindow()->rootView(), "quitRow")); });
+    QTimer::singleShot(0, popover,
+                       [&] { click(popover, findItem(delegate().popoverWindow()->rootView(), "quitRow")); });
     QElapsedTimer loop;
     loop.start();
     QTimer failsafe;
@@ -330,7 +331,9 @@ TEST_F(AppDelegateTest, TheEditingKeysWorkInATextFieldOfAWindow)
     QQuickItem* field = findItem(window.rootView(), "field");
     ASSERT_NE(field, nullptr);
     field->forceActiveFocus();
-    const auto text = [&] { return field->property("text").toString(); };
+    const auto text = [&] {
+        return field->property("text").toString();
+    };
     const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
         QTest::keyClick(&window, key, modifiers);
     };
