@@ -5,6 +5,7 @@
 #include "QtPrinters.h"
 #include "RunProgram.h"
 #include "RunTask.h"
+#include "ScreenPixels.h"
 #include "TrayHost.h"
 #include "X11Peer.h"
 #include "X11Probe.h"
@@ -58,35 +59,13 @@ QString screenshotPath(const QString& name)
     return QDir(folder).filePath(name + QStringLiteral(".png"));
 }
 
-// The pixels of the tray icon's place on the screen.
-QImage trayPicture(const QRect& icon)
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0, icon.x(), icon.y(), icon.width(), icon.height()).toImage();
-}
-
 // Saves the corner of the screen around the tray, as it is and four times as large.
 void saveTrayScreenshot(const QRect& icon, const QString& name)
 {
-    const QImage corner = trayPicture(icon.adjusted(-96, -4, 8, 8));
+    const QImage corner = screenPicture(icon.adjusted(-96, -4, 8, 8));
     corner.save(screenshotPath(name));
     corner.scaled(corner.size() * 4, Qt::IgnoreAspectRatio, Qt::FastTransformation)
         .save(screenshotPath(name + QStringLiteral("-zoomed")));
-}
-
-// How many pixels of the picture are close to the colour.
-int pixelsLike(const QImage& picture, const QColor& colour)
-{
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
-                    std::abs(pixel.blue() - colour.blue()) <
-                60)
-                ++count;
-        }
-    }
-    return count;
 }
 
 // The mean loudness of a recording in dB, as ffmpeg measures it; nothing when it cannot.
@@ -246,7 +225,8 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return platform->tray().look() == StatusIcon::permissionLook(true); }, timeoutMs));
     // The microphone's access shows in green until the first dictation.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pixelsLike(trayPicture(*trayIcon()), QColor(52, 199, 89)) > 10; }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return pixelsLike(screenPicture(*trayIcon()), QColor(52, 199, 89)) > 10; }, 3000));
     saveTrayScreenshot(*trayIcon(), QStringLiteral("Tray-idle"));
 
     X11Peer field({"field"});
@@ -262,7 +242,7 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
 
     press(hotkey);
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->audioRecorder()->isRecording(); }, timeoutMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pixelsLike(trayPicture(*trayIcon()), QColor(255, 59, 48)) > 10; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pixelsLike(screenPicture(*trayIcon()), QColor(255, 59, 48)) > 10; }, 3000))
         << "the tray icon does not show the recording";
     saveTrayScreenshot(*trayIcon(), QStringLiteral("Tray-recording"));
     ASSERT_TRUE(delegate->recordingWindow());

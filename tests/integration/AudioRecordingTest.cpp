@@ -18,10 +18,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <cstring>
+#include <gtest/gtest.h>
 
 // Records from the audio server that the test script starts: its default source is a pipe that these
 // tests feed with speech, as a microphone. The files are checked with FFmpeg's own command-line tools.

@@ -1,3 +1,4 @@
+#include "ScreenPixels.h"
 #include "TrayHost.h"
 #include "X11Probe.h"
 
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int timeoutMs = 15000;
+// The tray icon's colour while the microphone can be recorded.
+const QColor statusGreen(52, 199, 89);
 
 std::optional<x11probe::ManagedWindow> windowWhere(const std::function<bool(const x11probe::ManagedWindow&)>& test)
 {
@@ -26,19 +29,6 @@ std::optional<x11probe::ManagedWindow> windowWhere(const std::function<bool(cons
             return window;
     }
     return std::nullopt;
-}
-
-int greenPixels(const QImage& picture)
-{
-    int count = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QColor pixel = picture.pixelColor(x, y);
-            if (pixel.green() > 150 && pixel.red() < 120 && pixel.blue() < 140)
-                ++count;
-        }
-    }
-    return count;
 }
 
 bool clickAt(const QPoint& point)
@@ -76,14 +66,10 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
             if (!now || now->geometry.width() < 16)
                 return false;
             icon = now->geometry;
-            return greenPixels(QGuiApplication::primaryScreen()
-                                   ->grabWindow(0, icon.x(), icon.y(), icon.width(), icon.height())
-                                   .toImage()) > 10;
+            return pixelsLike(screenPicture(icon), statusGreen) > 10;
         },
         timeoutMs);
-    const QImage corner = QGuiApplication::primaryScreen()
-                              ->grabWindow(0, icon.x() - 96, icon.y(), icon.width() + 96, icon.height() + 8)
-                              .toImage();
+    const QImage corner = screenPicture(icon.adjusted(-96, 0, 0, 8));
     QDir().mkpath(QStringLiteral(SONDREL_SCREENSHOT_DIR));
     corner.save(QDir(QStringLiteral(SONDREL_SCREENSHOT_DIR)).filePath(QStringLiteral("Tray-program.png")));
     ASSERT_TRUE(docked) << "no icon in the tray";

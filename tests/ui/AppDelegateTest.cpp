@@ -114,6 +114,21 @@ protected:
 
     static QPoint screenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
 
+    // A window as the user sees it: on screen and active, with its title, size, resizability and
+    // background; its picture goes to the screenshots.
+    static void expectWindow(HostWindow* window, const HostWindow::Style& style, const QString& name)
+    {
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isShown());
+        EXPECT_EQ(window->title(), style.title);
+        EXPECT_EQ(window->size(), style.size);
+        EXPECT_EQ(window->minimumSize() != window->maximumSize(), style.resizable);
+        EXPECT_EQ(window->color(), *style.background);
+        EXPECT_TRUE(isActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        saveScreenshot(window, QStringLiteral("AppWindows-") + name);
+    }
+
     QTemporaryDir m_dir;
     FakeDeepgramServer speech;
     FakeOpenRouterServer llm;
@@ -144,14 +159,9 @@ TEST_F(AppDelegateTest, StartUpRunsInItsOrderAndAFirstLaunchOpensTheOnboarding)
     EXPECT_TRUE(standIns.tray.shown);
     EXPECT_EQ(standIns.tray.look(), TrayIcon::Look({"waveform", Tint::green, "Sondrel"}));
 
-    HostWindow* onboarding = delegate().onboardingWindow();
-    ASSERT_NE(onboarding, nullptr);
-    EXPECT_TRUE(onboarding->isShown());
-    EXPECT_EQ(onboarding->title(), "Welcome to Sondrel");
-    EXPECT_EQ(onboarding->size(), QSize(520, 480));
-    EXPECT_EQ(onboarding->color(), DesignColors::backgroundPrimary());
-    EXPECT_TRUE(isActive(onboarding));
-    saveScreenshot(onboarding, QStringLiteral("AppWindows-onboarding"));
+    expectWindow(delegate().onboardingWindow(),
+                 {"Welcome to Sondrel", {520, 480}, false, DesignColors::backgroundPrimary()},
+                 QStringLiteral("onboarding"));
 }
 
 TEST_F(AppDelegateTest, AfterTheOnboardingNoWindowOpensAtStartUp)
@@ -183,26 +193,13 @@ TEST_F(AppDelegateTest, AWindowOnScreenIsReusedAndAClosedOrMinimisedOneIsReplace
     launch();
     delegate().openSettings();
     const QPointer<HostWindow> settings = delegate().settingsWindow();
-    ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->title(), "Sondrel");
-    EXPECT_EQ(settings->size(), QSize(700, 500));
-    EXPECT_EQ(settings->minimumSize(), settings->maximumSize()) << "not resizable";
-    EXPECT_EQ(settings->color(), QColor(Qt::white));
-    EXPECT_TRUE(isActive(settings));
-    EXPECT_LE((settings->geometry().center() - screenCentre()).manhattanLength(), 2);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(settings));
-    saveScreenshot(settings, QStringLiteral("AppWindows-settings"));
+    expectWindow(settings, {"Sondrel", {700, 500}, false, QColor(Qt::white)}, QStringLiteral("settings"));
+    EXPECT_LE((settings->geometry().center() - screenCentre()).manhattanLength(), 2) << "centred";
 
     delegate().openHistory();
     const QPointer<HostWindow> history = delegate().historyWindow();
-    ASSERT_TRUE(history);
-    EXPECT_EQ(history->title(), "Voice Input History");
-    EXPECT_EQ(history->size(), QSize(600, 400));
-    EXPECT_NE(history->minimumSize(), history->maximumSize()) << "resizable";
-    EXPECT_EQ(history->color(), QGuiApplication::palette().color(QPalette::Window));
-    EXPECT_TRUE(isActive(history));
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(history));
-    saveScreenshot(history, QStringLiteral("AppWindows-history"));
+    expectWindow(history, {"Voice Input History", {600, 400}, true, QGuiApplication::palette().color(QPalette::Window)},
+                 QStringLiteral("history"));
 
     // Open: the same window, in front again.
     delegate().openSettings();
@@ -260,6 +257,13 @@ TEST_F(AppDelegateTest, TheIconOpensThePopoverWhoseRowsCloseItAndOpenTheWindows)
     click(popover->window(), findItem(popover->rootView(), "historyRow"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return delegate().historyWindow() != nullptr; }, 2000));
     EXPECT_FALSE(popover->isShown());
+
+    // Like a menu, it goes when the user turns to another of the program's windows.
+    standIns.tray.click();
+    ASSERT_TRUE(popover->isShown());
+    delegate().settingsWindow()->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->isShown(); }, 3000));
+    EXPECT_FALSE(standIns.mouseMonitor.hasMonitors());
 }
 
 TEST_F(AppDelegateTest, WithoutATrayTheMenuOpensInAWindowOfItsOwn)

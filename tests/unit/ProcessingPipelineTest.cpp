@@ -100,10 +100,13 @@ protected:
     }
 
     // Runs one dictation to its end; `runEnded` turns true the moment the run has returned.
-    void dictate(const QUrl& audio, const Scene& scene)
+    void dictate(const QUrl& audio, const Scene& scene) { runTask(startDictation(audio, scene)); }
+
+    // Starts one dictation and leaves it running; `runEnded` turns true the moment it has returned.
+    [[nodiscard]] QCoro::Task<> startDictation(const QUrl& audio, const Scene& scene)
     {
         runEnded = false;
-        runTask(dictateAndMark(audio, scene));
+        return dictateAndMark(audio, scene);
     }
 
     // Lets the queued alerts show, and then a little more, so that a second one would show too.
@@ -714,16 +717,11 @@ TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveKeepTheirOwnTextsAndTheL
 TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWithoutTouchingIt)
 {
     const QUrl audio = recording();
-    bool ended = false;
-    const auto run = [&]() -> QCoro::Task<> {
-        co_await pipeline().process(audio, rawScene());
-        ended = true;
-    };
     // The run waits for its keywords when the pipeline goes; the store finishes the job first.
-    const QCoro::Task<> task = run();
+    const QCoro::Task<> task = startDictation(audio, rawScene());
     m_pipeline.reset();
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runEnded; }, 2000));
     EXPECT_EQ(speech.requestCount(), 0);
     EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
     settleAlerts(0);
@@ -738,19 +736,14 @@ TEST_F(ProcessingPipelineTest, ARunWaitingForAServiceEndsWhenThePipelineGoes)
     slow.delay = std::chrono::seconds(3);
     speech.setReply(slow);
     const QUrl audio = recording();
-    bool ended = false;
-    const auto run = [&]() -> QCoro::Task<> {
-        co_await pipeline().process(audio, rawScene());
-        ended = true;
-    };
-    const QCoro::Task<> task = run();
+    const QCoro::Task<> task = startDictation(audio, rawScene());
     ASSERT_TRUE(QTest::qWaitFor([&] { return speech.requestCount() == 1; }, 2000));
     const qsizetype linesBefore = log.lines().size();
 
     QElapsedTimer clock;
     clock.start();
     m_pipeline.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runEnded; }, 2000));
     EXPECT_LT(clock.elapsed(), 1000);
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
