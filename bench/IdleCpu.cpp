@@ -1,4 +1,5 @@
 #include "NoLog.h"
+#include "ProcessUsage.h"
 #include "core/NotificationCenter.h"
 #include "platform/linux/QSettingsUserDefaults.h"
 #include "platform/linux/XInput2KeyEventMonitor.h"
@@ -9,29 +10,9 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <ctime>
-#include <sys/resource.h>
 
 // Measures what the hotkey monitor costs while nobody types: the process's CPU time and the number
 // of times it woke up over ten idle seconds of listening. Needs DISPLAY.
-namespace {
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-long wakeups()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_nvcsw + usage.ru_nivcsw;
-}
-
-} // namespace
-
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -53,10 +34,10 @@ int main(int argc, char* argv[])
     // Measured from inside the event loop, once start-up is behind.
     QTimer::singleShot(0, [&] {
         cpuAtStart = cpuSeconds();
-        wakeupsAtStart = wakeups();
+        wakeupsAtStart = contextSwitches();
         QTimer::singleShot(idleMs, [&] {
             std::printf("idle listening for %d s: CPU time %.3f ms, context switches %ld\n", idleMs / 1000,
-                        (cpuSeconds() - cpuAtStart) * 1000, wakeups() - wakeupsAtStart);
+                        (cpuSeconds() - cpuAtStart) * 1000, contextSwitches() - wakeupsAtStart);
             QCoreApplication::quit();
         });
     });

@@ -25,8 +25,9 @@ public:
     virtual std::optional<QString> string() const = 0;
     // Everything the pasteboard holds; nothing when it holds nothing at all.
     virtual std::optional<Contents> contents() const = 0;
-    // Replaces the whole content with the text as plain text.
-    virtual void setString(const QString& text) = 0;
+    // Replaces the whole content with the text as plain text; false when the pasteboard did not take it
+    // (another program kept it, or there is none), and it then holds what it held before.
+    virtual bool setString(const QString& text) = 0;
     // Replaces the whole content with these representations.
     virtual void setContents(const Contents& contents) = 0;
     // Goes up whenever the content changes, whoever changes it, this program included. Noted right

@@ -11,8 +11,16 @@ std::optional<QString> FakePasteboard::string() const
     return std::nullopt;
 }
 
+bool FakePasteboard::setString(const QString& text)
+{
+    setContents(plainText(text));
+    return !refuseWrites;
+}
+
 void FakePasteboard::setContents(const Contents& contents)
 {
+    if (refuseWrites)
+        return;
     held = contents.isEmpty() ? std::nullopt : std::optional(contents);
     writes.append({contents, std::chrono::steady_clock::now()});
     ++m_changeCount;

@@ -9,7 +9,8 @@
 
 // A pasteboard in memory. `held` is what it holds now (the test may put the user's content there
 // before anything writes); `writes` lists every change made through the interface, with its time.
-// copyElsewhere() is another application copying.
+// copyElsewhere() is another application copying. While `refuseWrites` is set, writes change
+// nothing and setString() reports the failure, as when another program keeps the pasteboard.
 class FakePasteboard final : public Pasteboard {
 public:
     struct Write {
@@ -19,7 +20,7 @@ public:
 
     std::optional<QString> string() const override;
     std::optional<Contents> contents() const override { return held; }
-    void setString(const QString& text) override { setContents(plainText(text)); }
+    bool setString(const QString& text) override;
     void setContents(const Contents& contents) override;
     quint64 changeCount() const override { return m_changeCount; }
 
@@ -29,6 +30,7 @@ public:
 
     std::optional<Contents> held;
     QList<Write> writes;
+    bool refuseWrites = false;
 
 private:
     quint64 m_changeCount = 0;

@@ -85,9 +85,15 @@ std::optional<Pasteboard::Contents> QClipboardPasteboard::contents() const
     return contents;
 }
 
-void QClipboardPasteboard::setString(const QString& text)
+bool QClipboardPasteboard::setString(const QString& text)
 {
-    QGuiApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    auto* data = new QMimeData;
+    data->setText(text);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(data, QClipboard::Clipboard);
+    // The clipboard serves its own data only while it holds the selection: when the X server gave the
+    // selection to no one or to another program, it hands out that program's content instead.
+    return clipboard->mimeData(QClipboard::Clipboard) == data;
 }
 
 void QClipboardPasteboard::setContents(const Contents& contents)

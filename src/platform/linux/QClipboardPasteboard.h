@@ -13,7 +13,7 @@ public:
 
     std::optional<QString> string() const override;
     std::optional<Contents> contents() const override;
-    void setString(const QString& text) override;
+    bool setString(const QString& text) override;
     void setContents(const Contents& contents) override;
     quint64 changeCount() const override { return m_changeCount; }
 

@@ -1,7 +1,9 @@
 #include "ui/design/Color.h"
 
+#include "platform/Graphemes.h"
+#include "ui/design/DesignColors.h"
+
 #include <QChar>
-#include <QTextBoundaryFinder>
 
 #include <cstdint>
 #include <limits>
@@ -97,18 +99,6 @@ std::uint64_t scanHex(QStringView text)
     return value;
 }
 
-// Characters as a reader counts them: a letter with its combining marks is one.
-qsizetype perceivedLength(QStringView text)
-{
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
-    qsizetype count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
-}
-
 } // namespace
 
 QColor Color::fromHex(QStringView text)
@@ -119,7 +109,7 @@ QColor Color::fromHex(QStringView text)
     int green = 0;
     int blue = 0;
     int alpha = 255;
-    switch (perceivedLength(digits)) {
+    switch (graphemeCount(digits)) {
     case 3:
         red = int((v >> 8) & 0xF) * 17;
         green = int((v >> 4) & 0xF) * 17;
@@ -140,4 +130,9 @@ QColor Color::fromHex(QStringView text)
         break;
     }
     return QColor::fromRgb(red, green, blue, alpha);
+}
+
+QColor Color::opacity(const QColor& color, double opacity) const
+{
+    return DesignColors::withOpacity(color, opacity);
 }

@@ -20,4 +20,6 @@ public:
 
     // The same conversion for the views: Color.hex("6366f1").
     Q_INVOKABLE QColor hex(const QString& text) const { return fromHex(text); }
+    // The colour with its opacity multiplied by `opacity`: Color.opacity(DesignSystem.Colors.textPrimary, 0.8).
+    Q_INVOKABLE QColor opacity(const QColor& color, double opacity) const;
 };

@@ -6,7 +6,8 @@ import Sondrel
 // and the blending mode is kept for the caller but changes nothing.
 Rectangle {
     enum Material {
-        HudWindow
+        HudWindow,
+        UltraThin
     }
     enum BlendingMode {
         BehindWindow,
@@ -18,9 +19,14 @@ Rectangle {
     readonly property bool isActive: true
     readonly property bool isEmphasized: true
 
-    // The heads-up material is a dark smoke whatever the desktop's appearance.
+    // The heads-up material is a dark smoke whatever the desktop's appearance. The thin material is
+    // the window colour, nearly opaque: without the blur, a thinner one would let what lies behind
+    // show through the text drawn on it.
     color: material === VisualEffectBlur.HudWindow
            ? Qt.rgba(DesignSystem.Colors.backgroundDark.r, DesignSystem.Colors.backgroundDark.g,
                      DesignSystem.Colors.backgroundDark.b, 0.5)
-           : "transparent"
+           : material === VisualEffectBlur.UltraThin
+             ? Qt.rgba(DesignSystem.Colors.backgroundPrimary.r, DesignSystem.Colors.backgroundPrimary.g,
+                       DesignSystem.Colors.backgroundPrimary.b, 0.9)
+             : "transparent"
 }

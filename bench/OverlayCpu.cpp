@@ -1,0 +1,189 @@
+#include "FakeSecretStore.h"
+#include "NoLog.h"
+#include "ProcessUsage.h"
+#include "core/AppState.h"
+#include "core/KeychainService.h"
+#include "platform/linux/QSettingsUserDefaults.h"
+#include "platform/linux/SystemClock.h"
+#include "ui/overlay/RecordingOverlayModel.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(SondrelPlugin)
+
+// What the recording overlay costs the process, drawn by the software renderer in a real window of
+// the test X server: CPU time per second while it shows the bars (with a level every 21 ms, as a
+// 48 kHz microphone gives one), while it shows the dots and spinner, and once the dictation is over
+// and the window hidden. Each phase is measured in several runs; the median is the figure. Needs
+// DISPLAY.
+namespace {
+
+struct Phase {
+    const char* name;
+    std::function<void()> enter;
+    int runs;
+    int runMs;
+};
+
+// Runs each phase's runs one after the other inside the event loop and prints their figures.
+class Measurement {
+public:
+    explicit Measurement(std::vector<Phase> phases) : m_phases(std::move(phases)) {}
+
+    void start()
+    {
+        QTimer::singleShot(0, [this] { enterPhase(0); });
+    }
+
+private:
+    static constexpr int settleMs = 1000;
+
+    void enterPhase(size_t index)
+    {
+        if (index == m_phases.size()) {
+            QCoreApplication::quit();
+            return;
+        }
+        m_phases[index].enter();
+        m_cpuPerSecond.clear();
+        m_switchesPerSecond.clear();
+        // Start-up, the look transition and the first frames are not part of a phase's figure.
+        QTimer::singleShot(settleMs, [this, index] { measure(index); });
+    }
+
+    void measure(size_t index)
+    {
+        const Phase& phase = m_phases[index];
+        const double cpuAtStart = cpuSeconds();
+        const long switchesAtStart = contextSwitches();
+        QTimer::singleShot(phase.runMs, [this, index, cpuAtStart, switchesAtStart] {
+            const Phase& phase = m_phases[index];
+            const double seconds = phase.runMs / 1000.0;
+            m_cpuPerSecond.push_back((cpuSeconds() - cpuAtStart) * 1000 / seconds);
+            m_switchesPerSecond.push_back(double(contextSwitches() - switchesAtStart) / seconds);
+            if (int(m_cpuPerSecond.size()) < phase.runs) {
+                measure(index);
+                return;
+            }
+            report(phase);
+            enterPhase(index + 1);
+        });
+    }
+
+    void report(const Phase& phase)
+    {
+        std::vector<double> sorted = m_cpuPerSecond;
+        std::sort(sorted.begin(), sorted.end());
+        std::vector<double> switches = m_switchesPerSecond;
+        std::sort(switches.begin(), switches.end());
+        std::printf("%-38s CPU %7.2f ms/s (median of %d runs of %d s; runs:", phase.name, sorted[sorted.size() / 2],
+                    phase.runs, phase.runMs / 1000);
+        for (const double run : m_cpuPerSecond)
+            std::printf(" %.2f", run);
+        std::printf("), context switches %.0f/s\n", switches[switches.size() / 2]);
+        std::fflush(stdout);
+    }
+
+    std::vector<Phase> m_phases;
+    std::vector<double> m_cpuPerSecond;
+    std::vector<double> m_switchesPerSecond;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow::setDefaultAlphaBuffer(true);
+    QGuiApplication app(argc, argv);
+    if (QGuiApplication::platformName() != u"xcb") {
+        std::fprintf(stderr, "needs an X server (is DISPLAY set?)\n");
+        return 1;
+    }
+
+    QTemporaryDir dir;
+    QSettingsUserDefaults defaults(dir.filePath(QStringLiteral("Sondrel.json")));
+    FakeSecretStore secrets;
+    NoLog log;
+    KeychainService keychain(secrets, log);
+    SystemClock clock;
+    AppState appState(defaults, keychain, clock, log);
+    RecordingOverlayModel model(appState);
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Sondrel/overlay/RecordingOverlayView.qml")));
+    std::unique_ptr<QObject> view(component.isError() ? nullptr
+                                                      : component.createWithInitialProperties(
+                                                            {{QStringLiteral("model"), QVariant::fromValue(&model)}}));
+    auto* root = qobject_cast<QQuickItem*>(view.get());
+    if (!root) {
+        std::fprintf(stderr, "cannot make the overlay: %s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+
+    // The window as the shell hosts the overlay: frameless, on top, transparent, never focused.
+    QQuickWindow window;
+    window.setFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                    Qt::WindowTransparentForInput);
+    window.setColor(Qt::transparent);
+    window.resize(200, 50);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        window.setPosition(area.center().x() - 100, area.bottom() - 80 - 50);
+    }
+    root->setParentItem(window.contentItem());
+
+    // A level every 21 ms while recording, moving like speech between quiet and loud.
+    QRandomGenerator levels(12);
+    QTimer microphone;
+    microphone.setInterval(21);
+    QObject::connect(&microphone, &QTimer::timeout, [&] {
+        const double syllable = std::abs(std::sin(double(levels.bounded(1000)) / 100));
+        appState.setAudioLevel(float(0.2 + 0.7 * syllable));
+    });
+
+    Measurement measurement({
+        {"idle, overlay never shown", [] {}, 3, 2000},
+        {"recording (bars, a level every 21 ms)",
+         [&] {
+             appState.setIsRecording(true);
+             window.show();
+             microphone.start();
+         },
+         5, 3000},
+        {"processing (dots and spinner)",
+         [&] {
+             microphone.stop();
+             appState.setAudioLevel(0);
+             appState.setIsRecording(false);
+             appState.setIsProcessing(true);
+         },
+         5, 3000},
+        {"idle, overlay built and hidden",
+         [&] {
+             appState.setIsProcessing(false);
+             window.hide();
+         },
+         3, 5000},
+    });
+    measurement.start();
+    const int result = QGuiApplication::exec();
+    std::printf("overlay timer running at the end: %s\n", model.isTicking() ? "yes" : "no");
+    return result;
+}

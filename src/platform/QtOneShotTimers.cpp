@@ -1,0 +1,40 @@
+#include "platform/QtOneShotTimers.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// Owns a QTimer that is a child of the context, so that whichever goes first takes the timer along.
+class QtTimer final : public OneShotTimers::Timer {
+public:
+    explicit QtTimer(QTimer* timer) : m_timer(timer) {}
+    // Stopped at once, deleted later: the timer may be the one whose action is running now.
+    ~QtTimer() override
+    {
+        if (m_timer) {
+            m_timer->stop();
+            m_timer->deleteLater();
+        }
+    }
+
+private:
+    QPointer<QTimer> m_timer;
+};
+
+} // namespace
+
+std::unique_ptr<OneShotTimers::Timer> QtOneShotTimers::start(std::chrono::milliseconds delay, QObject& context,
+                                                             std::function<void()> action)
+{
+    auto* timer = new QTimer(&context);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
+        // The action may destroy the context, and with it this timer and this very function object.
+        const std::function<void()> run = action;
+        timer->deleteLater();
+        run();
+    });
+    timer->start(delay);
+    return std::make_unique<QtTimer>(timer);
+}

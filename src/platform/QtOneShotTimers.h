@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/OneShotTimers.h"
+
+// Qt's timers, on the event loop of the context's thread; the same on every platform.
+class QtOneShotTimers final : public OneShotTimers {
+public:
+    std::unique_ptr<Timer> start(std::chrono::milliseconds delay, QObject& context,
+                                 std::function<void()> action) override;
+};

@@ -1,0 +1,130 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import Sondrel
+
+// The floating capsule of a dictation, centred in its 200 × 50 window: white bars while recording,
+// white dots and a spinner while processing, nothing otherwise. The model decides which look shows
+// and computes every bar and dot; the view only lays them out and runs the look transition.
+Item {
+    id: overlay
+
+    required property RecordingOverlayModel model
+
+    objectName: "recordingOverlay"
+    implicitWidth: 200
+    implicitHeight: 50
+
+    // A look's black capsule. It grows from 95 % while it fades in and shrinks back while it fades out.
+    component Capsule: Rectangle {
+        required property bool shown
+
+        anchors.centerIn: parent
+        radius: height / 2
+        color: Qt.rgba(0, 0, 0, 0.85)
+        opacity: shown ? 1 : 0
+        scale: shown ? 1 : 0.95
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: overlay.model.lookTransition.duration
+                easing: overlay.model.lookTransition.easing
+            }
+        }
+        Behavior on scale {
+            NumberAnimation {
+                duration: overlay.model.lookTransition.duration
+                easing: overlay.model.lookTransition.easing
+            }
+        }
+    }
+
+    Capsule {
+        id: recordingLook
+
+        objectName: "recordingLook"
+        shown: overlay.model.look === RecordingOverlayModel.Recording
+        width: bars.width + 28
+        height: bars.height + 20
+
+        // A bar taller than the row reaches into the capsule's padding and is drawn whole.
+        Row {
+            id: bars
+
+            objectName: "bars"
+            x: 14
+            y: 10
+            height: 20
+            spacing: 2
+
+            Repeater {
+                model: overlay.model.barCount
+
+                Rectangle {
+                    required property int index
+
+                    objectName: "bar"
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.alignWhenCentered: false
+                    width: 2.5
+                    height: overlay.model.barHeights[index]
+                    radius: 1
+                    color: "white"
+                }
+            }
+        }
+    }
+
+    Capsule {
+        id: processingLook
+
+        objectName: "processingLook"
+        shown: overlay.model.look === RecordingOverlayModel.Processing
+        width: processing.width + 28
+        height: processing.height + 20
+
+        // Each entry of the look starts the spinner afresh.
+        onShownChanged: {
+            if (shown)
+                spinner.restart();
+        }
+
+        Row {
+            id: processing
+
+            x: 14
+            y: 10
+            spacing: 10
+
+            Row {
+                objectName: "dots"
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.alignWhenCentered: false
+                spacing: 2.5
+
+                Repeater {
+                    model: overlay.model.dotCount
+
+                    Rectangle {
+                        required property int index
+
+                        objectName: "dot"
+                        width: 3
+                        height: 3
+                        radius: 1.5
+                        color: Qt.rgba(1, 1, 1, overlay.model.dotOpacities[index])
+                    }
+                }
+            }
+
+            SpinnerView {
+                id: spinner
+
+                objectName: "spinner"
+                width: 14
+                height: 14
+            }
+        }
+    }
+}
