@@ -7,6 +7,8 @@
 #include "platform/Utf8.h"
 
 #include <QCoroFuture>
+#include <QFuture>
+#include <QPromise>
 #include <QThreadPool>
 
 #include <array>
@@ -73,6 +75,20 @@ struct KeychainService::Known {
     };
 
     Entry& operator[](const Account& account) { return entries[account.index]; }
+
+    // Runs `work` on a pool thread once everything handed over before it has run, so the store sees
+    // reads and writes in the order they were asked.
+    template <typename Work> QFuture<std::invoke_result_t<Work&>> enqueue(Work work)
+    {
+        using Result = std::invoke_result_t<Work&>;
+        auto promise = std::make_shared<QPromise<Result>>();
+        QFuture<Result> future = promise->future();
+        promise->start();
+        tail = tail.then(QThreadPool::globalInstance(),
+                         [promise, work = std::move(work)]() mutable { fulfil(*promise, work); });
+        return future;
+    }
+
     void forgetAll()
     {
         for (Entry& entry : entries)
@@ -80,6 +96,8 @@ struct KeychainService::Known {
     }
 
     std::array<Entry, 2> entries;
+    // The last job handed to the pool; `fulfil` catches everything, so it never fails.
+    QFuture<void> tail = QtFuture::makeReadyFuture();
 };
 
 namespace {
@@ -147,6 +165,16 @@ bool KeychainService::setDeepgramAPIKey(const std::optional<QString>& key)
     return writeKey(deepgramKey, key);
 }
 
+QCoro::Task<bool> KeychainService::storeOpenRouterAPIKey(std::optional<QString> key)
+{
+    return storeKey(openRouterKey, std::move(key));
+}
+
+QCoro::Task<bool> KeychainService::storeDeepgramAPIKey(std::optional<QString> key)
+{
+    return storeKey(deepgramKey, std::move(key));
+}
+
 std::optional<QString> KeychainService::readKey(const Account& account) const
 {
     Known::Entry& entry = (*m_known)[account];
@@ -165,8 +193,9 @@ QCoro::Task<std::optional<QString>> KeychainService::fetchKey(const Account& acc
     const std::weak_ptr<Known> alive = m_known;
     SecretStore* const store = m_store;
     // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
-    const QFuture<SecretStore::Lookup> read =
-        runInPool(*QThreadPool::globalInstance(), [store, name = account.account()] { return store->read(name); });
+    const QFuture<SecretStore::Lookup> read = m_known->enqueue([store, name = account.account()] {
+        return store->read(name);
+    });
     const Reading reading = interpret(co_await read);
     if (alive.expired())
         co_return reading.key;
@@ -195,9 +224,41 @@ bool KeychainService::writeKey(const Account& account, const std::optional<QStri
     const SecretStore::Outcome outcome =
         key && !key->isEmpty() ? m_store->write(account.account(), key->toUtf8()) : m_store->remove(account.account());
     if (!outcome.ok)
-        m_log->write(
-            QStringLiteral("[Keychain] Failed to set %1: %2").arg(QString::fromLatin1(account.label), outcome.error));
+        logFailedWrite(account, outcome.error);
     return outcome.ok;
+}
+
+QCoro::Task<bool> KeychainService::storeKey(const Account& account, std::optional<QString> key)
+{
+    Known::Entry& entry = (*m_known)[account];
+    entry = {.generation = entry.generation + 1};
+    const quint64 generation = entry.generation;
+    if (key && key->isEmpty())
+        key.reset();
+    const std::weak_ptr<Known> alive = m_known;
+    SecretStore* const store = m_store;
+    // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
+    const QFuture<SecretStore::Outcome> write = m_known->enqueue([store, name = account.account(), key] {
+        return key ? store->write(name, key->toUtf8()) : store->remove(name);
+    });
+    const SecretStore::Outcome outcome = co_await write;
+    if (alive.expired())
+        co_return outcome.ok;
+    if (!outcome.ok) {
+        logFailedWrite(account, outcome.error);
+        co_return false;
+    }
+    Known::Entry& written = (*m_known)[account];
+    if (written.generation == generation) {
+        written.known = true;
+        written.key = key;
+    }
+    co_return true;
+}
+
+void KeychainService::logFailedWrite(const Account& account, const QString& error) const
+{
+    m_log->write(QStringLiteral("[Keychain] Failed to set %1: %2").arg(QString::fromLatin1(account.label), error));
 }
 
 KeychainService::MigrationResult KeychainService::migrateFromUserDefaults(const AppSettings& settings)

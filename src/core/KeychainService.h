@@ -17,9 +17,9 @@ class SystemLog;
 //
 // What a read found (a key, or that there is none) is kept and answered from then on, until a set
 // or delete of that key drops it; a failed read is not kept. Everything is called on one thread, the
-// main thread; only the fetches hand the store's own work to a worker thread, so that a locked
-// keyring, which waits for the user to unlock it, never holds the event loop. The store must outlive
-// every fetch under way.
+// main thread; the fetches and stores hand the store's own work to a worker thread, so that a locked
+// keyring, which waits for the user to unlock it, never holds the event loop, and reach the store one
+// at a time in the order they were asked. The store must outlive every fetch and store under way.
 class KeychainService {
 public:
     KeychainService(SecretStore& store, SystemLog& log);
@@ -41,11 +41,16 @@ public:
     std::optional<QString> openRouterAPIKey() const;
     // The same, read on a worker thread when it is not known already; resumes on the caller's thread.
     [[nodiscard]] QCoro::Task<std::optional<QString>> fetchOpenRouterAPIKey();
-    // An absent or empty key deletes the item.
+    // An absent or empty key deletes the item. The store is asked on the calling thread, which waits:
+    // for the start-up migration; views use the store operations below.
     bool setOpenRouterAPIKey(const std::optional<QString>& key);
+    // The same, written on a worker thread after every fetch and store asked before it; resumes on the
+    // caller's thread with whether the store accepted the change. What was written is then known.
+    [[nodiscard]] QCoro::Task<bool> storeOpenRouterAPIKey(std::optional<QString> key);
     std::optional<QString> deepgramAPIKey() const;
     [[nodiscard]] QCoro::Task<std::optional<QString>> fetchDeepgramAPIKey();
     bool setDeepgramAPIKey(const std::optional<QString>& key);
+    [[nodiscard]] QCoro::Task<bool> storeDeepgramAPIKey(std::optional<QString> key);
 
     // Which keys the store holds once a migration is done.
     struct MigrationResult {
@@ -63,6 +68,8 @@ public:
 private:
     std::optional<QString> readKey(const Account& account) const;
     [[nodiscard]] QCoro::Task<std::optional<QString>> fetchKey(const Account& account);
+    [[nodiscard]] QCoro::Task<bool> storeKey(const Account& account, std::optional<QString> key);
+    void logFailedWrite(const Account& account, const QString& error) const;
     // Logs a failed read, and keeps what a read found unless a set came after its start.
     std::optional<QString> keep(const Account& account, const Reading& reading, quint64 generation) const;
     bool writeKey(const Account& account, const std::optional<QString>& key);

@@ -1,5 +1,3 @@
-#include "platform/linux/PulseAudioInput.h"
-
 #include "EventLoopStallWatch.h"
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
@@ -10,6 +8,7 @@
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
+#include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/PulseMicrophoneAccess.h"
 
 #include <QDir>
@@ -18,10 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <csignal>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -1,7 +1,6 @@
-#include "platform/linux/X11Workspace.h"
-
 #include "QtPrinters.h"
 #include "X11Probe.h"
+#include "platform/linux/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>

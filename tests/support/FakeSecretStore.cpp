@@ -18,6 +18,8 @@ SecretStore::Lookup FakeSecretStore::read(const QString& account)
 
 SecretStore::Outcome FakeSecretStore::write(const QString& account, const QByteArray& data)
 {
+    if (onWrite)
+        onWrite();
     const std::lock_guard lock(m_mutex);
     ++writeCount;
     if (unavailable || failWrites)
@@ -28,6 +30,8 @@ SecretStore::Outcome FakeSecretStore::write(const QString& account, const QByteA
 
 SecretStore::Outcome FakeSecretStore::remove(const QString& account)
 {
+    if (onWrite)
+        onWrite();
     const std::lock_guard lock(m_mutex);
     ++writeCount;
     if (unavailable || failWrites)

@@ -25,6 +25,8 @@ public:
     // Runs in every read, on the reading thread, after the item was looked up and before the answer:
     // a test blocks in it to play a locked keyring waiting for the user.
     std::function<void()> onRead;
+    // The same for writes and removals, before the change is made.
+    std::function<void()> onWrite;
 
     static QString failureText() { return QStringLiteral("The secret service is not running"); }
 

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 
@@ -205,6 +206,83 @@ TEST_F(KeychainServiceTest, AReadBegunBeforeASetDoesNotKeepTheOldKey)
     EXPECT_EQ(runTask(std::move(early)), "old");
     EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "new");
     EXPECT_EQ(store.readCount, 2);
+}
+
+// Saving a key from a settings page waits for a locked keyring off the caller's thread too; the key
+// written is then known without another read.
+TEST_F(KeychainServiceTest, StoresWaitOffTheCallersThreadAndKnowWhatTheyWrote)
+{
+    Gate keyring;
+    store.onWrite = [&] {
+        keyring.pass();
+    };
+    EventLoopStallWatch watch;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+
+    EXPECT_TRUE(runTask(keychain.storeDeepgramAPIKey(QStringLiteral("dg-new"))));
+    EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
+    EXPECT_EQ(store.items.value("deepgramAPIKey"), "dg-new");
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg-new");
+    EXPECT_EQ(store.readCount, 0);
+
+    EXPECT_TRUE(runTask(keychain.storeDeepgramAPIKey(QString())));
+    EXPECT_FALSE(store.items.contains("deepgramAPIKey")) << "an empty key deletes the item";
+    EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), std::nullopt);
+    EXPECT_EQ(store.readCount, 0);
+}
+
+// Two quick saves and a dictation's read reach the store in the order they were asked, however the
+// worker threads are scheduled: the last save wins and the read sees it.
+TEST_F(KeychainServiceTest, StoresAndFetchesReachTheStoreInTheOrderAsked)
+{
+    store.items.insert("openRouterAPIKey", "old");
+    // Only the first write waits for the keyring: a later job that overtook it would be seen.
+    Gate keyring;
+    std::atomic<int> writes = 0;
+    store.onWrite = [&] {
+        if (++writes == 1)
+            keyring.pass();
+    };
+    QCoro::Task<bool> first = keychain.storeOpenRouterAPIKey(QStringLiteral("first"));
+    QCoro::Task<bool> second = keychain.storeOpenRouterAPIKey(QStringLiteral("second"));
+    QCoro::Task<std::optional<QString>> read = keychain.fetchOpenRouterAPIKey();
+    QTest::qWait(100);
+    keyring.open();
+
+    EXPECT_EQ(runTask(std::move(read)), "second");
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_TRUE(runTask(std::move(second)));
+    EXPECT_EQ(store.items.value("openRouterAPIKey"), "second");
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "second");
+}
+
+TEST_F(KeychainServiceTest, AFailedStoreIsReportedLoggedAndForgetsTheOldKey)
+{
+    store.items.insert("openRouterAPIKey", "old");
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "old");
+    store.failWrites = true;
+
+    EXPECT_FALSE(runTask(keychain.storeOpenRouterAPIKey(QStringLiteral("new"))));
+    EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure}));
+    EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "old") << "what the store holds is read again";
+    EXPECT_EQ(store.readCount, 2);
+}
+
+// A key store destroyed while its write waits: the write still happens and answers its caller.
+TEST(KeychainServiceLifetimeTest, AStoreOutlivingItsServiceStillWritesAndAnswers)
+{
+    FakeSecretStore store;
+    FakeSystemLog log;
+    Gate keyring;
+    store.onWrite = [&] {
+        keyring.pass();
+    };
+    auto keychain = std::make_unique<KeychainService>(store, log);
+    QCoro::Task<bool> saving = keychain->storeDeepgramAPIKey(QStringLiteral("dg"));
+    keychain.reset();
+    keyring.open();
+    EXPECT_TRUE(runTask(std::move(saving)));
+    EXPECT_EQ(store.items.value("deepgramAPIKey"), "dg");
 }
 
 // A key store destroyed while its read waits: the read still answers its caller.
