@@ -308,12 +308,16 @@ TEST_F(DictationControllerTest, TheProcessingTakesTheSceneThatIsCurrentWhenItBeg
 {
     appState.modifySettings([](AppSettings& settings) { settings.autoDetectScene = false; });
     const Scene email = sceneNamed("Email");
-    // The scene changes after the key went up, while the recorder completes the file.
-    fileWriter.onClose = [&] {
-        QMetaObject::invokeMethod(&appState, [&] { appState.setCurrentScene(email); });
-    };
+    Gate disk;
+    fileWriter.onClose = [&] { disk.pass(); };
     press();
-    release();
+    const qsizetype lines = log.lines().size();
+    controller().keyUp();
+    waitForLine(lines, {"[Sondrel] stopRecording called"});
+    // The scene changes after the key went up, while the recorder completes the file.
+    appState.setCurrentScene(email);
+    disk.open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processing.runs.size() == 1; }, 5000));
     ASSERT_EQ(processing.runs.size(), 1);
     EXPECT_EQ(processing.runs[0].scene.id(), email.id());
 }
