@@ -433,4 +433,75 @@ TEST_F(SettingsViewTest, OnADarkDesktopTheWindowStaysLight)
     EXPECT_EQ(colourOf(QStringLiteral("hotkeyDisplay")), qRgb(0, 0, 0));
 }
 
+// The card of every settings page, as a later page would use it: here two cards in a column.
+class BentoCardViewTest : public ViewTest {};
+
+TEST_F(BentoCardViewTest, StacksItsContentUnderTheTitleAndLiftsOnlyTheCardUnderThePointer)
+{
+    QQuickItem* root = harness.loadInline(R"(
+        import QtQuick
+        import QtQuick.Layouts
+        import Sondrel
+
+        Rectangle {
+            width: 400
+            height: 300
+            color: SettingsAppearance.backgroundPrimary
+
+            ColumnLayout {
+                x: 20
+                y: 20
+                width: 360
+                spacing: DesignSystem.Dimensions.cardSpacing
+
+                BentoCardView {
+                    objectName: "full"
+                    Layout.fillWidth: true
+                    title: "Behavior"
+                    icon: "gearshape.fill"
+                    iconColor: SettingsAppearance.textSecondary
+
+                    Text { objectName: "first"; text: "First"; textFormat: Text.PlainText }
+                    Text { objectName: "second"; text: "Second"; textFormat: Text.PlainText }
+                }
+                BentoCardView {
+                    objectName: "empty"
+                    Layout.fillWidth: true
+                    title: "Empty"
+                    icon: "sparkles"
+                }
+            }
+        })");
+    ASSERT_NE(root, nullptr);
+    harness.moveMouse(QPointF(5, 295));
+    const auto rect = [](const QQuickItem* item) {
+        return item->mapRectToScene(QRectF(QPointF(), item->size()));
+    };
+    QQuickItem* full = harness.item(QStringLiteral("full"));
+    QQuickItem* empty = harness.item(QStringLiteral("empty"));
+    const QRectF header = rect(harness.item(QStringLiteral("cardHeader"), full));
+    const QRectF first = rect(harness.item(QStringLiteral("first")));
+    const QRectF second = rect(harness.item(QStringLiteral("second")));
+    EXPECT_EQ(header.topLeft(), QPointF(40, 40));
+    EXPECT_EQ(header.width(), 320) << "the title row spans the card";
+    EXPECT_EQ(first.top() - header.bottom(), 12);
+    EXPECT_EQ(second.top() - first.bottom(), 12);
+    EXPECT_EQ(first.left(), 40) << "leading-aligned";
+    EXPECT_EQ(second.left(), 40);
+    EXPECT_EQ(rect(full).bottom() - second.bottom(), 20);
+    EXPECT_EQ(harness.item(QStringLiteral("cardIcon"), full)->property("color").value<QColor>().rgba(),
+              SettingsAppearance::textSecondary().rgba());
+    // A card without content is its title row and the padding.
+    EXPECT_EQ(empty->height(), rect(harness.item(QStringLiteral("cardHeader"), empty)).height() + 40);
+    EXPECT_EQ(harness.grab().pixelColor(rect(empty).center().toPoint() + QPoint(100, 0)), QColor(Qt::white));
+
+    harness.hover(empty);
+    ASSERT_TRUE(harness.waitFor([&] { return empty->scale() == 1.01; }));
+    EXPECT_EQ(full->scale(), 1);
+    EXPECT_EQ(rect(harness.item(QStringLiteral("cardHeader"), full)), header) << "the neighbour does not move";
+    harness.screenshot(QStringLiteral("BentoCardView"), QStringLiteral("hovered"));
+    harness.moveMouse(QPointF(5, 295));
+    ASSERT_TRUE(harness.waitFor([&] { return empty->scale() == 1; }));
+}
+
 } // namespace

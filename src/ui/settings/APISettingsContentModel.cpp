@@ -7,15 +7,6 @@
 
 #include <qcoro/qcorotask.h>
 
-ServiceStatus ServiceStatus::forKey(const QString& key, const QColor& connectedIconColor)
-{
-    if (key.isEmpty())
-        return {false, QStringLiteral("Not configured"), DesignColors::recording(), QStringLiteral("xmark.circle.fill"),
-                DesignColors::recording()};
-    return {true, QStringLiteral("Connected"), DesignColors::success(), QStringLiteral("checkmark.circle.fill"),
-            connectedIconColor};
-}
-
 APISettingsContentModel::APISettingsContentModel(SettingsViewModel* shell, QObject* parent)
     : SettingsPageModel(parent), m_sttModelPicker(*this, &AppSettings::sttModel,
                                                   {{QStringLiteral("Nova-2 (Best)"), QStringLiteral("nova-2")},

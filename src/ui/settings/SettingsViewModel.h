@@ -17,8 +17,11 @@ class UrlOpener;
 // two API-key texts as typed and whether each is shown in plain. The pages are built anew at every
 // switch; each page's model reaches the shared services through this one.
 //
-// The host makes one per settings window and hands it to SettingsView.qml as its `model`; it lives
-// on the main thread, and every service must outlive it.
+// The host makes one model per settings window, on the main thread, and the view with it:
+//   view qrc:/Sondrel/settings/SettingsView.qml, made with
+//   createWithInitialProperties({{"model", QVariant::fromValue(model)}}), 700 x 500.
+// The view reads the stored keys when it is made. The host deletes the view before the model; every
+// service handed in must outlive the model.
 class SettingsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
