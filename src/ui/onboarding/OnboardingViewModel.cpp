@@ -257,8 +257,15 @@ QCoro::Task<> OnboardingViewModel::finish()
     const bool allStored = co_await saveAPIKeys();
     if (!self)
         co_return;
-    m_isCompleting = false;
     if (allStored)
         m_services.onboarding.markOnboardingComplete();
-    Q_EMIT completed();
+    // Always from the event loop, never inside the press itself, so that the host may close the
+    // window and delete the view and this model as it hears it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_isCompleting = false;
+            Q_EMIT completed();
+        },
+        Qt::QueuedConnection);
 }

@@ -121,7 +121,8 @@ public:
     Q_INVOKABLE void pressMainButton();
 
 Q_SIGNALS:
-    // The wizard has ended; the host closes its window.
+    // The wizard has ended; the host closes its window. Delivered from the event loop, after the press
+    // that ended it has returned.
     void completed();
 
     void currentStepChanged();
