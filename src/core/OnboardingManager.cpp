@@ -19,7 +19,9 @@ private:
 
 } // namespace
 
-OnboardingManager::OnboardingManager(UserDefaults& defaults) : m_defaults(&defaults) {}
+OnboardingManager::OnboardingManager(UserDefaults& defaults) : m_defaults(&defaults)
+{
+}
 
 OnboardingManager& OnboardingManager::shared()
 {

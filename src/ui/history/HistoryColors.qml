@@ -11,7 +11,8 @@ QtObject {
     readonly property color placeholder: Color.opacity(palette.windowText, 0.25)
     readonly property color separator: Color.opacity(palette.windowText, 0.1)
     readonly property color accent: palette.highlight
-    readonly property color onAccent: palette.highlightedText
+    // Texts on a selected row, as the desktop draws them on its accent colour.
+    readonly property color selectedText: "white"
     readonly property color window: palette.window
     readonly property color content: palette.base
 }

@@ -44,7 +44,7 @@ Item {
                 text: row.sceneName
                 textFormat: Text.PlainText
                 font.pixelSize: 10
-                color: row.isSelected ? row.colors.onAccent : row.colors.primary
+                color: row.isSelected ? row.colors.selectedText : row.colors.primary
 
                 Rectangle {
                     z: -1
@@ -62,7 +62,7 @@ Item {
                 text: row.relativeDate
                 textFormat: Text.PlainText
                 font.pixelSize: 10
-                color: row.isSelected ? row.colors.onAccent : row.colors.secondary
+                color: row.isSelected ? row.colors.selectedText : row.colors.secondary
             }
         }
 
@@ -75,7 +75,7 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: 13
-            color: row.isSelected ? row.colors.onAccent : row.colors.primary
+            color: row.isSelected ? row.colors.selectedText : row.colors.primary
         }
     }
 }

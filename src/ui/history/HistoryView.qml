@@ -133,6 +133,13 @@ Rectangle {
                     }
                 }
 
+                // The list's own background, as the desktop draws a list.
+                Rectangle {
+                    anchors.fill: parent
+                    visible: list.visible
+                    color: history.colors.content
+                }
+
                 ListView {
                     id: list
 
@@ -200,20 +207,26 @@ Rectangle {
             Loader {
                 id: detailLoader
 
-                // The pane's record stays set while the pane goes away after a deselection.
-                property RecordDetailModel shown
-
-                anchors.fill: parent
-                active: detailLoader.shown !== null && history.model.detail !== null
-                sourceComponent: RecordDetailView {
-                    detail: detailLoader.shown
-                    colors: history.colors
+                // The pane is made when a record is first selected and stays while one is.
+                function follow() {
+                    if (history.model.detail && !item)
+                        setSource(Qt.resolvedUrl("RecordDetailView.qml"), {
+                            "detail": history.model.detail,
+                            "colors": history.colors
+                        });
+                    else if (!history.model.detail)
+                        source = "";
                 }
 
-                Binding on shown {
-                    value: history.model.detail
-                    when: history.model.detail !== null
-                    restoreMode: Binding.RestoreNone
+                anchors.fill: parent
+                Component.onCompleted: follow()
+
+                Connections {
+                    target: history.model
+
+                    function onDetailChanged() {
+                        detailLoader.follow();
+                    }
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "ui/history/RecordDateFormat.h"
 
+#include <array>
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>
@@ -7,8 +8,6 @@
 #include <unicode/simpletz.h>
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
-
-#include <array>
 #include <utility>
 
 namespace {
@@ -46,12 +45,12 @@ RecordDateFormat::RecordDateFormat(const QLocale& locale) : m_formatters(std::ma
 {
     m_formatters->locale = icu::Locale(icuLocaleName(locale).constData());
     UErrorCode status = U_ZERO_ERROR;
-    auto relative = std::make_unique<icu::RelativeDateTimeFormatter>(
-        m_formatters->locale, nullptr, UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
+    auto relative = std::make_unique<icu::RelativeDateTimeFormatter>(m_formatters->locale, nullptr, UDAT_STYLE_SHORT,
+                                                                     UDISPCTX_CAPITALIZATION_NONE, status);
     if (U_SUCCESS(status))
         m_formatters->relative = std::move(relative);
-    m_formatters->full.reset(
-        icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, m_formatters->locale));
+    m_formatters->full.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
+                                                                     m_formatters->locale));
 }
 
 RecordDateFormat::~RecordDateFormat() = default;

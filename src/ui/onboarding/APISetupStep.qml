@@ -8,6 +8,8 @@ OnboardingScrollPage {
 
     required property OnboardingViewModel model
 
+    objectName: "apiSetupStep"
+
     spacing: 20
     topPadding: 24
 

@@ -10,6 +10,8 @@ OnboardingScrollPage {
 
     required property OnboardingViewModel model
 
+    objectName: "completeStep"
+
     spacing: 20
 
     Item {
@@ -63,6 +65,12 @@ OnboardingScrollPage {
         radius: 10
         color: DesignSystem.Colors.backgroundSecondary
 
+        FontMetrics {
+            id: guideMetrics
+
+            font.pixelSize: 13
+        }
+
         Column {
             id: guide
 
@@ -84,37 +92,52 @@ OnboardingScrollPage {
                 // Fixed texts; the first marks the key in bold.
                 model: [
                     {
-                        symbol: "1.circle.fill",
+                        number: "1",
                         text: "Hold <b>Fn</b> key to start recording"
                     },
                     {
-                        symbol: "2.circle.fill",
+                        number: "2",
                         text: "Speak your message"
                     },
                     {
-                        symbol: "3.circle.fill",
+                        number: "3",
                         text: "Release to process and auto-insert"
                     }
                 ]
 
                 RowLayout {
+                    id: guideRow
+
                     required property var modelData
 
                     objectName: "quickStartRow"
                     width: guide.width
                     spacing: 10
 
-                    SymbolIcon {
+                    // The numbered filled circle, drawn: the symbol font has only numbered squares.
+                    Rectangle {
                         objectName: "quickStartSymbol"
                         Layout.alignment: Qt.AlignTop
-                        name: parent.modelData.symbol
+                        Layout.topMargin: Math.max(0, (guideMetrics.height - height) / 2)
+                        implicitWidth: 13
+                        implicitHeight: 13
+                        radius: 6.5
                         color: DesignSystem.Colors.primary
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: guideRow.modelData.number
+                            textFormat: Text.PlainText
+                            font.pixelSize: 9
+                            font.weight: Font.Bold
+                            color: "white"
+                        }
                     }
                     Text {
                         objectName: "quickStartText"
                         Layout.fillWidth: true
                         Layout.alignment: Qt.AlignTop
-                        text: parent.modelData.text
+                        text: guideRow.modelData.text
                         textFormat: Text.StyledText
                         wrapMode: Text.Wrap
                         font.pixelSize: 13

@@ -7,6 +7,8 @@ OnboardingScrollPage {
 
     required property OnboardingViewModel model
 
+    objectName: "featuresStep"
+
     spacing: 20
     topPadding: 24
     bottomPadding: 16

@@ -1,6 +1,8 @@
 #include "ui/onboarding/OnboardingProgressModel.h"
 
-OnboardingProgressModel::OnboardingProgressModel(QObject* parent) : QAbstractListModel(parent) {}
+OnboardingProgressModel::OnboardingProgressModel(QObject* parent) : QAbstractListModel(parent)
+{
+}
 
 int OnboardingProgressModel::rowCount(const QModelIndex& parent) const
 {

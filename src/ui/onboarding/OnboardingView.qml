@@ -20,11 +20,6 @@ Rectangle {
     implicitHeight: 520
     color: DesignSystem.Colors.backgroundPrimary
 
-    Component.onCompleted: {
-        wizard.appeared = true;
-        wizard.model.appear();
-    }
-
     ColumnLayout {
         anchors.fill: parent
         spacing: 0
@@ -70,14 +65,38 @@ Rectangle {
         Loader {
             id: stepContent
 
+            // Each step's page, by the step's raw value.
+            readonly property list<url> pages: [Qt.resolvedUrl("WelcomeStep.qml"), Qt.resolvedUrl("FeaturesStep.qml"),
+                Qt.resolvedUrl("APISetupStep.qml"), Qt.resolvedUrl("PermissionsStep.qml"),
+                Qt.resolvedUrl("CompleteStep.qml")]
+
+            // A page is built anew at every change of step.
+            function show() {
+                setSource(pages[wizard.model.currentStep], {
+                    "model": wizard.model
+                });
+            }
+
             objectName: "stepContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: [welcomeStep, featuresStep, apiSetupStep, permissionsStep,
-                              completeStep][wizard.model.currentStep]
+            Component.onCompleted: show()
             onLoaded: {
-                if (wizard.appeared)
+                if (wizard.appeared) {
                     stepFade.restart();
+                } else {
+                    // The first page is on screen: the wizard has appeared.
+                    wizard.appeared = true;
+                    wizard.model.appear();
+                }
+            }
+
+            Connections {
+                target: wizard.model
+
+                function onCurrentStepChanged() {
+                    stepContent.show();
+                }
             }
 
             NumberAnimation {
@@ -196,47 +215,6 @@ Rectangle {
                     onClicked: wizard.model.pressMainButton()
                 }
             }
-        }
-    }
-
-    Component {
-        id: welcomeStep
-
-        WelcomeStep {
-            objectName: "welcomeStep"
-            model: wizard.model
-        }
-    }
-    Component {
-        id: featuresStep
-
-        FeaturesStep {
-            objectName: "featuresStep"
-            model: wizard.model
-        }
-    }
-    Component {
-        id: apiSetupStep
-
-        APISetupStep {
-            objectName: "apiSetupStep"
-            model: wizard.model
-        }
-    }
-    Component {
-        id: permissionsStep
-
-        PermissionsStep {
-            objectName: "permissionsStep"
-            model: wizard.model
-        }
-    }
-    Component {
-        id: completeStep
-
-        CompleteStep {
-            objectName: "completeStep"
-            model: wizard.model
         }
     }
 }

@@ -38,11 +38,9 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(QString mainButtonText READ mainButtonText NOTIFY currentStepChanged)
     Q_PROPERTY(bool mainButtonShowsChevron READ mainButtonShowsChevron NOTIFY currentStepChanged)
     Q_PROPERTY(QString deepgramAPIKey READ deepgramAPIKey WRITE setDeepgramAPIKey NOTIFY deepgramAPIKeyChanged)
-    Q_PROPERTY(
-        QString openRouterAPIKey READ openRouterAPIKey WRITE setOpenRouterAPIKey NOTIFY openRouterAPIKeyChanged)
+    Q_PROPERTY(QString openRouterAPIKey READ openRouterAPIKey WRITE setOpenRouterAPIKey NOTIFY openRouterAPIKeyChanged)
     Q_PROPERTY(bool hasMicrophonePermission READ hasMicrophonePermission NOTIFY hasMicrophonePermissionChanged)
-    Q_PROPERTY(
-        bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
+    Q_PROPERTY(bool hasAccessibilityPermission READ hasAccessibilityPermission NOTIFY hasAccessibilityPermissionChanged)
     Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
     Q_PROPERTY(QString deepgramKeyPage READ deepgramKeyPageURL CONSTANT)
     Q_PROPERTY(QString openRouterKeyPage READ openRouterKeyPageURL CONSTANT)

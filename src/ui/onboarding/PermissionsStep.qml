@@ -9,6 +9,8 @@ OnboardingScrollPage {
 
     required property OnboardingViewModel model
 
+    objectName: "permissionsStep"
+
     spacing: 24
     topPadding: 24
 

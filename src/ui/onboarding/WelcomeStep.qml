@@ -10,6 +10,8 @@ ColumnLayout {
 
     required property OnboardingViewModel model
 
+    objectName: "welcomeStep"
+
     spacing: 24
 
     Item {

@@ -17,8 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <gtest/gtest.h>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -63,8 +63,8 @@ protected:
             store.saveRecord(record);
     }
 
-    HistoryViewModel& open(const QString& databaseFolder = {}, const QLocale& locale = QLocale(QLocale::English,
-                                                                                              QLocale::UnitedStates))
+    HistoryViewModel& open(const QString& databaseFolder = {},
+                           const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates))
     {
         model = std::make_unique<HistoryViewModel>(HistoryViewModel::Services{
             .clock = clock,
@@ -177,21 +177,20 @@ TEST_P(HistoryFilterTest, KeepsRecordsWhoseRawOrProcessedTextContainsTheSearchTe
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, HistoryFilterTest,
-    ::testing::Values(
-        FilterCase{"an empty search keeps every record",
-                   "",
-                   {"Straße", "Onlyone", "Please send the report.", "See you at the café.", "Hello, world!"}},
-        FilterCase{"upper case finds lower case", "HELLO", {"Hello, world!"}},
-        FilterCase{"a match in the raw transcription alone counts", "umm", {"Please send the report."}},
-        FilterCase{"one space keeps the texts with a space",
-                   " ",
-                   {"Please send the report.", "See you at the café.", "Hello, world!"}},
-        FilterCase{"the search is not trimmed", " onlyone", {}},
-        FilterCase{"words are not split", "hello report", {}},
-        FilterCase{"diacritics count", "cafe", {}},
-        FilterCase{"accented letters fold their case", "CAFÉ", {"See you at the café."}},
-        FilterCase{"sharp s folds to ss", "strasse", {"Straße"}},
-        FilterCase{"a search that matches nothing shows an empty list", "zebra", {}}),
+    ::testing::Values(FilterCase{"an empty search keeps every record",
+                                 "",
+                                 {"Straße", "Onlyone", "Please send the report.", "See you at the café.",
+                                  "Hello, world!"}},
+                      FilterCase{"upper case finds lower case", "HELLO", {"Hello, world!"}},
+                      FilterCase{"a match in the raw transcription alone counts", "umm", {"Please send the report."}},
+                      FilterCase{"one space keeps the texts with a space",
+                                 " ",
+                                 {"Please send the report.", "See you at the café.", "Hello, world!"}},
+                      FilterCase{"the search is not trimmed", " onlyone", {}},
+                      FilterCase{"words are not split", "hello report", {}}, FilterCase{"diacritics count", "cafe", {}},
+                      FilterCase{"accented letters fold their case", "CAFÉ", {"See you at the café."}},
+                      FilterCase{"sharp s folds to ss", "strasse", {"Straße"}},
+                      FilterCase{"a search that matches nothing shows an empty list", "zebra", {}}),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(HistoryViewModelTest, TurkishKeepsDottedAndDotlessIApart)
@@ -310,9 +309,9 @@ INSTANTIATE_TEST_SUITE_P(Choices, RecordDetailCopyTest,
                          ::testing::Values(CopyCase{"processed", false, "the raw words", "The words.", "The words."},
                                            CopyCase{"raw", true, "the raw words", "The words.", "the raw words"},
                                            CopyCase{"an empty text", false, "the raw words", "", ""}),
-                         [](const ::testing::TestParamInfo<CopyCase>& info) { return info.param.name[0] == 'a'
-                                                                                          ? std::string("empty")
-                                                                                          : std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<CopyCase>& info) {
+                             return info.param.name[0] == 'a' ? std::string("empty") : std::string(info.param.name);
+                         });
 
 TEST(RecordDetailModelTest, ShowsTheRecordsFieldsVerbatimAndTheTimeInPlainDigits)
 {

@@ -86,12 +86,12 @@ protected:
 
     std::unique_ptr<OnboardingViewModel> make(MicrophoneAccess& access)
     {
-        return std::make_unique<OnboardingViewModel>(
-            appState, OnboardingViewModel::Services{.microphone = access,
-                                                    .accessibility = accessibility,
-                                                    .urlOpener = urlOpener,
-                                                    .keychain = keychain,
-                                                    .onboarding = onboarding});
+        return std::make_unique<OnboardingViewModel>(appState,
+                                                     OnboardingViewModel::Services{.microphone = access,
+                                                                                   .accessibility = accessibility,
+                                                                                   .urlOpener = urlOpener,
+                                                                                   .keychain = keychain,
+                                                                                   .onboarding = onboarding});
     }
 
     // Walks forward with empty entries, so nothing is stored on the way.
@@ -167,7 +167,8 @@ struct NavigationCase {
     bool showsChevron;
 };
 
-class OnboardingNavigationTest : public OnboardingViewModelTest, public ::testing::WithParamInterface<NavigationCase> {};
+class OnboardingNavigationTest : public OnboardingViewModelTest,
+                                 public ::testing::WithParamInterface<NavigationCase> {};
 
 TEST_P(OnboardingNavigationTest, TheRowAndTheDotsFollowTheStep)
 {
@@ -217,7 +218,8 @@ void PrintTo(const TransitionCase& transition, std::ostream* out)
     *out << transition.from << " + " << presses[int(transition.press)];
 }
 
-class OnboardingTransitionTest : public OnboardingViewModelTest, public ::testing::WithParamInterface<TransitionCase> {};
+class OnboardingTransitionTest : public OnboardingViewModelTest,
+                                 public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(OnboardingTransitionTest, MovesAndStoresTheEnteredKeysOnlyWhereTheWizardSays)
 {
@@ -262,21 +264,20 @@ TEST_P(OnboardingTransitionTest, MovesAndStoresTheEnteredKeysOnlyWhereTheWizardS
     EXPECT_EQ(model->deepgramAPIKey(), "dg-typed");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TheStateMachine, OnboardingTransitionTest,
-    ::testing::Values(TransitionCase{Step::welcome, Press::mainButton, Step::features, false},
-                      TransitionCase{Step::features, Press::mainButton, Step::apiSetup, false},
-                      TransitionCase{Step::features, Press::back, Step::welcome, false},
-                      TransitionCase{Step::apiSetup, Press::mainButton, Step::permissions, true},
-                      TransitionCase{Step::apiSetup, Press::skip, Step::permissions, true},
-                      TransitionCase{Step::apiSetup, Press::back, Step::features, false},
-                      TransitionCase{Step::permissions, Press::mainButton, Step::complete, false},
-                      TransitionCase{Step::permissions, Press::back, Step::apiSetup, false},
-                      TransitionCase{Step::complete, Press::back, Step::permissions, false},
-                      TransitionCase{Step::complete, Press::mainButton, std::nullopt, true},
-                      // No button offers these; they change nothing.
-                      TransitionCase{Step::welcome, Press::back, Step::welcome, false},
-                      TransitionCase{Step::complete, Press::goNext, Step::complete, false}));
+INSTANTIATE_TEST_SUITE_P(TheStateMachine, OnboardingTransitionTest,
+                         ::testing::Values(TransitionCase{Step::welcome, Press::mainButton, Step::features, false},
+                                           TransitionCase{Step::features, Press::mainButton, Step::apiSetup, false},
+                                           TransitionCase{Step::features, Press::back, Step::welcome, false},
+                                           TransitionCase{Step::apiSetup, Press::mainButton, Step::permissions, true},
+                                           TransitionCase{Step::apiSetup, Press::skip, Step::permissions, true},
+                                           TransitionCase{Step::apiSetup, Press::back, Step::features, false},
+                                           TransitionCase{Step::permissions, Press::mainButton, Step::complete, false},
+                                           TransitionCase{Step::permissions, Press::back, Step::apiSetup, false},
+                                           TransitionCase{Step::complete, Press::back, Step::permissions, false},
+                                           TransitionCase{Step::complete, Press::mainButton, std::nullopt, true},
+                                           // No button offers these; they change nothing.
+                                           TransitionCase{Step::welcome, Press::back, Step::welcome, false},
+                                           TransitionCase{Step::complete, Press::goNext, Step::complete, false}));
 
 struct SavingCase {
     const char* name;
@@ -428,7 +429,9 @@ TEST_F(OnboardingViewModelTest, StoredKeysFillOnlyTheEntriesTheUserHasNotTouched
     secrets.items.insert(deepgramAccount, "dg-stored");
     secrets.items.insert(openRouterAccount, "or-stored");
     Gate keyring;
-    secrets.onRead = [&keyring] { keyring.pass(); };
+    secrets.onRead = [&keyring] {
+        keyring.pass();
+    };
 
     model->appear();
     model->setDeepgramAPIKey(QStringLiteral("dg-typed"));
@@ -444,7 +447,8 @@ struct PermissionCase {
     bool trusted;
 };
 
-class OnboardingPermissionTest : public OnboardingViewModelTest, public ::testing::WithParamInterface<PermissionCase> {};
+class OnboardingPermissionTest : public OnboardingViewModelTest,
+                                 public ::testing::WithParamInterface<PermissionCase> {};
 
 TEST_P(OnboardingPermissionTest, AppearingReadsBothPermissionsWithoutAsking)
 {
@@ -530,8 +534,12 @@ TEST_F(OnboardingViewModelTest, AnswersThatArriveAfterTheWindowClosedAreDropped)
     HeldMicrophoneAccess held;
     secrets.items.insert(openRouterAccount, "or-stored");
     Gate keyring;
-    secrets.onRead = [&keyring] { keyring.pass(); };
-    secrets.onWrite = [&keyring] { keyring.pass(); };
+    secrets.onRead = [&keyring] {
+        keyring.pass();
+    };
+    secrets.onWrite = [&keyring] {
+        keyring.pass();
+    };
     model = make(held);
     model->appear();
     model->requestMicrophonePermission();
