@@ -2,6 +2,7 @@
 #include "FakeClock.h"
 #include "FakeStandardOutput.h"
 #include "FakeSystemLog.h"
+#include "HistoryRecords.h"
 #include "ViewHarness.h"
 #include "platform/linux/QClipboardPasteboard.h"
 #include "services/storage/HistoryDatabase.h"
@@ -27,21 +28,6 @@ using namespace std::chrono_literals;
 const QUrl historyView(QStringLiteral("qrc:/Sondrel/history/HistoryView.qml"));
 const QDateTime noon(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
 const QColor accent(0x30, 0x8c, 0xc6);
-
-InputRecord dictation(const QString& raw, const QString& processed, const QDateTime& timestamp, const QString& scene,
-                      const QString& app)
-{
-    return InputRecord{
-        .timestamp = timestamp,
-        .rawTranscription = raw,
-        .processedText = processed,
-        .sceneId = QStringLiteral("5C8A2B1E-0F3D-4E6A-9B7C-1D2E3F4A5B6C"),
-        .sceneName = scene,
-        .appBundleId = app,
-        .modelUsed = QStringLiteral("openai/gpt-5.1"),
-        .processingTimeMs = 842,
-    };
-}
 
 // The history window over a real store in a folder of its own, with the real clipboard, at a fixed
 // moment in American English and the light appearance with a blue accent.
@@ -74,16 +60,16 @@ protected:
     void seedDictations()
     {
         seed({
-            dictation("um so the quarterly report is due friday",
-                      "The quarterly report is due Friday. Please send your figures by Thursday noon so that "
-                      "there is time to check them, merge them and write the summary for the board.",
-                      noon.addDays(-1), QStringLiteral("Email"), QStringLiteral("org.mozilla.thunderbird")),
-            dictation("remind me to water the plants", "Remind me to water the plants.", noon.addSecs(-3 * 3600),
-                      QStringLiteral("Notes"), QStringLiteral("org.kde.kate")),
-            dictation("this is <b>bold</b> said raw", "This is <b>bold</b>, shown as typed.", noon.addSecs(-20 * 60),
-                      QStringLiteral("Daily Chat"), QStringLiteral("org.telegram.desktop")),
-            dictation("hey can we move the call to three", "Hey, can we move the call to 3?", noon.addSecs(-90),
-                      QStringLiteral("Raw"), QStringLiteral("unknown")),
+            historyRecord("um so the quarterly report is due friday",
+                          "The quarterly report is due Friday. Please send your figures by Thursday noon so that "
+                          "there is time to check them, merge them and write the summary for the board.",
+                          noon.addDays(-1), QStringLiteral("Email"), QStringLiteral("org.mozilla.thunderbird")),
+            historyRecord("remind me to water the plants", "Remind me to water the plants.", noon.addSecs(-3 * 3600),
+                          QStringLiteral("Notes"), QStringLiteral("org.kde.kate")),
+            historyRecord("this is <b>bold</b> said raw", "This is <b>bold</b>, shown as typed.",
+                          noon.addSecs(-20 * 60), QStringLiteral("Daily Chat"), QStringLiteral("org.telegram.desktop")),
+            historyRecord("hey can we move the call to three", "Hey, can we move the call to 3?", noon.addSecs(-90),
+                          QStringLiteral("Raw"), QStringLiteral("unknown")),
         });
     }
 

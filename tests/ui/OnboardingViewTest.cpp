@@ -1,15 +1,6 @@
 #include "DesktopPalettes.h"
-#include "FakeAccessibilityTrust.h"
-#include "FakeClock.h"
-#include "FakeMicrophoneAccess.h"
-#include "FakeSecretStore.h"
-#include "FakeSystemLog.h"
-#include "FakeUrlOpener.h"
-#include "FakeUserDefaults.h"
+#include "OnboardingStandIns.h"
 #include "ViewHarness.h"
-#include "core/AppState.h"
-#include "core/KeychainService.h"
-#include "core/OnboardingManager.h"
 #include "ui/design/DesignAnimations.h"
 #include "ui/design/DesignColors.h"
 #include "ui/onboarding/OnboardingViewModel.h"
@@ -17,7 +8,6 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QSignalSpy>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,7 +18,7 @@ const QUrl onboardingView(QStringLiteral("qrc:/Sondrel/onboarding/OnboardingView
 const char* const stepNames[] = {"welcome", "features", "apiSetup", "permissions", "complete"};
 
 // The wizard as the host opens it at a first launch, in the light appearance, over an empty key store.
-class OnboardingViewTest : public ViewTest {
+class OnboardingViewTest : public ViewTest, protected OnboardingStandIns {
 protected:
     void SetUp() override { QGuiApplication::setPalette(lightDesktopPalette()); }
 
@@ -36,27 +26,13 @@ protected:
     {
         ViewTest::TearDown();
         model.reset();
-        // The key store's work under way uses the fixture's store.
-        runTaskless();
+        settleKeyStore();
         QGuiApplication::setPalette(QPalette());
-    }
-
-    static void runTaskless()
-    {
-        ViewHarness::wait(20);
-        QThreadPool::globalInstance()->waitForDone();
-        ViewHarness::wait(20);
     }
 
     QQuickItem* open(int height = 0)
     {
-        model = std::make_unique<OnboardingViewModel>(appState, OnboardingViewModel::Services{
-                                                                    .microphone = microphone,
-                                                                    .accessibility = accessibility,
-                                                                    .urlOpener = urlOpener,
-                                                                    .keychain = keychain,
-                                                                    .onboarding = onboarding,
-                                                                });
+        model = makeModel();
         QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(model.get())}};
         if (height > 0)
             properties.insert(QStringLiteral("height"), height);
@@ -96,17 +72,6 @@ protected:
         return item && item->isVisible();
     }
 
-    FakeUserDefaults defaults;
-    FakeSecretStore secrets;
-    FakeSystemLog log;
-    KeychainService stateKeychain{secrets, log};
-    FakeClock clock;
-    AppState appState{defaults, stateKeychain, clock, log};
-    KeychainService keychain{secrets, log};
-    OnboardingManager onboarding{defaults};
-    FakeMicrophoneAccess microphone;
-    FakeAccessibilityTrust accessibility;
-    FakeUrlOpener urlOpener;
     std::unique_ptr<OnboardingViewModel> model;
 };
 

@@ -8,6 +8,15 @@
 
 #include <optional>
 
+namespace {
+
+QCoro::Task<bool> isAuthorized(QCoro::Task<MicrophoneAccess::AuthorizationStatus> status)
+{
+    co_return co_await std::move(status) == MicrophoneAccess::AuthorizationStatus::authorized;
+}
+
+} // namespace
+
 QString OnboardingViewModel::accessibilitySettingsURL()
 {
     return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
@@ -119,7 +128,7 @@ QCoro::Task<> OnboardingViewModel::readStoredKeys()
 
 void OnboardingViewModel::checkPermissions()
 {
-    static_cast<void>(readMicrophoneStatus());
+    static_cast<void>(hearMicrophone(isAuthorized(m_services.microphone.authorizationStatus())));
     setHasAccessibilityPermission(m_services.accessibility.isTrusted());
 }
 
@@ -142,39 +151,23 @@ void OnboardingViewModel::answerMicrophone(quint64 question, bool granted)
     Q_EMIT hasMicrophonePermissionChanged();
 }
 
-QCoro::Task<> OnboardingViewModel::readMicrophoneStatus()
+QCoro::Task<> OnboardingViewModel::hearMicrophone(QCoro::Task<bool> granted)
 {
     const QPointer<OnboardingViewModel> self(this);
     const quint64 question = ++m_microphoneQuestions;
-    MicrophoneAccess& microphone = m_services.microphone;
-    bool authorized = false;
+    bool answer = false;
     try {
-        authorized = co_await microphone.authorizationStatus() == MicrophoneAccess::AuthorizationStatus::authorized;
+        answer = co_await std::move(granted);
     } catch (...) {
-        // A platform that cannot tell has not granted access.
+        // A platform that cannot tell, or a request left unanswered, grants nothing.
     }
     if (self)
-        answerMicrophone(question, authorized);
+        answerMicrophone(question, answer);
 }
 
 void OnboardingViewModel::requestMicrophonePermission()
 {
-    static_cast<void>(askForMicrophone());
-}
-
-QCoro::Task<> OnboardingViewModel::askForMicrophone()
-{
-    const QPointer<OnboardingViewModel> self(this);
-    const quint64 question = ++m_microphoneQuestions;
-    MicrophoneAccess& microphone = m_services.microphone;
-    bool granted = false;
-    try {
-        granted = co_await microphone.requestAccess();
-    } catch (...) {
-        // An unanswered request grants nothing.
-    }
-    if (self)
-        answerMicrophone(question, granted);
+    static_cast<void>(hearMicrophone(m_services.microphone.requestAccess()));
 }
 
 void OnboardingViewModel::requestAccessibilityPermission()

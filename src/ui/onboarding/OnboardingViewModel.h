@@ -139,8 +139,8 @@ private:
     void answerMicrophone(quint64 question, bool granted);
 
     [[nodiscard]] QCoro::Task<> readStoredKeys();
-    [[nodiscard]] QCoro::Task<> readMicrophoneStatus();
-    [[nodiscard]] QCoro::Task<> askForMicrophone();
+    // Sets the microphone permission from an answer when it comes, if the model is still there.
+    [[nodiscard]] QCoro::Task<> hearMicrophone(QCoro::Task<bool> granted);
     // Stores each non-empty entry as typed; true when the store accepted every one.
     [[nodiscard]] QCoro::Task<bool> saveAPIKeys();
     [[nodiscard]] QCoro::Task<> finish();

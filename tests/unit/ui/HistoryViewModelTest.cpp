@@ -4,6 +4,7 @@
 #include "FakePasteboard.h"
 #include "FakeStandardOutput.h"
 #include "FakeSystemLog.h"
+#include "HistoryRecords.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
 #include "services/storage/HistoryDatabase.h"
@@ -28,21 +29,6 @@ using namespace std::chrono_literals;
 const QDateTime noon(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
 // The narrow no-break space that English puts before AM and PM.
 const QString beforeMeridiem = QString(QChar(0x202F));
-
-InputRecord dictation(const QString& raw, const QString& processed, const QDateTime& timestamp,
-                      const QString& sceneName = QStringLiteral("Email"))
-{
-    return InputRecord{
-        .timestamp = timestamp,
-        .rawTranscription = raw,
-        .processedText = processed,
-        .sceneId = QStringLiteral("5C8A2B1E-0F3D-4E6A-9B7C-1D2E3F4A5B6C"),
-        .sceneName = sceneName,
-        .appBundleId = QStringLiteral("org.kde.kate"),
-        .modelUsed = QStringLiteral("openai/gpt-5.1"),
-        .processingTimeMs = 1234,
-    };
-}
 
 // The history window's model over a real store in a folder of its own, at a fixed moment, in
 // American English.
@@ -110,8 +96,8 @@ protected:
 
 TEST_F(HistoryViewModelTest, LoadsTheNewestRecordsNewestFirstWithTheirSceneAgeAndText)
 {
-    seed({dictation("first raw", "First text.", noon.addSecs(-3 * 3600)),
-          dictation("second raw", "Second text.", noon.addSecs(-5 * 60), QStringLiteral("Notes"))});
+    seed({historyRecord("first raw", "First text.", noon.addSecs(-3 * 3600)),
+          historyRecord("second raw", "Second text.", noon.addSecs(-5 * 60), QStringLiteral("Notes"))});
     open();
     EXPECT_FALSE(model->isLoading());
     EXPECT_FALSE(model->hasRecords());
@@ -139,7 +125,7 @@ TEST_F(HistoryViewModelTest, HoldsOnlyTheNewest200)
 {
     QList<InputRecord> records;
     for (int i = 0; i < 250; ++i)
-        records.append(dictation("raw", QStringLiteral("text %1").arg(i), noon.addSecs(-3600 + i)));
+        records.append(historyRecord("raw", QStringLiteral("text %1").arg(i), noon.addSecs(-3600 + i)));
     seed(records);
     openAndLoad();
 
@@ -162,11 +148,11 @@ class HistoryFilterTest : public HistoryViewModelTest, public ::testing::WithPar
 TEST_P(HistoryFilterTest, KeepsRecordsWhoseRawOrProcessedTextContainsTheSearchText)
 {
     seed({
-        dictation("hello world", "Hello, world!", noon.addSecs(-50)),
-        dictation("see you at the café", "See you at the café.", noon.addSecs(-40)),
-        dictation("umm send the report", "Please send the report.", noon.addSecs(-30)),
-        dictation("onlyone", "Onlyone", noon.addSecs(-20)),
-        dictation("STRASSE", "Straße", noon.addSecs(-10)),
+        historyRecord("hello world", "Hello, world!", noon.addSecs(-50)),
+        historyRecord("see you at the café", "See you at the café.", noon.addSecs(-40)),
+        historyRecord("umm send the report", "Please send the report.", noon.addSecs(-30)),
+        historyRecord("onlyone", "Onlyone", noon.addSecs(-20)),
+        historyRecord("STRASSE", "Straße", noon.addSecs(-10)),
     });
     openAndLoad();
 
@@ -195,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HistoryViewModelTest, TurkishKeepsDottedAndDotlessIApart)
 {
-    seed({dictation("istanbul", "İstanbul", noon.addSecs(-20)), dictation("ırmak", "IRMAK", noon.addSecs(-10))});
+    seed(
+        {historyRecord("istanbul", "İstanbul", noon.addSecs(-20)), historyRecord("ırmak", "IRMAK", noon.addSecs(-10))});
     open(folder(), QLocale(QLocale::Turkish, QLocale::Turkey));
     runTask(model->loadRecords());
 
@@ -237,7 +224,7 @@ TEST_F(HistoryViewModelTest, AStoreThatCannotBeOpenedPrintsOneLineAndKeepsTheLis
 
 TEST_F(HistoryViewModelTest, ALoadThatEndsAfterTheWindowClosedChangesNothing)
 {
-    seed({dictation("raw", "text", noon)});
+    seed({historyRecord("raw", "text", noon)});
     open();
     model->appear();
     model.reset();
@@ -248,7 +235,8 @@ TEST_F(HistoryViewModelTest, ALoadThatEndsAfterTheWindowClosedChangesNothing)
 
 TEST_F(HistoryViewModelTest, TheSelectionSurvivesASearchThatHidesItAndKeepsTheProcessedOrRawChoice)
 {
-    seed({dictation("older raw", "Older text.", noon.addSecs(-60)), dictation("newer raw", "Newer text.", noon)});
+    seed({historyRecord("older raw", "Older text.", noon.addSecs(-60)),
+          historyRecord("newer raw", "Newer text.", noon)});
     openAndLoad();
     EXPECT_EQ(model->detail(), nullptr);
 
@@ -296,7 +284,8 @@ TEST_P(RecordDetailCopyTest, CopyReplacesTheClipboardWithTheShownText)
     pasteboard.held = FakePasteboard::plainText(QStringLiteral("what the user had copied"));
     FakeClock clock{noon};
     RecordDateFormat dates(QLocale(QLocale::English, QLocale::UnitedStates));
-    InputRecord record = dictation(QString::fromUtf8(GetParam().raw), QString::fromUtf8(GetParam().processed), noon);
+    InputRecord record =
+        historyRecord(QString::fromUtf8(GetParam().raw), QString::fromUtf8(GetParam().processed), noon);
     RecordDetailModel detail(record, {pasteboard, clock, dates});
 
     detail.setShowingRaw(GetParam().showingRaw);
@@ -318,7 +307,7 @@ TEST(RecordDetailModelTest, ShowsTheRecordsFieldsVerbatimAndTheTimeInPlainDigits
     FakePasteboard pasteboard;
     FakeClock clock{noon, QTimeZone("Europe/Berlin")};
     RecordDateFormat dates(QLocale(QLocale::English, QLocale::UnitedStates));
-    InputRecord record = dictation("raw", "<b>not bold</b>", noon);
+    InputRecord record = historyRecord("raw", "<b>not bold</b>", noon);
     record.processingTimeMs = 123456;
     record.appBundleId.clear();
     RecordDetailModel detail(record, {pasteboard, clock, dates});

@@ -1,18 +1,9 @@
 #include "ui/onboarding/OnboardingViewModel.h"
 
-#include "FakeAccessibilityTrust.h"
-#include "FakeClock.h"
-#include "FakeMicrophoneAccess.h"
-#include "FakeSecretStore.h"
-#include "FakeSystemLog.h"
-#include "FakeUrlOpener.h"
-#include "FakeUserDefaults.h"
 #include "Gate.h"
+#include "OnboardingStandIns.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "core/AppState.h"
-#include "core/KeychainService.h"
-#include "core/OnboardingManager.h"
 #include "ui/onboarding/OnboardingProgressModel.h"
 
 #include <QCoreApplication>
@@ -21,7 +12,6 @@
 #include <QPromise>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThreadPool>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -72,26 +62,14 @@ private:
     }
 };
 
-class OnboardingViewModelTest : public ::testing::Test {
+class OnboardingViewModelTest : public ::testing::Test, protected OnboardingStandIns {
 protected:
-    void SetUp() override { model = make(microphone); }
+    void SetUp() override { model = makeModel(); }
 
-    // The key store's work still under way runs on the store the fixture holds.
     void TearDown() override
     {
         model.reset();
-        settle();
-        QThreadPool::globalInstance()->waitForDone();
-    }
-
-    std::unique_ptr<OnboardingViewModel> make(MicrophoneAccess& access)
-    {
-        return std::make_unique<OnboardingViewModel>(appState,
-                                                     OnboardingViewModel::Services{.microphone = access,
-                                                                                   .accessibility = accessibility,
-                                                                                   .urlOpener = urlOpener,
-                                                                                   .keychain = keychain,
-                                                                                   .onboarding = onboarding});
+        settleKeyStore();
     }
 
     // Walks forward with empty entries, so nothing is stored on the way.
@@ -102,12 +80,7 @@ protected:
     }
 
     // Waits until the key store has done every store asked so far and the model has heard the answers.
-    void settle()
-    {
-        runTask(keychain.fetchDeepgramAPIKey());
-        runTask(keychain.fetchOpenRouterAPIKey());
-        QCoreApplication::processEvents();
-    }
+    void settle() { settleKeyStore(); }
 
     std::optional<QByteArray> stored(const QString& account) const
     {
@@ -116,18 +89,6 @@ protected:
         return secrets.items.value(account);
     }
 
-    FakeUserDefaults defaults;
-    FakeSecretStore secrets;
-    FakeSystemLog log;
-    // The state's own key service has read the store at its construction; the wizard's has not.
-    KeychainService stateKeychain{secrets, log};
-    FakeClock clock;
-    AppState appState{defaults, stateKeychain, clock, log};
-    KeychainService keychain{secrets, log};
-    OnboardingManager onboarding{defaults};
-    FakeMicrophoneAccess microphone;
-    FakeAccessibilityTrust accessibility;
-    FakeUrlOpener urlOpener;
     std::unique_ptr<OnboardingViewModel> model;
 };
 
@@ -516,7 +477,7 @@ TEST_F(OnboardingViewModelTest, LinksOpenTheirExactAddresses)
 TEST_F(OnboardingViewModelTest, AnAnswerAboutTheMicrophoneThatWasAskedEarlierDoesNotOverrideALaterOne)
 {
     HeldMicrophoneAccess held;
-    model = make(held);
+    model = makeModel(held);
     model->appear();
     model->requestMicrophonePermission();
     ASSERT_EQ(held.statusAnswers.size(), 1u);
@@ -540,7 +501,7 @@ TEST_F(OnboardingViewModelTest, AnswersThatArriveAfterTheWindowClosedAreDropped)
     secrets.onWrite = [&keyring] {
         keyring.pass();
     };
-    model = make(held);
+    model = makeModel(held);
     model->appear();
     model->requestMicrophonePermission();
     goTo(Step::complete);
