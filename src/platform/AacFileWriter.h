@@ -23,7 +23,7 @@ public:
     // Encodes the buffer's samples into the file. Throws AudioError.
     virtual void append(const AudioBuffer& buffer) = 0;
     // Encodes what is still buffered and completes the file, so that it is playable when this
-    // returns. Does nothing when no file is open.
+    // returns, also when no sample was appended. Does nothing when no file is open.
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 };

@@ -1,3 +1,4 @@
+#include "AudioFileProbe.h"
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
@@ -11,54 +12,25 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
-// Records from the audio server that the test script starts: its default source is a pipe that these
-// tests feed with speech, as a microphone. The files are checked with FFmpeg's own command-line tools.
+// Records from the audio server that the test script starts, whose default source is a pipe that these
+// tests feed with speech as a microphone, or from servers of a test's own. The files are checked with
+// FFmpeg's own command-line tools.
 namespace {
-
-struct Probe {
-    QString codec;
-    int sampleRate = 0;
-    int channels = 0;
-    double duration = 0;
-};
-
-Probe probe(const QString& path)
-{
-    QProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "stream=codec_name,sample_rate,channels:format=duration",
-                              "-of", "json", path});
-    ffprobe.waitForFinished(30000);
-    const QJsonObject json = QJsonDocument::fromJson(ffprobe.readAllStandardOutput()).object();
-    const QJsonObject stream = json["streams"].toArray().first().toObject();
-    return {stream["codec_name"].toString(), stream["sample_rate"].toString().toInt(), stream["channels"].toInt(),
-            json["format"].toObject()["duration"].toString().toDouble()};
-}
 
 // The loudest sample of the decoded file, all channels mixed.
 float peak(const QString& path)
 {
-    QProcess ffmpeg;
-    ffmpeg.start("ffmpeg", {"-v", "error", "-i", path, "-f", "f32le", "-ac", "1", "-"});
-    ffmpeg.waitForFinished(30000);
-    const QByteArray bytes = ffmpeg.readAllStandardOutput();
+    const std::optional<std::vector<float>> samples = decodeAudioFile(path);
     float loudest = 0;
-    for (qsizetype offset = 0; offset + 4 <= bytes.size(); offset += 4) {
-        float sample = 0;
-        std::memcpy(&sample, bytes.constData() + offset, sizeof sample);
+    for (const float sample : samples.value_or(std::vector<float>()))
         loudest = std::max(loudest, std::abs(sample));
-    }
     return loudest;
 }
 
@@ -118,7 +90,7 @@ TEST_F(AudioRecordingTest, SpeechBecomesAPlayableAacFileInTheSourcesFormat)
     EXPECT_EQ(recorder->audioLevel(), 0.0f) << "a level arrived after the stop";
 
     const QString path = url->toLocalFile();
-    const Probe file = probe(path);
+    const AudioFileProbe file = probeAudioFile(path);
     EXPECT_EQ(file.codec, "aac");
     EXPECT_EQ(file.sampleRate, pipe->sampleRate);
     EXPECT_EQ(file.channels, pipe->channels);
@@ -129,8 +101,11 @@ TEST_F(AudioRecordingTest, SpeechBecomesAPlayableAacFileInTheSourcesFormat)
 
 TEST_F(AudioRecordingTest, StopReturnsAtOnceWhenTheSourceDeliversNothing)
 {
-    // Nobody writes into the pipe, so the capture's read never returns.
-    makeRecorder();
+    // A pipe of our own that nobody writes into, so that no sound left behind by an earlier recording
+    // can reach this one: the capture's read never returns.
+    PrivateAudioServer server(PrivateAudioServer::PipeSource{44100, 1});
+    ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    makeRecorder(server.address());
     runTask(recorder->startRecording());
     QTest::qWait(200);
     QElapsedTimer stopping;
@@ -138,7 +113,15 @@ TEST_F(AudioRecordingTest, StopReturnsAtOnceWhenTheSourceDeliversNothing)
     const std::optional<QUrl> url = runTask(recorder->stopRecording());
     EXPECT_LT(stopping.elapsed(), 500);
     ASSERT_TRUE(url.has_value());
-    EXPECT_EQ(probe(url->toLocalFile()).codec, "aac") << "the empty recording is still a valid file";
+
+    // The empty recording is still a valid file, in the source's format, and holds no sound at all.
+    const QString path = url->toLocalFile();
+    const AudioFileProbe file = probeAudioFile(path);
+    EXPECT_EQ(file.codec, "aac");
+    EXPECT_EQ(file.sampleRate, 44100);
+    EXPECT_EQ(file.channels, 1);
+    EXPECT_EQ(decodeAudioFile(path), std::vector<float>());
+    EXPECT_EQ(output.lines(), QStringList({"Recording started: " + path, "Recording stopped: " + path}));
 }
 
 class NoInputDeviceTest : public AudioRecordingTest, public ::testing::WithParamInterface<bool> {};

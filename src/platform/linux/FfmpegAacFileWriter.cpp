@@ -8,6 +8,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/dict.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
@@ -75,7 +76,28 @@ struct FfmpegAacFileWriter::File {
     FramePtr frame;
     PacketPtr packet;
     std::int64_t nextPts = 0;
+    std::int64_t packetsWritten = 0;
     std::string path;
+
+    // Creates the file at `path` for the encoder's stream and writes its header; `movFlags` are the
+    // muxer's, or none.
+    void startContainer(const char* movFlags = nullptr)
+    {
+        AVFormatContext* context = nullptr;
+        check(avformat_alloc_output_context2(&context, nullptr, "ipod", path.c_str()), "Could not create " + path);
+        format.reset(context);
+        stream = checkAllocated(avformat_new_stream(context, nullptr), "Could not add an audio stream to " + path);
+        check(avcodec_parameters_from_context(stream->codecpar, encoder.get()),
+              "Could not describe the audio of " + path);
+        stream->time_base = encoder->time_base;
+        check(avio_open(&context->pb, path.c_str(), AVIO_FLAG_WRITE), "Could not open " + path + " for writing");
+        AVDictionary* options = nullptr;
+        if (movFlags)
+            av_dict_set(&options, "movflags", movFlags, 0);
+        const int written = avformat_write_header(context, &options);
+        av_dict_free(&options);
+        check(written, "Could not write " + path);
+    }
 
     // Hands `frames` pending samples to the encoder (none: the end of the stream) and writes what it returns.
     void encode(int frames)
@@ -99,6 +121,7 @@ struct FfmpegAacFileWriter::File {
             av_packet_rescale_ts(packet.get(), encoder->time_base, stream->time_base);
             packet->stream_index = stream->index;
             check(av_interleaved_write_frame(format.get(), packet.get()), "Could not write " + path);
+            ++packetsWritten;
         }
     }
 };
@@ -124,10 +147,9 @@ void FfmpegAacFileWriter::open(const QString& path, const AacFileSettings& setti
     if (sampleRate <= 0 || settings.channelCount <= 0)
         throw AudioError("Unsupported audio format for " + name);
 
-    AVFormatContext* format = nullptr;
-    check(avformat_alloc_output_context2(&format, nullptr, "ipod", name.c_str()), "Could not create " + name);
-    file->format.reset(format);
-
+    const AVOutputFormat* container = av_guess_format("ipod", nullptr, nullptr);
+    if (!container)
+        throw AudioError("No MPEG-4 audio muxer is available");
     const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (!codec)
         throw AudioError("No AAC encoder is available");
@@ -138,7 +160,7 @@ void FfmpegAacFileWriter::open(const QString& path, const AacFileSettings& setti
     av_channel_layout_default(&encoder->ch_layout, settings.channelCount);
     encoder->bit_rate = bitRate(settings.encoderQuality, settings.channelCount);
     encoder->time_base = AVRational{1, sampleRate};
-    if (format->oformat->flags & AVFMT_GLOBALHEADER)
+    if (container->flags & AVFMT_GLOBALHEADER)
         encoder->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     // The fast coder costs a fraction of the default one's CPU time, at a quality that speech
     // recognition cannot tell apart.
@@ -147,12 +169,7 @@ void FfmpegAacFileWriter::open(const QString& path, const AacFileSettings& setti
                                                       " Hz with " + std::to_string(settings.channelCount) +
                                                       " channels");
 
-    file->stream = checkAllocated(avformat_new_stream(format, nullptr), "Could not add an audio stream to " + name);
-    check(avcodec_parameters_from_context(file->stream->codecpar, encoder), "Could not describe the audio of " + name);
-    file->stream->time_base = encoder->time_base;
-
-    check(avio_open(&format->pb, name.c_str(), AVIO_FLAG_WRITE), "Could not open " + name + " for writing");
-    check(avformat_write_header(format, nullptr), "Could not write " + name);
+    file->startContainer();
 
     file->pending.reset(
         checkAllocated(av_audio_fifo_alloc(encoder->sample_fmt, settings.channelCount, encoder->frame_size * 4),
@@ -195,6 +212,13 @@ void FfmpegAacFileWriter::close()
         if (const int rest = av_audio_fifo_size(file->pending.get()); rest > 0)
             file->encode(rest);
         file->encode(0);
+        if (file->packetsWritten == 0) {
+            // The muxer leaves a track without samples out of the file, which would then hold no audio
+            // stream at all. A header made for fragments describes the track before any sample, so the
+            // file is written again that way, without fragments: a valid recording of no length.
+            file->format.reset();
+            file->startContainer("empty_moov");
+        }
         check(av_write_trailer(file->format.get()), "Could not complete " + file->path);
     } catch (const AudioError&) {
         // The file stays as far as it was written; its reader reports it as damaged.
