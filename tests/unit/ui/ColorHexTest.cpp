@@ -1,7 +1,6 @@
 #include "ui/design/Color.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {
@@ -33,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Six digits, however they are dressed.
         HexCase{"NumberSign", u"#FF453A", 255, 69, 58, 255}, HexCase{"Bare", u"FF453A", 255, 69, 58, 255},
-        HexCase{"LowerCase", u"ff453a", 255, 69, 58, 255},
-        HexCase{"BlanksAround", u"  FF453A \t\n", 255, 69, 58, 255},
+        HexCase{"LowerCase", u"ff453a", 255, 69, 58, 255}, HexCase{"BlanksAround", u"  FF453A \t\n", 255, 69, 58, 255},
         HexCase{"PunctuationAround", u"(#FF453A);", 255, 69, 58, 255},
         HexCase{"SymbolsAroundOutsideTheBasicPlane", u"\U0001F3A8FF453A\U0001F3A8", 255, 69, 58, 255},
         // Three digits double each digit; eight put the alpha first.

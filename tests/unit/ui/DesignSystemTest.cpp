@@ -1,12 +1,12 @@
-#include "DesktopPalettes.h"
 #include "ui/design/DesignSystem.h"
+
+#include "DesktopPalettes.h"
 
 #include <QGuiApplication>
 #include <QSignalSpy>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace {
@@ -112,9 +112,10 @@ TEST(DimensionTokenTest, HaveTheirValues)
     DesignSystem design;
     const QObject* dimensions = design.dimensions();
     const std::pair<const char*, qreal> expected[] = {
-        {"cornerRadiusSmall", 8}, {"cornerRadiusMedium", 12}, {"cornerRadiusLarge", 16}, {"cornerRadiusPill", 50},
-        {"spacingXS", 4},         {"spacingS", 8},            {"spacingM", 12},          {"spacingL", 16},
-        {"spacingXL", 20},        {"spacingXXL", 24},         {"cardPadding", 20},       {"cardSpacing", 12},
+        {"cornerRadiusSmall", 8}, {"cornerRadiusMedium", 12}, {"cornerRadiusLarge", 16},
+        {"cornerRadiusPill", 50}, {"spacingXS", 4},           {"spacingS", 8},
+        {"spacingM", 12},         {"spacingL", 16},           {"spacingXL", 20},
+        {"spacingXXL", 24},       {"cardPadding", 20},        {"cardSpacing", 12},
     };
     for (const auto& [name, value] : expected)
         EXPECT_EQ(dimensions->property(name).toReal(), value) << name;
@@ -161,8 +162,8 @@ struct SpringCase {
 TEST(AnimationTokenTest, SpringsOvershootByTheirDampingAndSettleExactly)
 {
     // A spring released at rest overshoots by exp(-pi * zeta / sqrt(1 - zeta^2)) of the way.
-    for (const SpringCase& c : {SpringCase{&DesignAnimations::spring(), 0.7, 628},
-                                SpringCase{&DesignAnimations::springBouncy(), 0.6, 916}}) {
+    for (const SpringCase& c :
+         {SpringCase{&DesignAnimations::spring(), 0.7, 628}, SpringCase{&DesignAnimations::springBouncy(), 0.6, 916}}) {
         SCOPED_TRACE(c.dampingFraction);
         EXPECT_EQ(c.token->duration, c.settlingMs);
         const QEasingCurve& curve = c.token->easing;

@@ -1,12 +1,12 @@
-#include "SymbolNames.h"
 #include "ui/design/SymbolFont.h"
+
+#include "SymbolNames.h"
 
 #include <QFile>
 #include <QPainterPath>
 #include <QRawFont>
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace {

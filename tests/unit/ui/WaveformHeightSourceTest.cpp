@@ -1,7 +1,6 @@
 #include "ui/design/WaveformHeightSource.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <string>
 

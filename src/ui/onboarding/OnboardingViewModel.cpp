@@ -1,0 +1,264 @@
+#include "ui/onboarding/OnboardingViewModel.h"
+
+#include "platform/AccessibilityTrust.h"
+#include "platform/MicrophoneAccess.h"
+#include "platform/UrlOpener.h"
+
+#include <QPointer>
+
+#include <optional>
+
+namespace {
+
+QCoro::Task<bool> isAuthorized(QCoro::Task<MicrophoneAccess::AuthorizationStatus> status)
+{
+    co_return co_await std::move(status) == MicrophoneAccess::AuthorizationStatus::authorized;
+}
+
+} // namespace
+
+QString OnboardingViewModel::accessibilitySettingsURL()
+{
+    return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility");
+}
+
+QString OnboardingViewModel::inputMonitoringSettingsURL()
+{
+    return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent");
+}
+
+QString OnboardingViewModel::deepgramKeyPageURL()
+{
+    return QStringLiteral("https://console.deepgram.com/signup");
+}
+
+QString OnboardingViewModel::openRouterKeyPageURL()
+{
+    return QStringLiteral("https://openrouter.ai/keys");
+}
+
+OnboardingViewModel::OnboardingViewModel(AppState& /*appState*/, Services services, QObject* parent)
+    : QObject(parent), m_services(services), m_progress(this)
+{
+}
+
+OnboardingViewModel::~OnboardingViewModel() = default;
+
+bool OnboardingViewModel::showsBack() const
+{
+    return m_currentStep != OnboardingStep::welcome;
+}
+
+bool OnboardingViewModel::showsSkip() const
+{
+    return m_currentStep == OnboardingStep::apiSetup;
+}
+
+QString OnboardingViewModel::mainButtonText() const
+{
+    return m_currentStep == OnboardingStep::complete ? QStringLiteral("Get Started") : QStringLiteral("Continue");
+}
+
+bool OnboardingViewModel::mainButtonShowsChevron() const
+{
+    return m_currentStep != OnboardingStep::complete;
+}
+
+void OnboardingViewModel::setDeepgramAPIKey(const QString& key)
+{
+    m_deepgramAPIKeyEdited = true;
+    fillDeepgramAPIKey(key);
+}
+
+void OnboardingViewModel::setOpenRouterAPIKey(const QString& key)
+{
+    m_openRouterAPIKeyEdited = true;
+    fillOpenRouterAPIKey(key);
+}
+
+void OnboardingViewModel::fillDeepgramAPIKey(const QString& key)
+{
+    if (key == m_deepgramAPIKey)
+        return;
+    m_deepgramAPIKey = key;
+    Q_EMIT deepgramAPIKeyChanged();
+}
+
+void OnboardingViewModel::fillOpenRouterAPIKey(const QString& key)
+{
+    if (key == m_openRouterAPIKey)
+        return;
+    m_openRouterAPIKey = key;
+    Q_EMIT openRouterAPIKeyChanged();
+}
+
+void OnboardingViewModel::appear()
+{
+    loadExistingKeys();
+    checkPermissions();
+    if (!m_isAnimating) {
+        m_isAnimating = true;
+        Q_EMIT isAnimatingChanged();
+    }
+}
+
+void OnboardingViewModel::loadExistingKeys()
+{
+    static_cast<void>(readStoredKeys());
+}
+
+QCoro::Task<> OnboardingViewModel::readStoredKeys()
+{
+    const QPointer<OnboardingViewModel> self(this);
+    KeychainService& keychain = m_services.keychain;
+    // Both reads are asked at once; the store answers them in this order.
+    QCoro::Task<std::optional<QString>> deepgramRead = keychain.fetchDeepgramAPIKey();
+    QCoro::Task<std::optional<QString>> openRouterRead = keychain.fetchOpenRouterAPIKey();
+    const std::optional<QString> deepgram = co_await std::move(deepgramRead);
+    if (!self)
+        co_return;
+    if (!m_deepgramAPIKeyEdited)
+        fillDeepgramAPIKey(deepgram.value_or(QString()));
+    const std::optional<QString> openRouter = co_await std::move(openRouterRead);
+    if (!self)
+        co_return;
+    if (!m_openRouterAPIKeyEdited)
+        fillOpenRouterAPIKey(openRouter.value_or(QString()));
+}
+
+void OnboardingViewModel::checkPermissions()
+{
+    static_cast<void>(hearMicrophone(isAuthorized(m_services.microphone.authorizationStatus())));
+    setHasAccessibilityPermission(m_services.accessibility.isTrusted());
+}
+
+void OnboardingViewModel::setHasAccessibilityPermission(bool granted)
+{
+    if (granted == m_hasAccessibilityPermission)
+        return;
+    m_hasAccessibilityPermission = granted;
+    Q_EMIT hasAccessibilityPermissionChanged();
+}
+
+void OnboardingViewModel::answerMicrophone(quint64 question, bool granted)
+{
+    if (question < m_microphoneAnswered)
+        return;
+    m_microphoneAnswered = question;
+    if (granted == m_hasMicrophonePermission)
+        return;
+    m_hasMicrophonePermission = granted;
+    Q_EMIT hasMicrophonePermissionChanged();
+}
+
+QCoro::Task<> OnboardingViewModel::hearMicrophone(QCoro::Task<bool> granted)
+{
+    const QPointer<OnboardingViewModel> self(this);
+    const quint64 question = ++m_microphoneQuestions;
+    bool answer = false;
+    try {
+        answer = co_await std::move(granted);
+    } catch (...) {
+        // A platform that cannot tell, or a request left unanswered, grants nothing.
+    }
+    if (self)
+        answerMicrophone(question, answer);
+}
+
+void OnboardingViewModel::requestMicrophonePermission()
+{
+    static_cast<void>(hearMicrophone(m_services.microphone.requestAccess()));
+}
+
+void OnboardingViewModel::requestAccessibilityPermission()
+{
+    static_cast<void>(m_services.accessibility.requestTrust());
+    m_services.urlOpener.open(accessibilitySettingsURL());
+}
+
+void OnboardingViewModel::requestInputMonitoringPermission()
+{
+    m_services.urlOpener.open(inputMonitoringSettingsURL());
+}
+
+void OnboardingViewModel::openLink(const QString& url)
+{
+    m_services.urlOpener.open(url);
+}
+
+void OnboardingViewModel::setCurrentStep(OnboardingStep step)
+{
+    if (step == m_currentStep)
+        return;
+    m_currentStep = step;
+    m_progress.setCurrentStep(step);
+    Q_EMIT currentStepChanged();
+}
+
+void OnboardingViewModel::goNext()
+{
+    if (m_currentStep == OnboardingStep::apiSetup)
+        static_cast<void>(saveAPIKeys());
+    if (const std::optional<OnboardingStep> next = OnboardingStep::fromRawValue(m_currentStep.rawValue() + 1))
+        setCurrentStep(*next);
+}
+
+void OnboardingViewModel::goBack()
+{
+    if (const std::optional<OnboardingStep> previous = OnboardingStep::fromRawValue(m_currentStep.rawValue() - 1))
+        setCurrentStep(*previous);
+}
+
+void OnboardingViewModel::pressMainButton()
+{
+    if (m_currentStep == OnboardingStep::complete)
+        complete();
+    else
+        goNext();
+}
+
+void OnboardingViewModel::complete()
+{
+    if (m_isCompleting)
+        return;
+    m_isCompleting = true;
+    static_cast<void>(finish());
+}
+
+QCoro::Task<bool> OnboardingViewModel::saveAPIKeys()
+{
+    KeychainService& keychain = m_services.keychain;
+    // Both stores are asked before either is awaited: the key store takes them in this order, after
+    // every store asked before.
+    std::optional<QCoro::Task<bool>> deepgramStored;
+    std::optional<QCoro::Task<bool>> openRouterStored;
+    if (!m_deepgramAPIKey.isEmpty())
+        deepgramStored.emplace(keychain.storeDeepgramAPIKey(m_deepgramAPIKey));
+    if (!m_openRouterAPIKey.isEmpty())
+        openRouterStored.emplace(keychain.storeOpenRouterAPIKey(m_openRouterAPIKey));
+    bool allStored = true;
+    if (deepgramStored)
+        allStored = co_await std::move(*deepgramStored) && allStored;
+    if (openRouterStored)
+        allStored = co_await std::move(*openRouterStored) && allStored;
+    co_return allStored;
+}
+
+QCoro::Task<> OnboardingViewModel::finish()
+{
+    const QPointer<OnboardingViewModel> self(this);
+    const bool allStored = co_await saveAPIKeys();
+    if (!self)
+        co_return;
+    if (allStored)
+        m_services.onboarding.markOnboardingComplete();
+    // Always from the event loop, never inside the press itself, so that the host may close the
+    // window and delete the view and this model as it hears it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_isCompleting = false;
+            Q_EMIT completed();
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,33 @@
+#include "ui/settings/SettingsPageModel.h"
+
+#include "ui/settings/SettingsViewModel.h"
+
+SettingsPageModel::SettingsPageModel(QObject* parent) : QObject(parent)
+{
+}
+
+void SettingsPageModel::setShell(SettingsViewModel* shell)
+{
+    if (shell == m_shell)
+        return;
+    m_shell = shell;
+    m_connections = std::make_unique<QObject>();
+    if (shell) {
+        connect(&shell->appState(), &AppState::settingsChanged, m_connections.get(),
+                [this] { Q_EMIT settingsChanged(); });
+        appear(*shell, *m_connections);
+    }
+    Q_EMIT shellChanged();
+    Q_EMIT settingsChanged();
+}
+
+AppState* SettingsPageModel::appState() const
+{
+    return m_shell ? &m_shell->appState() : nullptr;
+}
+
+AppSettings SettingsPageModel::settings() const
+{
+    const AppState* const state = appState();
+    return state ? state->settings() : AppSettings();
+}

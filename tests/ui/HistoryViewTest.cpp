@@ -1,0 +1,234 @@
+#include "DesktopPalettes.h"
+#include "FakeClock.h"
+#include "FakeStandardOutput.h"
+#include "FakeSystemLog.h"
+#include "HistoryRecords.h"
+#include "ViewHarness.h"
+#include "platform/linux/QClipboardPasteboard.h"
+#include "services/storage/HistoryDatabase.h"
+#include "services/storage/HistoryManager.h"
+#include "ui/history/HistoryViewModel.h"
+#include "ui/history/RecordDetailModel.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTemporaryDir>
+
+#include <SQLiteCpp/Database.h>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QUrl historyView(QStringLiteral("qrc:/Sondrel/history/HistoryView.qml"));
+const QDateTime noon(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc());
+const QColor accent(0x30, 0x8c, 0xc6);
+
+// The history window over a real store in a folder of its own, with the real clipboard, at a fixed
+// moment in American English and the light appearance with a blue accent.
+class HistoryViewTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        QPalette palette = lightDesktopPalette();
+        palette.setColor(QPalette::Highlight, accent);
+        QGuiApplication::setPalette(palette);
+    }
+
+    void TearDown() override
+    {
+        ViewTest::TearDown();
+        model.reset();
+        EXPECT_TRUE(HistoryManager::waitForClosedStores(5s));
+        QGuiApplication::setPalette(QPalette());
+    }
+
+    QString folder() const { return m_dir.filePath(QStringLiteral("Sondrel")); }
+
+    void seed(const QList<InputRecord>& records)
+    {
+        HistoryDatabase store(folder(), clock, log, QStringLiteral("en_US"));
+        for (const InputRecord& record : records)
+            store.saveRecord(record);
+    }
+
+    void seedDictations()
+    {
+        seed({
+            historyRecord("um so the quarterly report is due friday",
+                          "The quarterly report is due Friday. Please send your figures by Thursday noon so that "
+                          "there is time to check them, merge them and write the summary for the board.",
+                          noon.addDays(-1), QStringLiteral("Email"), QStringLiteral("org.mozilla.thunderbird")),
+            historyRecord("remind me to water the plants", "Remind me to water the plants.", noon.addSecs(-3 * 3600),
+                          QStringLiteral("Notes"), QStringLiteral("org.kde.kate")),
+            historyRecord("this is <b>bold</b> said raw", "This is <b>bold</b>, shown as typed.",
+                          noon.addSecs(-20 * 60), QStringLiteral("Daily Chat"), QStringLiteral("org.telegram.desktop")),
+            historyRecord("hey can we move the call to three", "Hey, can we move the call to 3?", noon.addSecs(-90),
+                          QStringLiteral("Raw"), QStringLiteral("unknown")),
+        });
+    }
+
+    // Opens the window's view at the host's 600 by 400 and waits for its load.
+    QQuickItem* open(bool waitForLoad = true)
+    {
+        model = std::make_unique<HistoryViewModel>(HistoryViewModel::Services{
+            .clock = clock,
+            .log = log,
+            .standardOutput = standardOutput,
+            .pasteboard = pasteboard,
+            .databaseFolder = folder(),
+            .locale = QLocale(QLocale::English, QLocale::UnitedStates),
+        });
+        QQuickItem* root = harness.load(historyView, {{QStringLiteral("model"), QVariant::fromValue(model.get())},
+                                                      {QStringLiteral("width"), 600},
+                                                      {QStringLiteral("height"), 400}});
+        if (root && waitForLoad) {
+            EXPECT_TRUE(harness.waitFor([&] { return !model->isLoading(); }));
+            harness.wait(50);
+        }
+        return root;
+    }
+
+    QList<QQuickItem*> rows() const { return harness.findAll(QStringLiteral("historyRow")); }
+    QString textOf(const QString& name, const QQuickItem* within = nullptr) const
+    {
+        return harness.item(name, within)->property("text").toString();
+    }
+    QRectF sceneRect(const QQuickItem* item) const { return item->mapRectToScene(QRectF(QPointF(), item->size())); }
+
+    QTemporaryDir m_dir;
+    FakeClock clock{noon};
+    FakeSystemLog log;
+    FakeStandardOutput standardOutput;
+    QClipboardPasteboard pasteboard;
+    std::unique_ptr<HistoryViewModel> model;
+};
+
+} // namespace
+
+TEST_F(HistoryViewTest, SearchOpenADetailSwitchToRawAndCopyIt)
+{
+    seedDictations();
+    QQuickItem* root = open();
+    ASSERT_NE(root, nullptr);
+    harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("records"));
+
+    EXPECT_FALSE(harness.item(QStringLiteral("emptyState"))->isVisible());
+    EXPECT_FALSE(harness.item(QStringLiteral("loadingSpinner"))->isVisible());
+    EXPECT_EQ(textOf(QStringLiteral("searchPlaceholder")), "Search history...");
+    EXPECT_EQ(textOf(QStringLiteral("detailPlaceholder")), "Select a record to view details");
+    EXPECT_EQ(sceneRect(harness.item(QStringLiteral("listPane"))).width(), 250);
+
+    QList<QQuickItem*> shown = rows();
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(textOf(QStringLiteral("sceneTag"), shown[0]), "Raw");
+    EXPECT_EQ(textOf(QStringLiteral("relativeDate"), shown[0]), "1 min. ago");
+    EXPECT_EQ(textOf(QStringLiteral("processedText"), shown[0]), "Hey, can we move the call to 3?");
+    EXPECT_EQ(textOf(QStringLiteral("relativeDate"), shown[3]), "1 day ago");
+    // Texts from records are shown as they are, never as markup.
+    EXPECT_EQ(textOf(QStringLiteral("processedText"), shown[1]), "This is <b>bold</b>, shown as typed.");
+    EXPECT_EQ(harness.item(QStringLiteral("processedText"), shown[1])->property("textFormat").toInt(),
+              0 /* Text.PlainText */);
+    // A long text shows two lines ending in an ellipsis.
+    const QQuickItem* longText = harness.item(QStringLiteral("processedText"), shown[3]);
+    EXPECT_EQ(longText->property("lineCount").toInt(), 2);
+    EXPECT_TRUE(longText->property("truncated").toBool());
+
+    // The search keeps the records whose raw or processed text holds the words, in any case.
+    harness.click(harness.item(QStringLiteral("searchField")));
+    harness.typeText(QStringLiteral("QUARTERLY"));
+    EXPECT_EQ(model->searchText(), "QUARTERLY");
+    ASSERT_TRUE(harness.waitFor([&] { return rows().size() == 1; }));
+    harness.wait(50);
+    harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("search"));
+
+    harness.click(rows()[0]);
+    ASSERT_NE(model->detail(), nullptr);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.find(QStringLiteral("recordDetail")) != nullptr; }));
+    harness.wait(50);
+    EXPECT_FALSE(harness.item(QStringLiteral("detailPlaceholder"))->isVisible());
+    EXPECT_EQ(textOf(QStringLiteral("detailSceneName")), "Email");
+    EXPECT_EQ(textOf(QStringLiteral("detailDate")), QStringLiteral("Mar 13, 2026, 12:00") + QChar(0x202F) + "PM");
+    EXPECT_EQ(textOf(QStringLiteral("appValue")), "org.mozilla.thunderbird");
+    EXPECT_EQ(textOf(QStringLiteral("modelValue")), "openai/gpt-5.1");
+    EXPECT_EQ(textOf(QStringLiteral("processingTimeValue")), "842ms");
+    EXPECT_TRUE(textOf(QStringLiteral("shownText")).startsWith("The quarterly report is due Friday."));
+    EXPECT_EQ(harness.item(QStringLiteral("rowHighlight"), rows()[0])->property("color").value<QColor>(), accent);
+    EXPECT_EQ(harness.item(QStringLiteral("processedText"), rows()[0])->property("color").value<QColor>(),
+              QColor(Qt::white));
+    harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("detail"));
+
+    harness.click(harness.item(QStringLiteral("rawSegment")));
+    EXPECT_TRUE(model->detail()->showingRaw());
+    EXPECT_EQ(textOf(QStringLiteral("shownText")), "um so the quarterly report is due friday");
+    harness.wait(50);
+    harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("detail-raw"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("what the user had copied"));
+    harness.click(harness.item(QStringLiteral("copyButton")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "um so the quarterly report is due friday");
+
+    harness.click(harness.item(QStringLiteral("processedSegment")));
+    harness.click(harness.item(QStringLiteral("copyButton")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("The quarterly report is due Friday."));
+}
+
+TEST_F(HistoryViewTest, AMarkupRecordShowsItsTextVerbatimInTheDetail)
+{
+    seedDictations();
+    ASSERT_NE(open(), nullptr);
+    harness.click(rows()[1]);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.find(QStringLiteral("shownText")) != nullptr; }));
+    const QQuickItem* text = harness.item(QStringLiteral("shownText"));
+    EXPECT_EQ(text->property("text").toString(), "This is <b>bold</b>, shown as typed.");
+    EXPECT_EQ(text->property("textFormat").toInt(), 0 /* TextEdit.PlainText */);
+    EXPECT_EQ(textOf(QStringLiteral("sceneTag"), rows()[1]), "Daily Chat");
+
+    // A command click on the selected row takes the detail away.
+    harness.click(rows()[1], Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(model->detail(), nullptr);
+    ASSERT_TRUE(harness.waitFor([&] { return harness.find(QStringLiteral("recordDetail")) == nullptr; }));
+    EXPECT_TRUE(harness.item(QStringLiteral("detailPlaceholder"))->isVisible());
+}
+
+TEST_F(HistoryViewTest, AnEmptyStoreShowsNoHistoryYetAndTheSearchChangesNothing)
+{
+    QQuickItem* root = open();
+    ASSERT_NE(root, nullptr);
+    harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("empty"));
+    EXPECT_TRUE(harness.item(QStringLiteral("emptyState"))->isVisible());
+    EXPECT_EQ(textOf(QStringLiteral("emptyText")), "No history yet");
+    EXPECT_FALSE(harness.item(QStringLiteral("recordList"))->isVisible());
+
+    harness.click(harness.item(QStringLiteral("searchField")));
+    harness.typeText(QStringLiteral("x"));
+    EXPECT_EQ(model->searchText(), "x");
+    EXPECT_TRUE(harness.item(QStringLiteral("emptyState"))->isVisible());
+    EXPECT_TRUE(standardOutput.lines().isEmpty());
+}
+
+TEST_F(HistoryViewTest, WhileAnotherProgramHoldsTheStoreTheSpinnerShows)
+{
+    seedDictations();
+    {
+        // Another connection holds the file locked; the store waits for it.
+        SQLite::Database other(QDir(folder()).filePath(QString::fromLatin1(HistoryDatabase::fileName)).toStdString(),
+                               SQLite::OPEN_READWRITE);
+        other.exec("BEGIN EXCLUSIVE");
+        ASSERT_NE(open(false), nullptr);
+        harness.wait(200);
+        EXPECT_TRUE(model->isLoading());
+        EXPECT_TRUE(harness.item(QStringLiteral("loadingSpinner"))->isVisible());
+        EXPECT_FALSE(harness.item(QStringLiteral("emptyState"))->isVisible());
+        EXPECT_FALSE(harness.item(QStringLiteral("recordList"))->isVisible());
+        harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("loading"));
+        other.exec("COMMIT");
+    }
+    ASSERT_TRUE(harness.waitFor([&] { return !model->isLoading(); }));
+    EXPECT_EQ(rows().size(), 4);
+}
