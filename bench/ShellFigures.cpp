@@ -114,6 +114,7 @@ Platform withLog(const Platform& p, SystemLog& log)
             .defaults = p.defaults,
             .clock = p.clock,
             .keychain = p.keychain,
+            .onboarding = p.onboarding,
             .standardOutput = p.standardOutput,
             .audioInput = p.audioInput,
             .fileWriter = p.fileWriter,
@@ -243,16 +244,10 @@ void measureDictations()
     std::vector<double> local;
     TimedLog log;
     {
-        AppDelegate delegate(withLog(platform.platform(), log),
-                             {.deepgramBaseURL = speech.baseURL(),
-                              .openRouterBaseURL = llm.baseURL(),
-                              .openStore =
-                                  [&] {
-                                      return std::make_unique<HistoryManager>(platform.platform().clock,
-                                                                              platform.platform().log,
-                                                                              folder.filePath("data/Sondrel"));
-                                  },
-                              .keptRecordingsFolder = folder.filePath("kept")});
+        AppDelegate delegate(withLog(platform.platform(), log), {.deepgramBaseURL = speech.baseURL(),
+                                                                 .openRouterBaseURL = llm.baseURL(),
+                                                                 .databaseFolder = folder.filePath("data/Sondrel"),
+                                                                 .keptRecordingsFolder = folder.filePath("kept")});
         delegate.applicationDidFinishLaunching();
         // The Email scene rewrites, so both services take part.
         delegate.appState().setCurrentScene(delegate.appState().scenes()[2]);

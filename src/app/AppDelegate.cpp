@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
-#include "app/OnboardingFlag.h"
 #include "app/PopoverWindow.h"
 #include "app/RecordingOverlayWindow.h"
 #include "app/ViewFactory.h"
 #include "core/AudioRecorder.h"
+#include "core/OnboardingManager.h"
 #include "core/TextInsertionService.h"
 #include "platform/SystemLog.h"
 #include "platform/TrayIcon.h"
@@ -65,7 +65,8 @@ ViewFactory& AppDelegate::views()
         m_engine = std::make_unique<QQmlEngine>();
         // Qt 6.4 keeps the program's QML module at qrc:/Sondrel, outside the default import paths.
         m_engine->addImportPath(QStringLiteral("qrc:/"));
-        m_views = std::make_unique<ViewFactory>(*m_engine, m_appState, m_platform.log);
+        m_views =
+            std::make_unique<ViewFactory>(*m_engine, m_appState, m_platform, m_notifications, m_options.databaseFolder);
     }
     return *m_views;
 }
@@ -82,7 +83,7 @@ void AppDelegate::applicationDidFinishLaunching()
     setupHotkey();
     log(QStringLiteral("[Sondrel] Checking permissions..."));
     checkPermissions();
-    if (!hasCompletedOnboarding(m_platform.defaults)) {
+    if (!m_platform.onboarding.hasCompletedOnboarding()) {
         log(QStringLiteral("[Sondrel] First launch detected, showing onboarding..."));
         showOnboarding();
     }
@@ -101,7 +102,12 @@ void AppDelegate::setupServices()
                                                      .log = m_platform.log,
                                                      .clock = m_platform.clock,
                                                      .alerts = m_platform.alerts,
-                                                     .openStore = m_options.openStore,
+                                                     .openStore =
+                                                         [this] {
+                                                             return std::make_unique<HistoryManager>(
+                                                                 m_platform.clock, m_platform.log,
+                                                                 m_options.databaseFolder);
+                                                         },
                                                      .deepgramBaseURL = m_options.deepgramBaseURL,
                                                      .openRouterBaseURL = m_options.openRouterBaseURL,
                                                      .keptRecordingsFolder = m_options.keptRecordingsFolder});

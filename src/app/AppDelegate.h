@@ -6,6 +6,7 @@
 #include "core/NotificationCenter.h"
 #include "core/ProcessingPipeline.h"
 #include "services/APIConfig.h"
+#include "services/storage/HistoryManager.h"
 #include "shell/StatusIcon.h"
 
 #include <QObject>
@@ -38,8 +39,8 @@ public:
     struct Options {
         QString deepgramBaseURL = APIConfig::deepgramBaseURL();
         QString openRouterBaseURL = APIConfig::openRouterBaseURL();
-        // Unset: the store in its default folder.
-        ProcessingPipeline::StoreFactory openStore = {};
+        // The history store's folder, for the dictations and the history window.
+        QString databaseFolder = HistoryManager::defaultDatabaseFolder();
         QString keptRecordingsFolder = ProcessingPipeline::defaultKeptRecordingsFolder();
     };
 

@@ -2,6 +2,7 @@
 
 #include "app/TrayIconPainter.h"
 #include "core/KeychainService.h"
+#include "core/OnboardingManager.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -21,6 +22,7 @@ LinuxPlatform::LinuxPlatform(const Options& options)
       m_sounds(QStringLiteral(":/sounds"), options.audioServer), m_tray(&TrayIconPainter::icon)
 {
     KeychainService::setSharedBackend(m_secrets, m_log);
+    OnboardingManager::setSharedBackend(m_defaults);
 }
 
 LinuxPlatform::~LinuxPlatform() = default;
@@ -32,6 +34,7 @@ Platform LinuxPlatform::platform()
         .defaults = m_defaults,
         .clock = m_clock,
         .keychain = KeychainService::shared(),
+        .onboarding = OnboardingManager::shared(),
         .standardOutput = m_standardOutput,
         .audioInput = m_audioInput,
         .fileWriter = m_fileWriter,

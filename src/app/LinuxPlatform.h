@@ -27,8 +27,8 @@
 #include <QString>
 
 // The Linux desktop's services (X11, PulseAudio, the Secret Service, the desktop's programs) as the
-// program's platform. It gives the process-wide key store its secret store. Needs a QApplication on
-// an X11 display.
+// program's platform. It gives the process-wide key store its secret store and the process-wide
+// onboarding flag its user defaults. Needs a QApplication on an X11 display.
 class LinuxPlatform {
 public:
     struct Options {

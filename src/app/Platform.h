@@ -11,6 +11,7 @@ class KeyEventSynthesizer;
 class KeychainService;
 class MicrophoneAccess;
 class MouseDownMonitor;
+class OnboardingManager;
 class OneShotTimers;
 class Pasteboard;
 class SoundPlayer;
@@ -28,6 +29,7 @@ struct Platform {
     UserDefaults& defaults;
     const Clock& clock;
     KeychainService& keychain;
+    OnboardingManager& onboarding;
     StandardOutput& standardOutput;
     AudioInput& audioInput;
     AacFileWriter& fileWriter;

@@ -2,32 +2,54 @@
 
 #include "core/AppState.h"
 #include "platform/SystemLog.h"
+#include "ui/history/HistoryViewModel.h"
+#include "ui/onboarding/OnboardingViewModel.h"
 #include "ui/overlay/RecordingOverlayModel.h"
+#include "ui/settings/SettingsViewModel.h"
 #include "ui/statusitem/MenuBarPopoverModel.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 
-ViewFactory::ViewFactory(QQmlEngine& engine, AppState& appState, SystemLog& log)
-    : m_engine(engine), m_appState(appState), m_log(log)
+ViewFactory::ViewFactory(QQmlEngine& engine, AppState& appState, const Platform& platform,
+                         NotificationCenter& notifications, QString databaseFolder)
+    : m_engine(engine), m_appState(appState), m_platform(platform), m_notifications(notifications),
+      m_databaseFolder(std::move(databaseFolder))
 {
 }
 
 RootView ViewFactory::settingsView()
 {
-    return standIn(QStringLiteral("Settings"));
+    return make(QUrl(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml")),
+                std::make_unique<SettingsViewModel>(m_appState, m_platform.keychain, m_notifications, m_platform.urls,
+                                                    m_platform.timers));
 }
 
 RootView ViewFactory::historyView()
 {
-    return standIn(QStringLiteral("Voice Input History"));
+    return make(QUrl(QStringLiteral("qrc:/Sondrel/history/HistoryView.qml")),
+                std::make_unique<HistoryViewModel>(HistoryViewModel::Services{
+                    .clock = m_platform.clock,
+                    .log = m_platform.log,
+                    .standardOutput = m_platform.standardOutput,
+                    .pasteboard = m_platform.pasteboard,
+                    .databaseFolder = m_databaseFolder,
+                }));
 }
 
 RootView ViewFactory::onboardingView(std::function<void()> onComplete)
 {
-    // The stand-in has no wizard to end.
-    static_cast<void>(onComplete);
-    return standIn(QStringLiteral("Welcome to Sondrel"));
+    auto model = std::make_unique<OnboardingViewModel>(m_appState, OnboardingViewModel::Services{
+                                                                       .microphone = m_platform.microphone,
+                                                                       .accessibility = m_platform.accessibilityTrust,
+                                                                       .urlOpener = m_platform.urls,
+                                                                       .keychain = m_platform.keychain,
+                                                                       .onboarding = m_platform.onboarding,
+                                                                   });
+    // Queued: the host closes the window, and so deletes this view, in the closure.
+    QObject::connect(model.get(), &OnboardingViewModel::completed, model.get(), std::move(onComplete),
+                     Qt::QueuedConnection);
+    return make(QUrl(QStringLiteral("qrc:/Sondrel/onboarding/OnboardingView.qml")), std::move(model));
 }
 
 RootView ViewFactory::popoverView(const PopoverActions& actions)
@@ -49,16 +71,10 @@ RootView ViewFactory::overlayView()
                 std::make_unique<RecordingOverlayModel>(m_appState));
 }
 
-RootView ViewFactory::standIn(const QString& title)
-{
-    return make(QUrl(QStringLiteral("qrc:/app/StandInView.qml")), nullptr, {{QStringLiteral("title"), title}});
-}
-
-RootView ViewFactory::make(const QUrl& url, std::unique_ptr<QObject> model, QVariantMap properties)
+RootView ViewFactory::make(const QUrl& url, std::unique_ptr<QObject> model)
 {
     RootView root;
-    if (model)
-        properties.insert(QStringLiteral("model"), QVariant::fromValue(model.get()));
+    const QVariantMap properties{{QStringLiteral("model"), QVariant::fromValue(model.get())}};
     root.model = std::move(model);
     QQmlComponent component(&m_engine, url);
     // Qt 6.4 crashes when a component that failed to compile is asked to create.
@@ -69,8 +85,8 @@ RootView ViewFactory::make(const QUrl& url, std::unique_ptr<QObject> model, QVar
         QStringList errors;
         for (const QQmlError& error : component.errors())
             errors.append(error.toString());
-        m_log.write(QStringLiteral("[Sondrel] Cannot make the view ") + url.toString() + QStringLiteral(": ") +
-                    errors.join(QStringLiteral("; ")));
+        m_platform.log.write(QStringLiteral("[Sondrel] Cannot make the view ") + url.toString() + QStringLiteral(": ") +
+                             errors.join(QStringLiteral("; ")));
     }
     return root;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Platform.h"
 #include "app/RootView.h"
 
 #include <QString>
@@ -9,8 +10,8 @@
 #include <functional>
 
 class AppState;
+class NotificationCenter;
 class QQmlEngine;
-class SystemLog;
 
 // Makes the root view of each of the program's windows over the shared state: one function per
 // window, the only place where that window's view and its model are chosen.
@@ -25,8 +26,10 @@ public:
         std::function<void()> onQuit;
     };
 
-    // The engine, the state and the log must outlive the factory and every view it made.
-    ViewFactory(QQmlEngine& engine, AppState& appState, SystemLog& log);
+    // Everything given must outlive the factory and every view it made. `databaseFolder` holds the
+    // history store that the history window reads.
+    ViewFactory(QQmlEngine& engine, AppState& appState, const Platform& platform, NotificationCenter& notifications,
+                QString databaseFolder);
 
     RootView settingsView();
     RootView historyView();
@@ -36,12 +39,12 @@ public:
     RootView overlayView();
 
 private:
-    // The view at `url` over `model`, given to the view as its "model" property (nothing: no model).
-    RootView make(const QUrl& url, std::unique_ptr<QObject> model, QVariantMap properties = {});
-    // The plain view that a window shows until its own view exists: the window's name.
-    RootView standIn(const QString& title);
+    // The view at `url` over `model`, given to the view as its "model" property.
+    RootView make(const QUrl& url, std::unique_ptr<QObject> model);
 
     QQmlEngine& m_engine;
     AppState& m_appState;
-    SystemLog& m_log;
+    Platform m_platform;
+    NotificationCenter& m_notifications;
+    QString m_databaseFolder;
 };

@@ -144,12 +144,7 @@ protected:
             platform->platform(),
             AppDelegate::Options{.deepgramBaseURL = speech.baseURL(),
                                  .openRouterBaseURL = llm.baseURL(),
-                                 .openStore =
-                                     [this] {
-                                         return std::make_unique<HistoryManager>(
-                                             platform->platform().clock, platform->platform().log,
-                                             folder.filePath(QStringLiteral("data/Sondrel")));
-                                     },
+                                 .databaseFolder = folder.filePath(QStringLiteral("data/Sondrel")),
                                  .keptRecordingsFolder = folder.filePath(QStringLiteral("kept"))});
         delegate->applicationDidFinishLaunching();
     }

@@ -7,8 +7,13 @@
 #include "app/PopoverWindow.h"
 #include "services/storage/HistoryManager.h"
 #include "shell/DictationController.h"
+#include "shell/HotkeyManager.h"
 #include "shell/PopoverController.h"
 #include "ui/design/DesignColors.h"
+#include "ui/history/HistoryViewModel.h"
+#include "ui/onboarding/OnboardingViewModel.h"
+#include "ui/settings/HotkeySettingsContentModel.h"
+#include "ui/settings/SettingsViewModel.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -77,15 +82,10 @@ protected:
     {
         if (!m_delegate) {
             m_delegate = std::make_unique<AppDelegate>(
-                standIns.platform(),
-                AppDelegate::Options{.deepgramBaseURL = speech.baseURL(),
-                                     .openRouterBaseURL = llm.baseURL(),
-                                     .openStore =
-                                         [this] {
-                                             return std::make_unique<HistoryManager>(standIns.clock, standIns.log,
-                                                                                     m_dir.filePath("data/Sondrel"));
-                                         },
-                                     .keptRecordingsFolder = m_dir.filePath("kept")});
+                standIns.platform(), AppDelegate::Options{.deepgramBaseURL = speech.baseURL(),
+                                                          .openRouterBaseURL = llm.baseURL(),
+                                                          .databaseFolder = m_dir.filePath("data/Sondrel"),
+                                                          .keptRecordingsFolder = m_dir.filePath("kept")});
         }
         return *m_delegate;
     }
@@ -178,9 +178,12 @@ TEST_F(AppDelegateTest, EndingTheOnboardingClosesItsWindowAndLetsItGo)
     launch(false);
     const QPointer<HostWindow> onboarding = delegate().onboardingWindow();
     ASSERT_TRUE(onboarding);
+    auto* wizard = qobject_cast<OnboardingViewModel*>(onboarding->model());
+    ASSERT_NE(wizard, nullptr);
 
-    delegate().onboardingDidComplete();
-    EXPECT_EQ(delegate().onboardingWindow(), nullptr);
+    // The wizard's end, as its last step announces it.
+    Q_EMIT wizard->completed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate().onboardingWindow() == nullptr; }, 2000));
     EXPECT_FALSE(onboarding && onboarding->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return onboarding.isNull(); }, 2000)) << "the window is deleted";
     EXPECT_EQ(sondrelLines(standIns.log).last(), "[Sondrel] Onboarding completed");
@@ -195,11 +198,13 @@ TEST_F(AppDelegateTest, AWindowOnScreenIsReusedAndAClosedOrMinimisedOneIsReplace
     const QPointer<HostWindow> settings = delegate().settingsWindow();
     expectWindow(settings, {"Sondrel", {700, 500}, false, QColor(Qt::white)}, QStringLiteral("settings"));
     EXPECT_LE((settings->geometry().center() - screenCentre()).manhattanLength(), 2) << "centred";
+    EXPECT_NE(qobject_cast<SettingsViewModel*>(settings->model()), nullptr);
 
     delegate().openHistory();
     const QPointer<HostWindow> history = delegate().historyWindow();
     expectWindow(history, {"Voice Input History", {600, 400}, true, QGuiApplication::palette().color(QPalette::Window)},
                  QStringLiteral("history"));
+    EXPECT_NE(qobject_cast<HistoryViewModel*>(history->model()), nullptr);
 
     // Open: the same window, in front again.
     delegate().openSettings();
@@ -222,6 +227,22 @@ TEST_F(AppDelegateTest, AWindowOnScreenIsReusedAndAClosedOrMinimisedOneIsReplace
     EXPECT_NE(delegate().historyWindow(), history.data());
     EXPECT_TRUE(QTest::qWaitFor([&] { return history.isNull() && historyView.isNull(); }, 2000));
     EXPECT_TRUE(delegate().historyWindow()->isShown());
+}
+
+// A hotkey chosen in the settings window reaches the hotkey monitor: both hear the delegate's
+// notifications.
+TEST_F(AppDelegateTest, AHotkeyChosenInTheSettingsWindowIsTheOneListenedFor)
+{
+    launch();
+    delegate().openSettings();
+    auto* settings = qobject_cast<SettingsViewModel*>(delegate().settingsWindow()->model());
+    ASSERT_NE(settings, nullptr);
+    HotkeySettingsContentModel hotkeyPage(settings);
+    hotkeyPage.choosePreset(1);
+
+    EXPECT_TRUE(standIns.log.lines().contains("[HotkeyManager] Hotkey changed to keyCode: 49, modifiers: ⌥"));
+    EXPECT_EQ(delegate().hotkeyManager()->keyCode(), 49u);
+    EXPECT_EQ(delegate().hotkeyManager()->modifiers(), KeyEvent::optionFlag);
 }
 
 TEST_F(AppDelegateTest, TheIconOpensThePopoverWhoseRowsCloseItAndOpenTheWindows)

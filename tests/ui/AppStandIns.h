@@ -22,6 +22,7 @@
 #include "FakeWorkspace.h"
 #include "app/Platform.h"
 #include "core/KeychainService.h"
+#include "core/OnboardingManager.h"
 
 #include <QFile>
 
@@ -41,6 +42,7 @@ struct AppStandIns {
                 .defaults = defaults,
                 .clock = clock,
                 .keychain = keychain,
+                .onboarding = onboarding,
                 .standardOutput = standardOutput,
                 .audioInput = audioInput,
                 .fileWriter = fileWriter,
@@ -64,6 +66,7 @@ struct AppStandIns {
     FakeClock clock;
     FakeSecretStore secrets;
     KeychainService keychain{secrets, log};
+    OnboardingManager onboarding{defaults};
     FakeStandardOutput standardOutput;
     FakeAudioInput audioInput;
     FakeAacFileWriter fileWriter;
