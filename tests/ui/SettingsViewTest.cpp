@@ -38,7 +38,7 @@ protected:
     QQuickItem* open()
     {
         harness.unload();
-        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers);
+        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory());
         QQuickItem* root = harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}});
         // The pointer rests on the sidebar's empty part, over no row or card.
         if (root) {
@@ -107,7 +107,7 @@ struct PageCase {
 
 const PageCase pages[] = {
     {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
-    {"Scenes", "standInSettingsContent", "scenes"},         {"Snippets", "standInSettingsContent", "snippets"},
+    {"Scenes", "standInSettingsContent", "scenes"},         {"Snippets", "snippetsSettingsContent", "snippets"},
     {"Vocabulary", "standInSettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 

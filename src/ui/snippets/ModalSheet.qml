@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Templates as T
+import Sondrel
+
+// Shows a sheet over the middle of its window while `model` holds the sheet's model, built anew from
+// `sheet` each time; the window behind is dimmed and takes no input meanwhile. The sheet reads its
+// model from `shownModel`, which keeps the model while the sheet goes, so that the sheet never sees
+// it cleared. The sheet is closed only by its owner clearing `model`; Escape reports `escapePressed`
+// so that the owner can treat it as Cancel.
+T.Popup {
+    id: host
+
+    property QtObject model: null
+    property QtObject shownModel: null
+    property Component sheet
+    readonly property bool shown: model !== null
+
+    signal escapePressed
+
+    onModelChanged: {
+        if (model)
+            shownModel = model;
+    }
+
+    parent: T.Overlay.overlay
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    y: parent ? Math.round((parent.height - height) / 2) : 0
+    width: sheetLoader.implicitWidth
+    height: sheetLoader.implicitHeight
+    padding: 0
+    modal: true
+    dim: true
+    focus: true
+    closePolicy: T.Popup.NoAutoClose
+    visible: shown
+
+    T.Overlay.modal: Rectangle {
+        color: Color.opacity("black", 0.2)
+    }
+
+    Loader {
+        id: sheetLoader
+
+        objectName: "sheetLoader"
+        anchors.fill: parent
+        active: host.shown
+        focus: true
+        sourceComponent: host.sheet
+
+        Keys.onEscapePressed: host.escapePressed()
+    }
+}
