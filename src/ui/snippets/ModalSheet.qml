@@ -2,24 +2,27 @@ import QtQuick
 import QtQuick.Templates as T
 import Sondrel
 
-// Shows a sheet over the middle of its window while `model` holds the sheet's model, built anew from
-// `sheet` each time; the window behind is dimmed and takes no input meanwhile. The sheet reads its
-// model from `shownModel`, which keeps the model while the sheet goes, so that the sheet never sees
-// it cleared. The sheet is closed only by its owner clearing `model`; Escape reports `escapePressed`
+// Shows a sheet over the middle of its window while `model` holds the sheet's model: the view at
+// `sheetSource`, made anew with that model each time; the window behind is dimmed and takes no input
+// meanwhile. The sheet is closed only by its owner clearing `model`; Escape reports `escapePressed`
 // so that the owner can treat it as Cancel.
 T.Popup {
     id: host
 
     property QtObject model: null
-    property QtObject shownModel: null
-    property Component sheet
+    property url sheetSource
     readonly property bool shown: model !== null
 
     signal escapePressed
 
+    // The sheet gets its model once, as it is made, so that it never sees the model cleared.
     onModelChanged: {
         if (model)
-            shownModel = model;
+            sheetLoader.setSource(sheetSource, {
+                "model": model
+            });
+        else
+            sheetLoader.source = "";
     }
 
     parent: T.Overlay.overlay
@@ -43,9 +46,7 @@ T.Popup {
 
         objectName: "sheetLoader"
         anchors.fill: parent
-        active: host.shown
         focus: true
-        sourceComponent: host.sheet
 
         Keys.onEscapePressed: host.escapePressed()
     }

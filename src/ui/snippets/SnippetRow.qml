@@ -51,8 +51,8 @@ Item {
 
                 Text {
                     objectName: "triggerText"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    // Whole pixels: the layout's pixel snapping must not cut a trigger that fits.
+                    Layout.preferredWidth: Math.ceil(implicitWidth)
                     text: row.trigger
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -40,7 +40,7 @@ FormSheet {
             onTextChanged: sheet.model.expansion = text
         }
         Text {
-            objectName: "variablesHelp"
+            objectName: "expansionHelp"
             Layout.fillWidth: true
             visible: sheet.showsVariablesHelp
             text: "You can use variables like {{date}}, {{time}}, {{datetime}}, {{weekday}}"

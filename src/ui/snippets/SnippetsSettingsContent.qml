@@ -107,7 +107,8 @@ ColumnLayout {
             }
             Text {
                 objectName: "emptyTitle"
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
                 text: page.model.emptyTitle
                 textFormat: Text.PlainText
                 font.pixelSize: 13
@@ -115,7 +116,8 @@ ColumnLayout {
             }
             Text {
                 objectName: "emptyHint"
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
                 visible: page.model.showsEmptyHint
                 text: "Add your first snippet to get started"
                 textFormat: Text.PlainText
@@ -199,26 +201,16 @@ ColumnLayout {
     }
 
     ModalSheet {
-        id: addSheetHost
-
         objectName: "addSnippetSheetHost"
         model: page.model.addSheet
+        sheetSource: Qt.resolvedUrl("AddSnippetSheet.qml")
         onEscapePressed: page.model.cancelSheets()
-
-        sheet: AddSnippetSheet {
-            model: addSheetHost.shownModel as SnippetSheetModel
-        }
     }
 
     ModalSheet {
-        id: editSheetHost
-
         objectName: "editSnippetSheetHost"
         model: page.model.editSheet
+        sheetSource: Qt.resolvedUrl("EditSnippetSheet.qml")
         onEscapePressed: page.model.cancelSheets()
-
-        sheet: EditSnippetSheet {
-            model: editSheetHost.shownModel as SnippetSheetModel
-        }
     }
 }
