@@ -1,14 +1,10 @@
-#include "DesktopPalettes.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "SettingsServices.h"
-#include "ViewHarness.h"
+#include "SettingsWindowTest.h"
 #include "ui/design/DesignColors.h"
 #include "ui/settings/SettingsAppearance.h"
-#include "ui/settings/SettingsViewModel.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
@@ -18,30 +14,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QUrl settingsView(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml"));
 const QString screenshotView = QStringLiteral("SnippetsSettingsContent");
 
 // The settings window on its Snippets page, with the real models over a real store in a temporary
-// folder, in the light desktop appearance.
-class SnippetsSettingsViewTest : public ViewTest, protected SettingsServices {
+// folder.
+class SnippetsSettingsViewTest : public SettingsWindowTest {
 protected:
-    void SetUp() override { QGuiApplication::setPalette(lightDesktopPalette()); }
-
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        model.reset();
-        QGuiApplication::setPalette(QPalette());
-    }
-
     // Opens the window, shows the Snippets page and waits until its list has loaded.
     QQuickItem* openSnippets()
     {
-        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers,
-                                                    storeFactory());
-        if (!harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}}))
+        if (!open())
             return nullptr;
-        rest();
         model->selectTab(QStringLiteral("Snippets"));
         QQuickItem* page = nullptr;
         const bool shown = harness.waitFor([&] {
@@ -55,13 +38,6 @@ protected:
 
     static QObject* pageModel(const QQuickItem* page) { return page->property("model").value<QObject*>(); }
 
-    // The pointer rests on the sidebar's empty part, over no row or card.
-    void rest()
-    {
-        harness.moveMouse(QPointF(100, 420));
-        harness.moveMouse(QPointF(101, 421));
-    }
-
     // Items of the whole window, the sheets' overlay included.
     QQuickItem* anywhere(const QString& name) const { return harness.find(name, harness.window()->contentItem()); }
     QList<QQuickItem*> allAnywhere(const QString& name) const
@@ -69,7 +45,6 @@ protected:
         return harness.findAll(name, harness.window()->contentItem());
     }
 
-    QRectF sceneRect(const QQuickItem* item) const { return item->mapRectToScene(QRectF(QPointF(), item->size())); }
     QString textOf(const QString& name, const QQuickItem* within = nullptr) const
     {
         const QQuickItem* found = harness.find(name, within ? within : harness.window()->contentItem());
@@ -82,7 +57,6 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found ? found->property("color").value<QColor>().rgba() : 0;
     }
-    static QRgb rgba(const QColor& colour) { return colour.rgba(); }
 
     QList<QQuickItem*> rows() const { return harness.findAll(QStringLiteral("snippetRow")); }
     QQuickItem* rowOf(const QString& trigger) const
@@ -116,8 +90,6 @@ protected:
         const QQuickItem* sheet = anywhere(name);
         return sheet && sheet->isVisible();
     }
-
-    std::unique_ptr<SettingsViewModel> model;
 };
 
 TEST_F(SnippetsSettingsViewTest, ShowsTheThreeCardsWithTheSeededSnippets)

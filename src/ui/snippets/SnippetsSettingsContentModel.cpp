@@ -158,50 +158,37 @@ void SnippetsSettingsContentModel::finishLoad(quint64 load, const std::optional<
     setIsLoading(false);
 }
 
-QCoro::Task<> SnippetsSettingsContentModel::addSnippet(QString trigger, QString expansion,
-                                                       std::optional<QString> category,
-                                                       std::optional<QString> sceneId)
+template <typename Write> QCoro::Task<> SnippetsSettingsContentModel::change(Write write)
 {
     const QPointer<SnippetsSettingsContentModel> self(this);
     const std::unique_ptr<HistoryManager> store = co_await openStore();
     if (!store)
         co_return;
     try {
-        co_await store->createSnippet(trigger, expansion, category, sceneId);
+        co_await write(*store);
     } catch (...) {
     }
     if (self)
         co_await self->loadSnippets();
 }
 
+QCoro::Task<> SnippetsSettingsContentModel::addSnippet(QString trigger, QString expansion,
+                                                       std::optional<QString> category,
+                                                       std::optional<QString> sceneId)
+{
+    return change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
+}
+
 QCoro::Task<> SnippetsSettingsContentModel::updateSnippet(Snippet snippet)
 {
-    const QPointer<SnippetsSettingsContentModel> self(this);
-    const std::unique_ptr<HistoryManager> store = co_await openStore();
-    if (!store)
-        co_return;
-    try {
-        co_await store->updateSnippet(snippet);
-    } catch (...) {
-    }
-    if (self)
-        co_await self->loadSnippets();
+    return change([snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::deleteSnippet(Snippet snippet)
 {
     if (!snippet.id)
         co_return;
-    const QPointer<SnippetsSettingsContentModel> self(this);
-    const std::unique_ptr<HistoryManager> store = co_await openStore();
-    if (!store)
-        co_return;
-    try {
-        co_await store->deleteSnippet(*snippet.id);
-    } catch (...) {
-    }
-    if (self)
-        co_await self->loadSnippets();
+    co_await change([id = *snippet.id](HistoryManager& store) { return store.deleteSnippet(id); });
 }
 
 void SnippetsSettingsContentModel::showAddSnippet()

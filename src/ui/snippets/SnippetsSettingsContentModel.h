@@ -105,6 +105,9 @@ protected:
     void appear(SettingsViewModel& shell, QObject& context) override;
 
 private:
+    // Makes one change on a store of its own and reloads; a refused change is dropped. When no store
+    // can be opened it does nothing, reload included.
+    template <typename Write> [[nodiscard]] QCoro::Task<> change(Write write);
     // Opens the store for one operation; nothing without a shell or when it cannot be opened.
     [[nodiscard]] QCoro::Task<std::unique_ptr<HistoryManager>> openStore() const;
     // Ends load number `load` with the list it read (nothing: keep the list); a load that a later one
@@ -116,6 +119,7 @@ private:
     // Closes a sheet: QML lets go of it first, and it may be closing from its own Save or Cancel.
     void closeSheet(QPointer<SnippetSheetModel>& sheet, void (SnippetsSettingsContentModel::*changed)());
 
+    // Folds letter case in the user's locale, as the history window's search does.
     HistorySearch m_fold;
     QList<Snippet> m_snippets;
     // Each snippet's trigger and expansion as the search compares them, made once per load.
