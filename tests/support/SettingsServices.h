@@ -31,7 +31,9 @@ struct SettingsServices {
     }
     auto storeFactory()
     {
-        return [this] { return openStore(); };
+        return [this] {
+            return openStore();
+        };
     }
 
     QTemporaryDir storeDir;

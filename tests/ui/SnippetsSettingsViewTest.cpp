@@ -158,8 +158,8 @@ TEST_F(SnippetsSettingsViewTest, ShowsTheThreeCardsWithTheSeededSnippets)
               "Available Variables");
     QStringList variables;
     for (const QQuickItem* text : harness.findAll(QStringLiteral("variableText")))
-        variables.append(text->property("text").toString() + u' ' + textOf(QStringLiteral("variableDescription"),
-                                                                             text->parentItem()->parentItem()));
+        variables.append(text->property("text").toString() + u' ' +
+                         textOf(QStringLiteral("variableDescription"), text->parentItem()->parentItem()));
     EXPECT_EQ(variables, (QStringList{"{{date}} Current date (YYYY-MM-DD)", "{{time}} Current time (HH:mm)",
                                       "{{datetime}} Date and time", "{{weekday}} Day of week"}));
 }
@@ -245,8 +245,7 @@ TEST_F(SnippetsSettingsViewTest, TheAddSheetCreatesASnippetForAScene)
         labels.append(label->property("text").toString());
     EXPECT_EQ(labels, (QStringList{"Trigger Phrase", "Expansion Text", "Category (optional)", "Scene (optional)"}));
     EXPECT_EQ(textOf(QStringLiteral("placeholder"), anywhere(QStringLiteral("triggerField"))), "e.g., meeting link");
-    EXPECT_EQ(textOf(QStringLiteral("placeholder"), anywhere(QStringLiteral("categoryField"))),
-              "e.g., email, meeting");
+    EXPECT_EQ(textOf(QStringLiteral("placeholder"), anywhere(QStringLiteral("categoryField"))), "e.g., email, meeting");
     EXPECT_EQ(textOf(QStringLiteral("expansionHelp"), sheet),
               "You can use variables like {{date}}, {{time}}, {{datetime}}, {{weekday}}");
     EXPECT_GE(anywhere(QStringLiteral("expansionEditor"))->height(), 116);
@@ -362,9 +361,8 @@ TEST_F(SnippetsSettingsViewTest, TheEditSheetShowsTheSnippetAndKeepsASceneThatIs
     typeInto(QStringLiteral("categoryField"), QStringLiteral("mail"));
     harness.click(anywhere(QStringLiteral("sheetSaveButton")));
     EXPECT_FALSE(sheetShown(QStringLiteral("editSnippetSheet")));
-    ASSERT_TRUE(harness.waitFor([&] {
-        return textOf(QStringLiteral("categoryText"), rowOf(QStringLiteral("sig"))) == "mail";
-    }));
+    ASSERT_TRUE(harness.waitFor(
+        [&] { return textOf(QStringLiteral("categoryText"), rowOf(QStringLiteral("sig"))) == "mail"; }));
     const QList<Snippet> stored = runTask(openStore()->getSnippets());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].sceneId, goneScene) << "the scene that is gone is kept";

@@ -10,6 +10,7 @@ T.TextArea {
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(100, contentHeight) + topPadding + bottomPadding
     padding: 8
+    textFormat: TextEdit.PlainText
     wrapMode: TextEdit.Wrap
     selectByMouse: true
     font.pixelSize: 12

@@ -21,8 +21,8 @@ SnippetSheetModel::SnippetSheetModel(const QList<Scene>& scenes, AddAction onSav
 SnippetSheetModel::SnippetSheetModel(Snippet snippet, const QList<Scene>& scenes, EditAction onSave,
                                      CancelAction onCancel, QObject* parent)
     : QObject(parent), m_snippet(std::move(snippet)), m_onSave(std::move(onSave)), m_onCancel(std::move(onCancel)),
-      m_trigger(m_snippet->trigger), m_expansion(m_snippet->expansion), m_category(m_snippet->category.value_or(QString())),
-      m_scenePicker(scenes, m_snippet->sceneId, this)
+      m_trigger(m_snippet->trigger), m_expansion(m_snippet->expansion),
+      m_category(m_snippet->category.value_or(QString())), m_scenePicker(scenes, m_snippet->sceneId, this)
 {
 }
 

@@ -33,8 +33,9 @@ class SnippetSheetModel : public QObject {
 public:
     // The add sheet's Save: trigger, expansion, category (none when empty), scene id (none for every
     // scene).
-    using AddAction = std::function<void(const QString& trigger, const QString& expansion,
-                                         const std::optional<QString>& category, const std::optional<QString>& sceneId)>;
+    using AddAction =
+        std::function<void(const QString& trigger, const QString& expansion, const std::optional<QString>& category,
+                           const std::optional<QString>& sceneId)>;
     // The edit sheet's Save: the snippet with the form's fields and a new updatedAt; its id, use count
     // and creation time are those of the snippet edited.
     using EditAction = std::function<void(const Snippet& snippet)>;

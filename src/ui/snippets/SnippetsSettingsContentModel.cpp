@@ -35,8 +35,7 @@ const SnippetsSettingsContentModel::Example SnippetsSettingsContentModel::exampl
     {"meeting link", "https://meet.example.com/j/1234567890", "meeting"},
     {"today date", "Today is {{date}}, {{weekday}}", "date"},
     {"email signature", "Best regards,\nYour Name\nYour Title | Company\nPhone: +1 (555) 123-4567", "email"},
-    {"thank you", "Thank you for your time and consideration. Please let me know if you have any questions.",
-     "email"},
+    {"thank you", "Thank you for your time and consideration. Please let me know if you have any questions.", "email"},
 };
 
 SnippetsSettingsContentModel::SnippetsSettingsContentModel(SettingsViewModel* shell, QObject* parent)
@@ -173,8 +172,7 @@ template <typename Write> QCoro::Task<> SnippetsSettingsContentModel::change(Wri
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::addSnippet(QString trigger, QString expansion,
-                                                       std::optional<QString> category,
-                                                       std::optional<QString> sceneId)
+                                                       std::optional<QString> category, std::optional<QString> sceneId)
 {
     return change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
 }

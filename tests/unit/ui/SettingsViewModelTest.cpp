@@ -149,7 +149,8 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
 {
     storeKeys();
     const int reads = store.readCount;
-    auto closing = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory());
+    auto closing =
+        std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory());
     Gate keyring;
     store.onRead = [&keyring] {
         keyring.pass();

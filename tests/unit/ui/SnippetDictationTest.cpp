@@ -70,8 +70,9 @@ protected:
     NotificationCenter notifications;
     FakeUrlOpener urlOpener;
     FakeOneShotTimers timers;
-    SettingsViewModel shell{state.appState, state.keychain, notifications, urlOpener, timers,
-                            [this] { return openStore(); }};
+    SettingsViewModel shell{state.appState, state.keychain, notifications, urlOpener, timers, [this] {
+                                return openStore();
+                            }};
     std::unique_ptr<ProcessingPipeline> pipeline;
     std::unique_ptr<SnippetsSettingsContentModel> page;
 };
@@ -115,8 +116,7 @@ TEST_F(SnippetDictationTest, ASnippetAddedOnThePageExpandsInTheNextDictation)
     const QList<Snippet> shown = page->filteredSnippets();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.first().trigger, "brb");
-    EXPECT_EQ(page->snippetList()->data(page->snippetList()->index(0), SnippetListModel::UseCountTextRole),
-              "Used 1x");
+    EXPECT_EQ(page->snippetList()->data(page->snippetList()->index(0), SnippetListModel::UseCountTextRole), "Used 1x");
 }
 
 } // namespace

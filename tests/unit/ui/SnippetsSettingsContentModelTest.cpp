@@ -5,12 +5,12 @@
 #include "SettingsFixture.h"
 #include "services/storage/HistoryManager.h"
 
+#include <QCoroSignal>
 #include <QFile>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 
-#include <QCoroSignal>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -109,11 +109,10 @@ protected:
     // A shell whose stores are ScriptedStores.
     std::unique_ptr<SettingsViewModel> scriptedShell(bool readsFail, ReadGate* gate = nullptr)
     {
-        return std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers,
-                                                   [this, readsFail, gate] {
-                                                       return std::make_unique<ScriptedStore>(
-                                                           clock, log, storeFolder(), readsFail, gate);
-                                                   });
+        return std::make_unique<SettingsViewModel>(
+            appState, keychain, notifications, urlOpener, timers, [this, readsFail, gate] {
+                return std::make_unique<ScriptedStore>(clock, log, storeFolder(), readsFail, gate);
+            });
     }
 
     std::unique_ptr<SnippetsSettingsContentModel> page;
@@ -315,8 +314,8 @@ TEST_F(SnippetsSettingsContentModelTest, ARefusedTriggerIsDroppedAndTheListShows
 {
     show();
     // A trigger already stored, letter for letter, by add and by edit.
-    runTask(page->addSnippet(QStringLiteral("my email"), QStringLiteral("other@example.com"), std::nullopt,
-                             std::nullopt));
+    runTask(
+        page->addSnippet(QStringLiteral("my email"), QStringLiteral("other@example.com"), std::nullopt, std::nullopt));
     page->editSnippet(rowOf(QStringLiteral("thank you")));
     page->editSheet()->setTrigger(QStringLiteral("meeting link"));
     ASSERT_TRUE(andReload([&] { page->editSheet()->save(); }));
