@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "platform/SystemLog.h"
+#include "services/storage/HistoryManager.h"
 #include "ui/history/HistoryViewModel.h"
 #include "ui/onboarding/OnboardingViewModel.h"
 #include "ui/overlay/RecordingOverlayModel.h"
@@ -21,8 +22,10 @@ ViewFactory::ViewFactory(QQmlEngine& engine, AppState& appState, const Platform&
 RootView ViewFactory::settingsView()
 {
     return make(QUrl(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml")),
-                std::make_unique<SettingsViewModel>(m_appState, m_platform.keychain, m_notifications, m_platform.urls,
-                                                    m_platform.timers));
+                std::make_unique<SettingsViewModel>(
+                    m_appState, m_platform.keychain, m_notifications, m_platform.urls, m_platform.timers, [this] {
+                        return std::make_unique<HistoryManager>(m_platform.clock, m_platform.log, m_databaseFolder);
+                    }));
 }
 
 RootView ViewFactory::historyView()

@@ -27,7 +27,7 @@ public:
     };
 
     // Everything given must outlive the factory and every view it made. `databaseFolder` holds the
-    // history store that the history window reads.
+    // history store that the history window and the settings pages read.
     ViewFactory(QQmlEngine& engine, AppState& appState, const Platform& platform, NotificationCenter& notifications,
                 QString databaseFolder);
 

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
+
 class AppState;
+class HistoryManager;
 class KeychainService;
 class NotificationCenter;
 class OneShotTimers;
@@ -36,8 +40,13 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
+    // Opens a new store object for one operation of a page: the snippet and vocabulary pages open one
+    // for every load and every change. It may throw, and it may return nothing. A store may still
+    // finish its jobs after the page that opened it is gone (see HistoryManager::waitForClosedStores).
+    using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
+
     SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                      UrlOpener& urlOpener, OneShotTimers& timers, QObject* parent = nullptr);
+                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
     SettingsTabListModel* tabs() { return &m_tabs; }
@@ -70,6 +79,7 @@ public:
     NotificationCenter& notifications() const { return m_notifications; }
     UrlOpener& urlOpener() const { return m_urlOpener; }
     OneShotTimers& timers() const { return m_timers; }
+    const StoreFactory& openStore() const { return m_openStore; }
 
 Q_SIGNALS:
     void selectedTabChanged();
@@ -84,6 +94,7 @@ private:
     NotificationCenter& m_notifications;
     UrlOpener& m_urlOpener;
     OneShotTimers& m_timers;
+    StoreFactory m_openStore;
 
     SettingsTab m_selectedTab = SettingsTab::general;
     SettingsTabListModel m_tabs;
