@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
+#include <QString>
 
 #include <memory>
 
@@ -14,6 +16,17 @@ bool isKeyDown(const char* keysymName);
 unsigned long activeWindow();
 // The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING).
 QList<unsigned long> stackingOrder();
+// A window the window manager manages, with its class (WM_CLASS) and its place on the screen.
+struct ManagedWindow {
+    unsigned long id = 0;
+    QString className;
+    QRect geometry;
+};
+// The managed windows (_NET_CLIENT_LIST).
+QList<ManagedWindow> managedWindows();
+
+// The window that owns the selection (by atom name, "_NET_SYSTEM_TRAY_S0"); 0 when none.
+unsigned long selectionOwner(const char* selection);
 
 // A top-level window of the test's own with a WM_CLASS and, if asked, a UTF-8 property.
 class Window {
