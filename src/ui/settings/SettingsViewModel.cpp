@@ -1,6 +1,7 @@
 #include "ui/settings/SettingsViewModel.h"
 
 #include "core/KeychainService.h"
+#include "services/storage/HistoryManager.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -74,4 +75,15 @@ void SettingsViewModel::loadAPIKey()
                        if (edits == m_deepgramAPIKeyEdits)
                            setDeepgramAPIKey(key.value_or(QString()));
                    });
+}
+
+std::unique_ptr<HistoryManager> SettingsViewModel::openStore() const
+{
+    if (!m_openStore)
+        return nullptr;
+    try {
+        return m_openStore();
+    } catch (...) {
+        return nullptr;
+    }
 }

@@ -7,7 +7,12 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
+
 class AppState;
+class FilePanels;
+class HistoryManager;
 class KeychainService;
 class NotificationCenter;
 class OneShotTimers;
@@ -62,6 +67,17 @@ public:
     // the store answers is kept. The show flags stay as they are.
     Q_INVOKABLE void loadAPIKey();
 
+    // Opens a store object of its own for one action of a page that keeps its data in the store.
+    using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
+    // The host sets these once, before the view is made. Unset, those pages find no store and show no
+    // file panels. The store's clock and log, and the panels, must outlive the program's event loop.
+    void setStoreFactory(StoreFactory openStore) { m_openStore = std::move(openStore); }
+    void setFilePanels(FilePanels* panels) { m_filePanels = panels; }
+    // A new store object, which finishes opening on its own thread (await its opened()); nothing when
+    // no factory is set or it fails.
+    std::unique_ptr<HistoryManager> openStore() const;
+    FilePanels* filePanels() const { return m_filePanels; }
+
     // A fixed text, whatever the installed version says.
     static QString versionText() { return QStringLiteral("v1.0.0"); }
 
@@ -84,6 +100,8 @@ private:
     NotificationCenter& m_notifications;
     UrlOpener& m_urlOpener;
     OneShotTimers& m_timers;
+    StoreFactory m_openStore;
+    FilePanels* m_filePanels = nullptr;
 
     SettingsTab m_selectedTab = SettingsTab::general;
     SettingsTabListModel m_tabs;
