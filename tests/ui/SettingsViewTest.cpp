@@ -108,7 +108,7 @@ struct PageCase {
 const PageCase pages[] = {
     {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
     {"Scenes", "standInSettingsContent", "scenes"},         {"Snippets", "standInSettingsContent", "snippets"},
-    {"Vocabulary", "standInSettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
+    {"Vocabulary", "vocabularySettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 
 TEST_F(SettingsViewTest, OpensOnGeneralBesideTheSidebarAndShowsEveryPageFromIt)

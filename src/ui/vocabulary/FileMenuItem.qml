@@ -7,7 +7,7 @@ import Sondrel
 T.ItemDelegate {
     id: item
 
-    required property string icon
+    required property string symbol
     required property string title
 
     implicitHeight: 24
@@ -21,7 +21,7 @@ T.ItemDelegate {
         spacing: 8
 
         SymbolIcon {
-            name: item.icon
+            name: item.symbol
             size: 13
             color: item.highlighted ? SettingsAppearance.white : SettingsAppearance.textPrimary
         }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import Sondrel
 
 // A button at the foot of a vocabulary sheet: its text, 13 medium, on a rounded fill.
 T.AbstractButton {

@@ -45,13 +45,13 @@ Item {
             spacing: 4
 
             RowLayout {
-                Layout.maximumWidth: parent.width
+                Layout.fillWidth: true
                 spacing: 8
 
                 Text {
                     objectName: "termText"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    // Its own width, shortened only when the row has no more room.
+                    Layout.minimumWidth: Math.min(implicitWidth, 40)
                     text: row.term
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -82,6 +82,9 @@ Item {
                 BoostDots {
                     objectName: "boostDots"
                     filled: row.filledDots
+                }
+                Item {
+                    Layout.fillWidth: true
                 }
             }
             Text {

@@ -135,7 +135,7 @@ ColumnLayout {
                             FileMenuItem {
                                 objectName: "importMenuItem"
                                 width: parent.width
-                                icon: "square.and.arrow.down"
+                                symbol: "square.and.arrow.down"
                                 title: "Import JSON"
                                 onClicked: {
                                     fileMenu.close();
@@ -145,7 +145,7 @@ ColumnLayout {
                             FileMenuItem {
                                 objectName: "exportMenuItem"
                                 width: parent.width
-                                icon: "square.and.arrow.up"
+                                symbol: "square.and.arrow.up"
                                 title: "Export JSON"
                                 onClicked: {
                                     fileMenu.close();
@@ -225,6 +225,8 @@ ColumnLayout {
                         required property int index
 
                         objectName: "categoryChip" + index
+                        // A chip without a count is lower: all stand on one middle line.
+                        anchors.verticalCenter: parent.verticalCenter
                         onClicked: page.model.chooseCategoryChip(index)
                     }
                 }
@@ -263,14 +265,17 @@ ColumnLayout {
             spacing: 12
 
             SymbolIcon {
-                Layout.alignment: Qt.AlignHCenter
+                objectName: "emptySymbol"
+                // Both fill, so that the stack takes the card's width; each is drawn in its middle.
+                Layout.fillWidth: true
                 name: "character.book.closed"
                 size: 32
                 color: SettingsAppearance.textSecondary
             }
             Text {
                 objectName: "emptyText"
-                Layout.alignment: Qt.AlignHCenter
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
                 text: page.model.emptyText
                 textFormat: Text.PlainText
                 font.pixelSize: 13
