@@ -111,6 +111,16 @@ protected:
         harness.wait(50);
     }
 
+    // An item of a pop-up over the window (a menu, an alert), which stands beside the view.
+    QQuickItem* overWindow(const QString& name) const
+    {
+        QQuickItem* found = nullptr;
+        for (QQuickItem* child : harness.window()->contentItem()->childItems())
+            if (QQuickItem* item = harness.find(name, child))
+                found = item;
+        return found;
+    }
+
     // The sheet window with this name while it is shown.
     static QQuickWindow* sheetWindow(const QString& name)
     {
@@ -408,10 +418,7 @@ TEST_F(VocabularySettingsViewTest, TheMenuExportsAndTheAlertReportsIt)
     harness.click(harness.item(QStringLiteral("fileMenuButton")));
     QQuickItem* exportItem = nullptr;
     ASSERT_TRUE(harness.waitFor([&] {
-        exportItem = nullptr;
-        for (QQuickItem* child : harness.window()->contentItem()->childItems())
-            if (QQuickItem* found = harness.find(QStringLiteral("exportMenuItem"), child))
-                exportItem = found;
+        exportItem = overWindow(QStringLiteral("exportMenuItem"));
         return exportItem && exportItem->isVisible();
     }));
     harness.wait(100);
@@ -421,10 +428,7 @@ TEST_F(VocabularySettingsViewTest, TheMenuExportsAndTheAlertReportsIt)
     harness.click(exportItem);
     QQuickItem* message = nullptr;
     ASSERT_TRUE(harness.waitFor([&] {
-        message = nullptr;
-        for (QQuickItem* child : harness.window()->contentItem()->childItems())
-            if (QQuickItem* found = harness.find(QStringLiteral("exportAlertMessage"), child))
-                message = found;
+        message = overWindow(QStringLiteral("exportAlertMessage"));
         return message && message->isVisible() && message->opacity() == 1;
     }));
     EXPECT_EQ(message->property("text").toString(), "Vocabulary exported successfully!");
