@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -442,4 +443,17 @@ TEST_F(VocabularySettingsViewTest, TheMenuExportsAndTheAlertReportsIt)
     EXPECT_EQ(textOf(QStringLiteral("exportAlertTitle"), message->parentItem()), "Export");
     harness.click(alertOK);
     ASSERT_TRUE(harness.waitFor([&] { return !message->isVisible(); }));
+}
+
+// The settings window closed while a sheet is open takes the sheet with it, quietly.
+TEST_F(VocabularySettingsViewTest, ASheetGoesWithThePage)
+{
+    ASSERT_NE(openPage(), nullptr);
+    harness.click(harness.item(QStringLiteral("addButton")));
+    ASSERT_TRUE(harness.waitFor([] { return sheetShown("addVocabularySheet"); }));
+    QPointer<QQuickWindow> sheet = sheetWindow("addVocabularySheet");
+    harness.unload();
+    ASSERT_TRUE(harness.waitFor([&] { return sheet.isNull() || !sheet->isVisible(); }));
+    harness.wait(50);
+    EXPECT_TRUE(sheet.isNull());
 }
