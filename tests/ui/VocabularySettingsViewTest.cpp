@@ -1,13 +1,10 @@
-#include "DesktopPalettes.h"
 #include "FakeFilePanels.h"
 #include "QtPrinters.h"
-#include "SettingsServices.h"
-#include "ViewHarness.h"
+#include "SettingsWindowTest.h"
 #include "services/storage/HistoryDatabase.h"
 #include "services/storage/HistoryManager.h"
 #include "ui/design/DesignColors.h"
 #include "ui/settings/SettingsAppearance.h"
-#include "ui/settings/SettingsViewModel.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,30 +21,10 @@
 
 namespace {
 
-const QUrl settingsView(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml"));
-
 // The settings window on its Vocabulary page, over a real store in a folder of its own and panels that
 // answer as the test says, in the light desktop appearance.
-class VocabularySettingsViewTest : public ViewTest, protected SettingsServices {
+class VocabularySettingsViewTest : public SettingsWindowTest {
 protected:
-    void SetUp() override
-    {
-        QGuiApplication::setPalette(lightDesktopPalette());
-        model.setStoreFactory([this] {
-            return std::make_unique<HistoryManager>(clock, log, storeFolder(), QStringLiteral("en_US"));
-        });
-        model.setFilePanels(&panels);
-    }
-
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        EXPECT_TRUE(HistoryManager::waitForClosedStores(std::chrono::seconds(5)));
-        QGuiApplication::setPalette(QPalette());
-    }
-
-    QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
-
     HistoryDatabase& database()
     {
         if (!m_database)
@@ -58,7 +35,7 @@ protected:
     // Opens the window and its Vocabulary page, and waits for the list.
     QQuickItem* openPage()
     {
-        if (!harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(&model)}}))
+        if (!open())
             return nullptr;
         harness.click(harness.item(QStringLiteral("sidebarButtonVocabulary")));
         QQuickItem* page = nullptr;
@@ -67,12 +44,9 @@ protected:
             return page && page->opacity() == 1 && !harness.find(QStringLiteral("loadingState"))->isVisible();
         });
         EXPECT_TRUE(shown);
-        restPointer();
+        rest();
         return shown ? page : nullptr;
     }
-
-    // The pointer rests on the sidebar's empty part, over no row or card.
-    void restPointer() { harness.moveMouse(QPointF(100, 420)); }
 
     QList<QQuickItem*> rows() const { return harness.findAll(QStringLiteral("vocabularyRow")); }
     QStringList shownTerms() const
@@ -91,7 +65,6 @@ protected:
         return nullptr;
     }
 
-    QRectF sceneRect(const QQuickItem* item) const { return item->mapRectToScene(QRectF(QPointF(), item->size())); }
     QString textOf(const QString& name, const QQuickItem* within = nullptr) const
     {
         const QQuickItem* found = harness.item(name, within);
@@ -157,9 +130,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    FakeFilePanels panels;
+    FakeFilePanels& panels = filePanels;
     std::unique_ptr<HistoryDatabase> m_database;
-    SettingsViewModel model{appState, keychain, notifications, urlOpener, timers};
 };
 
 } // namespace
@@ -190,11 +162,11 @@ TEST_F(VocabularySettingsViewTest, ThePageShowsItsFourCardsWithTheSeededExamples
     EXPECT_EQ(textOf(QStringLiteral("vocabularyIntro")),
               "Add professional terms, names, and jargon to improve speech recognition accuracy. Terms with higher "
               "boost values will be recognized more reliably.");
-    EXPECT_EQ(textOf(QStringLiteral("searchPlaceholder")), "Search vocabulary...");
+    EXPECT_EQ(textOf(QStringLiteral("placeholder"), harness.item(QStringLiteral("vocabularySearch"))), "Search vocabulary...");
     EXPECT_EQ(harness.item(QStringLiteral("fileMenuButton"))->width(), 32);
-    EXPECT_EQ(textOf(QStringLiteral("addButtonLabel")), "Add");
-    const QRectF search = sceneRect(harness.item(QStringLiteral("searchField")));
-    const QRectF add = sceneRect(harness.item(QStringLiteral("addButton")));
+    EXPECT_EQ(textOf(QStringLiteral("symbolLabelText"), harness.item(QStringLiteral("addVocabularyButton"))), "Add");
+    const QRectF search = sceneRect(harness.item(QStringLiteral("vocabularySearch")));
+    const QRectF add = sceneRect(harness.item(QStringLiteral("addVocabularyButton")));
     EXPECT_EQ(add.right(), 680 - 20);
     EXPECT_NEAR(search.center().y(), add.center().y(), 0.5);
 
@@ -263,7 +235,7 @@ TEST_F(VocabularySettingsViewTest, RowsShowTheirButtonsUnderThePointerAndChipsAn
     harness.click(harness.item(QStringLiteral("deleteButton"), api));
     ASSERT_TRUE(harness.waitFor([&] { return !shownTerms().contains("API") && !shownTerms().isEmpty(); }));
     EXPECT_EQ(textOf(QStringLiteral("cardTitle"), harness.item(QStringLiteral("termsCard"))), "Terms (5)");
-    restPointer();
+    rest();
     harness.item(QStringLiteral("pageArea"))->setProperty("contentY", 0);
 
     // Technical, then a search within it.
@@ -271,12 +243,12 @@ TEST_F(VocabularySettingsViewTest, RowsShowTheirButtonsUnderThePointerAndChipsAn
     harness.click(technical);
     EXPECT_EQ(shownTerms(), (QStringList{"GitHub", "Kubernetes"}));
     EXPECT_EQ(colourOf(QStringLiteral("chipLabel"), technical), SettingsAppearance::white());
-    harness.click(harness.item(QStringLiteral("searchInput")));
+    harness.click(harness.item(QStringLiteral("searchField"), harness.item(QStringLiteral("vocabularySearch"))));
     harness.typeText(QStringLiteral("hub"));
     EXPECT_EQ(shownTerms(), QStringList{"GitHub"});
     EXPECT_EQ(textOf(QStringLiteral("cardTitle"), harness.item(QStringLiteral("termsCard"))), "Terms (1)");
     EXPECT_EQ(textOf(QStringLiteral("chipBadge"), harness.item(QStringLiteral("categoryChip0"))), "5");
-    restPointer();
+    rest();
     harness.wait(350);
     harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("filtered"));
 
@@ -305,7 +277,7 @@ TEST_F(VocabularySettingsViewTest, RowsShowTheirButtonsUnderThePointerAndChipsAn
 TEST_F(VocabularySettingsViewTest, TheAddSheetIsAWindowOfItsOwnThatAddsTheTerm)
 {
     ASSERT_NE(openPage(), nullptr);
-    harness.click(harness.item(QStringLiteral("addButton")));
+    harness.click(harness.item(QStringLiteral("addVocabularyButton")));
     ASSERT_TRUE(harness.waitFor([] { return sheetShown("addVocabularySheet"); }));
     QQuickWindow* sheet = sheetWindow("addVocabularySheet");
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
@@ -314,21 +286,21 @@ TEST_F(VocabularySettingsViewTest, TheAddSheetIsAWindowOfItsOwnThatAddsTheTerm)
     EXPECT_EQ(sheet->modality(), Qt::WindowModal);
     const QQuickItem* content = sheet->contentItem();
     EXPECT_EQ(textOf(QStringLiteral("sheetTitle"), content), "New Vocabulary");
-    EXPECT_EQ(textOf(QStringLiteral("fieldPlaceholder"), harness.item(QStringLiteral("termField"), content)),
+    EXPECT_EQ(textOf(QStringLiteral("placeholder"), harness.item(QStringLiteral("termField"), content)),
               "e.g., Kubernetes");
-    EXPECT_EQ(textOf(QStringLiteral("fieldPlaceholder"), harness.item(QStringLiteral("synonymsField"), content)),
+    EXPECT_EQ(textOf(QStringLiteral("placeholder"), harness.item(QStringLiteral("synonymsField"), content)),
               "e.g., K8s, k8s (comma separated)");
-    EXPECT_EQ(textOf(QStringLiteral("synonymsLabel"), content), "Synonyms (optional)");
+    EXPECT_EQ(textOf(QStringLiteral("fieldLabel"), harness.item(QStringLiteral("synonymsGroup"), content)), "Synonyms (optional)");
     EXPECT_EQ(textOf(QStringLiteral("boostCaption"), content), "Higher boost = higher recognition priority");
     EXPECT_EQ(textOf(QStringLiteral("synonymsHelp"), content), "Alternative ways this term might be spoken");
     EXPECT_EQ(textOf(QStringLiteral("boostNumber"), content), "2");
-    QQuickItem* save = harness.item(QStringLiteral("saveButton"), content);
-    EXPECT_EQ(textOf(QStringLiteral("buttonLabel"), save), "Add Vocabulary");
+    QQuickItem* save = harness.item(QStringLiteral("sheetSaveButton"), content);
+    EXPECT_EQ(textOf(QStringLiteral("sheetButtonText"), save), "Add Vocabulary");
     EXPECT_FALSE(save->isEnabled());
-    EXPECT_EQ(colourOf(QStringLiteral("buttonBackground"), save), SettingsAppearance::gray());
+    EXPECT_EQ(colourOf(QStringLiteral("sheetButtonBackground"), save), SettingsAppearance::gray());
     // Everything fits: the footer ends at the window's bottom and the form needs no scrolling.
     EXPECT_EQ(sceneRect(harness.item(QStringLiteral("sheetFooter"), content)).bottom(), 520);
-    const QQuickItem* body = harness.item(QStringLiteral("sheetBody"), content);
+    const QQuickItem* body = harness.item(QStringLiteral("sheetFormArea"), content);
     EXPECT_LE(body->property("contentHeight").toReal(), body->height());
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(colourOf(QStringLiteral("categoryChoiceBackground"),
@@ -348,7 +320,7 @@ TEST_F(VocabularySettingsViewTest, TheAddSheetIsAWindowOfItsOwnThatAddsTheTerm)
     typeIn(sheet, QStringLiteral("Sondrell, sondrel app"));
     EXPECT_EQ(textOf(QStringLiteral("boostNumber"), content), "5");
     EXPECT_TRUE(save->isEnabled());
-    EXPECT_EQ(colourOf(QStringLiteral("buttonBackground"), save), DesignColors::primary());
+    EXPECT_EQ(colourOf(QStringLiteral("sheetButtonBackground"), save), DesignColors::primary());
     EXPECT_EQ(colourOf(QStringLiteral("categoryChoiceBackground"),
                        harness.item(QStringLiteral("categoryChoice4"), content)),
               DesignColors::primary());
@@ -379,11 +351,11 @@ TEST_F(VocabularySettingsViewTest, TheEditSheetStartsFromTheTermAndEscapeOrClosi
     EXPECT_EQ(textOf(QStringLiteral("sheetTitle"), content), "Edit Vocabulary");
     EXPECT_EQ(harness.item(QStringLiteral("termField"), content)->property("text").toString(), "Kubernetes");
     EXPECT_EQ(harness.item(QStringLiteral("synonymsField"), content)->property("text").toString(), "K8s, k8s");
-    EXPECT_EQ(textOf(QStringLiteral("synonymsLabel"), content), "Synonyms");
+    EXPECT_EQ(textOf(QStringLiteral("fieldLabel"), harness.item(QStringLiteral("synonymsGroup"), content)), "Synonyms");
     EXPECT_FALSE(harness.item(QStringLiteral("boostCaption"), content)->isVisible());
     EXPECT_FALSE(harness.item(QStringLiteral("synonymsHelp"), content)->isVisible());
     EXPECT_EQ(textOf(QStringLiteral("boostNumber"), content), "3");
-    EXPECT_EQ(textOf(QStringLiteral("buttonLabel"), harness.item(QStringLiteral("saveButton"), content)),
+    EXPECT_EQ(textOf(QStringLiteral("sheetButtonText"), harness.item(QStringLiteral("sheetSaveButton"), content)),
               "Save Changes");
     EXPECT_EQ(colourOf(QStringLiteral("categoryChoiceBackground"),
                        harness.item(QStringLiteral("categoryChoice2"), content)),
@@ -396,7 +368,7 @@ TEST_F(VocabularySettingsViewTest, TheEditSheetStartsFromTheTermAndEscapeOrClosi
     QTest::keyClick(sheet, Qt::Key_Escape);
     ASSERT_TRUE(harness.waitFor([] { return !sheetShown("editVocabularySheet"); }));
 
-    restPointer();
+    rest();
     harness.hover(kubernetes = rowOf("Kubernetes"));
     ASSERT_TRUE(harness.waitFor([&] { return harness.item(QStringLiteral("editButton"), kubernetes)->isVisible(); }));
     harness.click(harness.item(QStringLiteral("editButton"), kubernetes));
@@ -449,7 +421,7 @@ TEST_F(VocabularySettingsViewTest, TheMenuExportsAndTheAlertReportsIt)
 TEST_F(VocabularySettingsViewTest, ASheetGoesWithThePage)
 {
     ASSERT_NE(openPage(), nullptr);
-    harness.click(harness.item(QStringLiteral("addButton")));
+    harness.click(harness.item(QStringLiteral("addVocabularyButton")));
     ASSERT_TRUE(harness.waitFor([] { return sheetShown("addVocabularySheet"); }));
     QPointer<QQuickWindow> sheet = sheetWindow("addVocabularySheet");
     harness.unload();

@@ -1,14 +1,14 @@
 #include "ui/settings/SettingsViewModel.h"
 
 #include "core/KeychainService.h"
-#include "services/storage/HistoryManager.h"
 
 #include <qcoro/qcorotask.h>
 
 SettingsViewModel::SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                                     UrlOpener& urlOpener, OneShotTimers& timers, QObject* parent)
+                                     UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore,
+                                     FilePanels& filePanels, QObject* parent)
     : QObject(parent), m_appState(appState), m_keychain(keychain), m_notifications(notifications),
-      m_urlOpener(urlOpener), m_timers(timers)
+      m_urlOpener(urlOpener), m_timers(timers), m_openStore(std::move(openStore)), m_filePanels(filePanels)
 {
     m_tabs.setSelectedTab(m_selectedTab);
 }
@@ -75,15 +75,4 @@ void SettingsViewModel::loadAPIKey()
                        if (edits == m_deepgramAPIKeyEdits)
                            setDeepgramAPIKey(key.value_or(QString()));
                    });
-}
-
-std::unique_ptr<HistoryManager> SettingsViewModel::openStore() const
-{
-    if (!m_openStore)
-        return nullptr;
-    try {
-        return m_openStore();
-    } catch (...) {
-        return nullptr;
-    }
 }

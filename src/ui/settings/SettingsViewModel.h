@@ -41,8 +41,15 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
+    // Opens a new store object for one operation of a page: the snippet and vocabulary pages open one
+    // for every load and every change. It may throw, and it may return nothing. A store may still
+    // finish its jobs after the page that opened it is gone (see HistoryManager::waitForClosedStores).
+    using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
+
+    // `filePanels` choose the files that the vocabulary page exports to and imports from.
     SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                      UrlOpener& urlOpener, OneShotTimers& timers, QObject* parent = nullptr);
+                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, FilePanels& filePanels,
+                      QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
     SettingsTabListModel* tabs() { return &m_tabs; }
@@ -67,17 +74,6 @@ public:
     // the store answers is kept. The show flags stay as they are.
     Q_INVOKABLE void loadAPIKey();
 
-    // Opens a store object of its own for one action of a page that keeps its data in the store.
-    using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
-    // The host sets these once, before the view is made. Unset, those pages find no store and show no
-    // file panels. The store's clock and log, and the panels, must outlive the program's event loop.
-    void setStoreFactory(StoreFactory openStore) { m_openStore = std::move(openStore); }
-    void setFilePanels(FilePanels* panels) { m_filePanels = panels; }
-    // A new store object, which finishes opening on its own thread (await its opened()); nothing when
-    // no factory is set or it fails.
-    std::unique_ptr<HistoryManager> openStore() const;
-    FilePanels* filePanels() const { return m_filePanels; }
-
     // A fixed text, whatever the installed version says.
     static QString versionText() { return QStringLiteral("v1.0.0"); }
 
@@ -86,6 +82,8 @@ public:
     NotificationCenter& notifications() const { return m_notifications; }
     UrlOpener& urlOpener() const { return m_urlOpener; }
     OneShotTimers& timers() const { return m_timers; }
+    const StoreFactory& openStore() const { return m_openStore; }
+    FilePanels& filePanels() const { return m_filePanels; }
 
 Q_SIGNALS:
     void selectedTabChanged();
@@ -101,7 +99,7 @@ private:
     UrlOpener& m_urlOpener;
     OneShotTimers& m_timers;
     StoreFactory m_openStore;
-    FilePanels* m_filePanels = nullptr;
+    FilePanels& m_filePanels;
 
     SettingsTab m_selectedTab = SettingsTab::general;
     SettingsTabListModel m_tabs;

@@ -18,8 +18,15 @@ ColumnLayout {
         shell: page.shell
     }
 
+    readonly property bool windowShown: Window.window !== null && Window.window.visible
+
     objectName: "vocabularySettingsContent"
     spacing: DesignSystem.Dimensions.cardSpacing
+
+    onWindowShownChanged: {
+        if (!windowShown)
+            model.cancelSheets();
+    }
 
     BentoCardView {
         objectName: "customVocabularyCard"
@@ -47,52 +54,12 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 8
 
-                Rectangle {
-                    objectName: "searchField"
+                SearchField {
+                    objectName: "vocabularySearch"
                     Layout.fillWidth: true
-                    implicitHeight: searchRow.implicitHeight + 16
-                    radius: 8
-                    color: Color.opacity(SettingsAppearance.gray, 0.1)
-
-                    RowLayout {
-                        id: searchRow
-
-                        x: 8
-                        y: 8
-                        width: parent.width - 16
-                        spacing: 8
-
-                        SymbolIcon {
-                            objectName: "searchSymbol"
-                            name: "magnifyingglass"
-                            color: SettingsAppearance.textSecondary
-                        }
-                        TextInput {
-                            id: searchInput
-
-                            objectName: "searchInput"
-                            Layout.fillWidth: true
-                            text: page.model.searchText
-                            clip: true
-                            selectByMouse: true
-                            font.pixelSize: 13
-                            color: SettingsAppearance.textPrimary
-                            selectionColor: Color.opacity(DesignSystem.Colors.primary, 0.3)
-                            selectedTextColor: SettingsAppearance.textPrimary
-                            onTextEdited: page.model.searchText = text
-
-                            Text {
-                                objectName: "searchPlaceholder"
-                                anchors.fill: parent
-                                visible: searchInput.text.length === 0 && searchInput.preeditText.length === 0
-                                text: "Search vocabulary..."
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font: searchInput.font
-                                color: Color.opacity(SettingsAppearance.textPrimary, 0.25)
-                            }
-                        }
-                    }
+                    text: page.model.searchText
+                    placeholderText: "Search vocabulary..."
+                    onSearchEdited: text => page.model.searchText = text
                 }
 
                 T.AbstractButton {
@@ -156,41 +123,9 @@ ColumnLayout {
                     }
                 }
 
-                T.AbstractButton {
-                    id: addButton
-
-                    objectName: "addButton"
-                    focusPolicy: Qt.NoFocus
-                    leftPadding: 12
-                    rightPadding: 12
-                    topPadding: 8
-                    bottomPadding: 8
-                    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-                    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                AddButton {
+                    objectName: "addVocabularyButton"
                     onClicked: page.model.openAddSheet()
-
-                    contentItem: RowLayout {
-                        spacing: 4
-
-                        SymbolIcon {
-                            name: "plus.circle.fill"
-                            size: 13
-                            color: SettingsAppearance.white
-                        }
-                        Text {
-                            objectName: "addButtonLabel"
-                            text: "Add"
-                            textFormat: Text.PlainText
-                            font.pixelSize: 13
-                            font.weight: Font.Medium
-                            color: SettingsAppearance.white
-                        }
-                    }
-
-                    background: Rectangle {
-                        radius: 8
-                        color: DesignSystem.Colors.primary
-                    }
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "services/PlatformError.h"
 #include "services/storage/HistoryManager.h"
 #include "ui/settings/SettingsViewModel.h"
+#include "ui/snippets/PageStore.h"
 #include "ui/vocabulary/VocabularyCategories.h"
 
 #include <QCoroFuture>
@@ -214,15 +215,7 @@ void VocabularySettingsContentModel::setLoadsUnderWay(int count)
 
 QCoro::Task<std::unique_ptr<HistoryManager>> VocabularySettingsContentModel::openedStore() const
 {
-    std::unique_ptr<HistoryManager> store = shell() ? shell()->openStore() : nullptr;
-    if (!store)
-        co_return std::unique_ptr<HistoryManager>();
-    try {
-        co_await store->opened();
-    } catch (...) {
-        co_return std::unique_ptr<HistoryManager>();
-    }
-    co_return store;
+    return openPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
 }
 
 QCoro::Task<> VocabularySettingsContentModel::loadVocabulary()
@@ -347,7 +340,7 @@ QCoro::Task<> VocabularySettingsContentModel::deleteVocabulary(CustomVocabulary 
 QCoro::Task<> VocabularySettingsContentModel::exportVocabulary()
 {
     const QPointer<VocabularySettingsContentModel> self(this);
-    FilePanels* const panels = shell() ? shell()->filePanels() : nullptr;
+    FilePanels* const panels = shell() ? &shell()->filePanels() : nullptr;
     std::unique_ptr<HistoryManager> store = co_await openedStore();
     if (!store)
         co_return;
@@ -380,7 +373,7 @@ QCoro::Task<> VocabularySettingsContentModel::exportVocabulary()
 QCoro::Task<> VocabularySettingsContentModel::importVocabulary()
 {
     const QPointer<VocabularySettingsContentModel> self(this);
-    FilePanels* const panels = shell() ? shell()->filePanels() : nullptr;
+    FilePanels* const panels = shell() ? &shell()->filePanels() : nullptr;
     if (!panels)
         co_return;
     // Named, not temporaries of the await expressions: GCC 12 may destroy those twice.
@@ -475,6 +468,14 @@ void VocabularySettingsContentModel::deleteTerm(int row)
 {
     if (const std::optional<VocabularyListModel::Row> shown = m_terms.at(row))
         static_cast<void>(deleteVocabulary(shown->vocabulary));
+}
+
+void VocabularySettingsContentModel::cancelSheets()
+{
+    if (m_addSheet)
+        m_addSheet->cancel();
+    if (m_editSheet)
+        m_editSheet->cancel();
 }
 
 void VocabularySettingsContentModel::closeAddSheet()

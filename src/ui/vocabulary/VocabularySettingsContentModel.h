@@ -101,6 +101,8 @@ public:
     Q_INVOKABLE void editTerm(int row);
     // A row's delete button: deletes its term at once, without asking.
     Q_INVOKABLE void deleteTerm(int row);
+    // The window went away: an open sheet counts as cancelled.
+    Q_INVOKABLE void cancelSheets();
 
     // The menu's "Export JSON" and "Import JSON".
     Q_INVOKABLE void exportJSON();

@@ -16,24 +16,16 @@
 
 // The vocabulary page's model in the settings window's shell, over a real store in a folder of its own
 // (each action opens its own store object there, as the program's do) and panels that answer as the
-// test says. `database()` is a plain connection of the test's own to the same file.
+// test says. `database()` is a plain connection of the test's own to the same file; `m_dir` holds the
+// files the panels choose.
 class VocabularyFixture : public SettingsFixture {
 protected:
-    VocabularyFixture()
-    {
-        shell.setStoreFactory([this] {
-            return std::make_unique<HistoryManager>(clock, log, storeFolder(), QStringLiteral("en_US"));
-        });
-        shell.setFilePanels(&panels);
-    }
-
     void TearDown() override
     {
         model.reset();
         EXPECT_TRUE(HistoryManager::waitForClosedStores(std::chrono::seconds(5)));
     }
 
-    QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
     HistoryDatabase& database()
@@ -102,7 +94,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    FakeFilePanels panels;
+    FakeFilePanels& panels = filePanels;
     std::unique_ptr<HistoryDatabase> m_database;
     std::unique_ptr<VocabularySettingsContentModel> model;
 };

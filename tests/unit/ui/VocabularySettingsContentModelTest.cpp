@@ -303,10 +303,13 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
     EXPECT_FALSE(model->showingExportAlert());
 
     // Another store, which seeds its examples as it first appears, takes the three terms.
-    shell.setStoreFactory([this] {
-        return std::make_unique<HistoryManager>(clock, log, path("other"), QStringLiteral("en_US"));
-    });
-    open();
+    SettingsViewModel otherShell(
+        appState, keychain, notifications, urlOpener, timers,
+        [this] { return std::make_unique<HistoryManager>(clock, log, path("other"), QStringLiteral("en_US")); },
+        filePanels);
+    model = std::make_unique<VocabularySettingsContentModel>();
+    model->setShell(&otherShell);
+    ASSERT_TRUE(settled());
     ASSERT_EQ(shownTerms(), examplesNewestFirst);
     QSignalSpy loading(model.get(), &VocabularySettingsContentModel::isLoadingChanged);
     EXPECT_EQ(import("chosen/vocabulary.json"), "Imported 3 vocabulary items!");
@@ -332,6 +335,8 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
     ASSERT_TRUE(settle([&] { return loading.size() == 4 && !model->isLoading(); }));
     writeFile("one.json", document(R"({"term": "new", "boost": 2, "synonyms": []})"));
     EXPECT_EQ(import("one.json"), "Imported 1 vocabulary items!");
+    ASSERT_TRUE(settled());
+    model.reset();
 }
 
 struct MalformedCase {
@@ -492,8 +497,9 @@ TEST_F(VocabularySettingsContentModelTest, ACancelledPanelShowsNothing)
 TEST_F(VocabularySettingsContentModelTest, WithoutAStoreAPageShowsAnEmptyListAndDoesNothing)
 {
     // A file where the store's folder should be: the store cannot be opened.
-    QDir().mkpath(path("data"));
-    writeFile("data/Sondrel", "not a folder");
+    QFile blocking(storeFolder());
+    ASSERT_TRUE(blocking.open(QIODevice::WriteOnly));
+    blocking.close();
     open();
     EXPECT_FALSE(model->isLoading());
     EXPECT_TRUE(shownTerms().isEmpty());

@@ -1,12 +1,14 @@
 import QtQuick
 import QtQuick.Templates as T
+import Sondrel
 
-// A button at the foot of a vocabulary sheet: its text, 13 medium, on a rounded fill.
+// A footer button of a form sheet: its text at 13 medium, padded 20 across and 8 down, on a fill
+// with corners of 8.
 T.AbstractButton {
     id: button
 
-    property color textColor
-    property color fill
+    property color textColor: SettingsAppearance.white
+    property color fill: DesignSystem.Colors.primary
 
     focusPolicy: Qt.NoFocus
     leftPadding: 20
@@ -17,16 +19,15 @@ T.AbstractButton {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
     contentItem: Text {
-        objectName: "buttonLabel"
+        objectName: "sheetButtonText"
         text: button.text
         textFormat: Text.PlainText
         font.pixelSize: 13
         font.weight: Font.Medium
         color: button.textColor
     }
-
     background: Rectangle {
-        objectName: "buttonBackground"
+        objectName: "sheetButtonBackground"
         radius: 8
         color: button.fill
     }

@@ -2,14 +2,15 @@ import QtQuick
 import QtQuick.Templates as T
 import Sondrel
 
-// A text field of a vocabulary sheet: no border, 10 of padding on a light gray with rounded corners.
-// Return does nothing.
+// A one-line text field with no border or background of its own, showing its placeholder while
+// empty. The owner gives it padding and a background where it needs them.
 T.TextField {
     id: field
 
-    padding: 10
-    implicitWidth: 200
-    implicitHeight: contentHeight + topPadding + bottomPadding
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
+    padding: 0
+    verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
     font.pixelSize: SettingsAppearance.bodySize
     color: SettingsAppearance.textPrimary
@@ -18,7 +19,7 @@ T.TextField {
     placeholderTextColor: Color.opacity(SettingsAppearance.textPrimary, 0.25)
 
     Text {
-        objectName: "fieldPlaceholder"
+        objectName: "placeholder"
         x: field.leftPadding
         y: field.topPadding
         width: field.width - field.leftPadding - field.rightPadding
@@ -30,11 +31,5 @@ T.TextField {
         elide: Text.ElideRight
         font: field.font
         color: field.placeholderTextColor
-    }
-
-    background: Rectangle {
-        objectName: "fieldBackground"
-        radius: 8
-        color: Color.opacity(SettingsAppearance.gray, 0.1)
     }
 }
