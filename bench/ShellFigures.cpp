@@ -130,7 +130,8 @@ Platform withLog(const Platform& p, SystemLog& log)
             .sounds = p.sounds,
             .urls = p.urls,
             .tray = p.tray,
-            .timers = p.timers};
+            .timers = p.timers,
+            .filePanels = p.filePanels};
 }
 
 // From /proc/<pid>: resident memory in KiB, and CPU time (user and system) in clock ticks.

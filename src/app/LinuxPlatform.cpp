@@ -51,6 +51,7 @@ Platform LinuxPlatform::platform()
         .urls = m_urls,
         .tray = m_tray,
         .timers = m_timers,
+        .filePanels = m_filePanels,
     };
 }
 

@@ -10,6 +10,7 @@
 #include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/PulseMicrophoneAccess.h"
 #include "platform/linux/PulseSoundPlayer.h"
+#include "platform/linux/QFileDialogFilePanels.h"
 #include "platform/linux/QClipboardPasteboard.h"
 #include "platform/linux/QMessageBoxAlertPresenter.h"
 #include "platform/linux/QSettingsUserDefaults.h"
@@ -74,4 +75,5 @@ private:
     DesktopUrlOpener m_urls{m_log};
     QSystemTrayIconTray m_tray;
     QtOneShotTimers m_timers;
+    QFileDialogFilePanels m_filePanels;
 };

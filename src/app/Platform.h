@@ -6,6 +6,7 @@ class AccessibilityTrust;
 class AlertPresenter;
 class AudioInput;
 class Clock;
+class FilePanels;
 class KeyEventMonitor;
 class KeyEventSynthesizer;
 class KeychainService;
@@ -46,4 +47,5 @@ struct Platform {
     UrlOpener& urls;
     TrayIcon& tray;
     OneShotTimers& timers;
+    FilePanels& filePanels;
 };

@@ -25,7 +25,8 @@ RootView ViewFactory::settingsView()
                 std::make_unique<SettingsViewModel>(
                     m_appState, m_platform.keychain, m_notifications, m_platform.urls, m_platform.timers, [this] {
                         return std::make_unique<HistoryManager>(m_platform.clock, m_platform.log, m_databaseFolder);
-                    }));
+                    },
+                    m_platform.filePanels));
 }
 
 RootView ViewFactory::historyView()

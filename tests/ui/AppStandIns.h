@@ -6,6 +6,7 @@
 #include "FakeAlertPresenter.h"
 #include "FakeAudioInput.h"
 #include "FakeClock.h"
+#include "FakeFilePanels.h"
 #include "FakeKeyEventMonitor.h"
 #include "FakeKeyEventSynthesizer.h"
 #include "FakeMicrophoneAccess.h"
@@ -58,10 +59,12 @@ struct AppStandIns {
                 .sounds = sounds,
                 .urls = urls,
                 .tray = tray,
-                .timers = timers};
+                .timers = timers,
+                .filePanels = filePanels};
     }
 
     FakeSystemLog log;
+    FakeFilePanels filePanels;
     FakeUserDefaults defaults;
     FakeClock clock;
     FakeSecretStore secrets;

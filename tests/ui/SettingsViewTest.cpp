@@ -71,7 +71,7 @@ struct PageCase {
 const PageCase pages[] = {
     {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
     {"Scenes", "standInSettingsContent", "scenes"},         {"Snippets", "snippetsSettingsContent", "snippets"},
-    {"Vocabulary", "standInSettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
+    {"Vocabulary", "vocabularySettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 
 TEST_F(SettingsViewTest, OpensOnGeneralBesideTheSidebarAndShowsEveryPageFromIt)

@@ -6,9 +6,9 @@
 
 SettingsViewModel::SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
                                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore,
-                                     QObject* parent)
+                                     FilePanels& filePanels, QObject* parent)
     : QObject(parent), m_appState(appState), m_keychain(keychain), m_notifications(notifications),
-      m_urlOpener(urlOpener), m_timers(timers), m_openStore(std::move(openStore))
+      m_urlOpener(urlOpener), m_timers(timers), m_openStore(std::move(openStore)), m_filePanels(filePanels)
 {
     m_tabs.setSelectedTab(m_selectedTab);
 }

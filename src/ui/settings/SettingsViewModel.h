@@ -11,6 +11,7 @@
 #include <memory>
 
 class AppState;
+class FilePanels;
 class HistoryManager;
 class KeychainService;
 class NotificationCenter;
@@ -45,8 +46,10 @@ public:
     // finish its jobs after the page that opened it is gone (see HistoryManager::waitForClosedStores).
     using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
 
+    // `filePanels` choose the files that the vocabulary page exports to and imports from.
     SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, QObject* parent = nullptr);
+                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, FilePanels& filePanels,
+                      QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
     SettingsTabListModel* tabs() { return &m_tabs; }
@@ -80,6 +83,7 @@ public:
     UrlOpener& urlOpener() const { return m_urlOpener; }
     OneShotTimers& timers() const { return m_timers; }
     const StoreFactory& openStore() const { return m_openStore; }
+    FilePanels& filePanels() const { return m_filePanels; }
 
 Q_SIGNALS:
     void selectedTabChanged();
@@ -95,6 +99,7 @@ private:
     UrlOpener& m_urlOpener;
     OneShotTimers& m_timers;
     StoreFactory m_openStore;
+    FilePanels& m_filePanels;
 
     SettingsTab m_selectedTab = SettingsTab::general;
     SettingsTabListModel m_tabs;

@@ -112,7 +112,8 @@ protected:
         return std::make_unique<SettingsViewModel>(
             appState, keychain, notifications, urlOpener, timers, [this, readsFail, gate] {
                 return std::make_unique<ScriptedStore>(clock, log, storeFolder(), readsFail, gate);
-            });
+            },
+            filePanels);
     }
 
     std::unique_ptr<SnippetsSettingsContentModel> page;
