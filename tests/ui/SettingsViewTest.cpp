@@ -38,7 +38,7 @@ protected:
     QQuickItem* open()
     {
         harness.unload();
-        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers);
+        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, workspace);
         QQuickItem* root = harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}});
         // The pointer rests on the sidebar's empty part, over no row or card.
         if (root) {

@@ -5,7 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <QSet>
+
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +27,18 @@ std::optional<QByteArray> property(Display* display, Window window, const char* 
         return std::nullopt;
     const std::size_t itemSize = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
     return QByteArray(reinterpret_cast<const char*>(data.get()), qsizetype(items * itemSize));
+}
+
+// The 32-bit items of a property (windows, atoms, cardinals), which Xlib hands over as longs.
+QList<long> longs(const std::optional<QByteArray>& value)
+{
+    QList<long> items;
+    if (!value)
+        return items;
+    const qsizetype count = value->size() / qsizetype(sizeof(long));
+    items.resize(count);
+    std::memcpy(items.data(), value->constData(), std::size_t(count) * sizeof(long));
+    return items;
 }
 
 Window activeWindow(Display* display)
@@ -70,12 +85,75 @@ std::optional<QString> X11Workspace::frontmostApplicationId()
     Display* display = m_connection->display.get();
     if (!display)
         return std::nullopt;
-    // The window may close while it is being read.
-    x11::ErrorTrap trap(display);
     const Window window = activeWindow(display);
     if (window == None)
         return std::nullopt;
+    return applicationId(window);
+}
 
+QList<Workspace::RunningApplication> X11Workspace::runningApplications()
+{
+    Display* display = m_connection->display.get();
+    if (!display)
+        return {};
+    const auto atom = [display](const char* name) { return long(XInternAtom(display, name, False)); };
+    const long normalType = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    const long skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const long ownProcess = long(::getpid());
+
+    QList<RunningApplication> applications;
+    QSet<QPair<long, QString>> listed;
+    for (const long client :
+         longs(property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))) {
+        const auto window = Window(client);
+        std::optional<long> processId;
+        {
+            // A window may close while it is being read; it is then left out.
+            x11::ErrorTrap trap(display);
+            const QList<long> types = longs(property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM));
+            const QList<long> states = longs(property(display, window, "_NET_WM_STATE", XA_ATOM));
+            const QList<long> pid = longs(property(display, window, "_NET_WM_PID", XA_CARDINAL));
+            Window transientFor = None;
+            const bool isTransient = XGetTransientForHint(display, window, &transientFor) != 0;
+            if (trap.finish() != Success)
+                continue;
+            // Without a type, a transient window is a dialog and any other one is normal.
+            const bool isNormal = types.isEmpty() ? !isTransient : types.first() == normalType;
+            if (!isNormal || states.contains(skipTaskbar))
+                continue;
+            if (!pid.isEmpty())
+                processId = pid.first();
+            if (processId == ownProcess)
+                continue;
+        }
+        const std::optional<QString> id = applicationId(window);
+        if (!id || listed.contains({processId.value_or(0), *id}))
+            continue;
+        listed.insert({processId.value_or(0), *id});
+        RunningApplication application{.id = *id};
+        if (const std::optional<DesktopEntryIndex::Application> entry = m_desktopEntries.application(*id)) {
+            if (!entry->name.isEmpty())
+                application.name = entry->name;
+            application.icon = entry->icon;
+        }
+        applications.append(application);
+    }
+    return applications;
+}
+
+std::optional<Workspace::InstalledApplication> X11Workspace::installedApplication(const QString& id)
+{
+    const std::optional<DesktopEntryIndex::Application> entry = m_desktopEntries.application(id);
+    if (!entry)
+        return std::nullopt;
+    return InstalledApplication{.name = entry->name.isEmpty() ? id : entry->name, .icon = entry->icon};
+}
+
+std::optional<QString> X11Workspace::applicationId(unsigned long window)
+{
+    Display* display = m_connection->display.get();
+    // The window may close while it is being read.
+    x11::ErrorTrap trap(display);
     std::optional<QString> announced = announcedDesktopEntry(display, window);
     XClassHint hint{};
     const Status hasClass = XGetClassHint(display, window, &hint);

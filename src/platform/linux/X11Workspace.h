@@ -19,9 +19,18 @@ public:
     // applications do), else the entry that matches its WM_CLASS, else the WM_CLASS class.
     std::optional<QString> frontmostApplicationId() override;
 
+    // The windows of _NET_CLIENT_LIST of the normal type that the task bar lists, named as the
+    // frontmost one is, one entry per process (_NET_WM_PID) and id, with their entry's name and icon.
+    QList<RunningApplication> runningApplications() override;
+
+    // From the desktop entry of that id.
+    std::optional<InstalledApplication> installedApplication(const QString& id) override;
+
     struct Connection;
 
 private:
+    std::optional<QString> applicationId(unsigned long window);
+
     std::unique_ptr<Connection> m_connection;
     DesktopEntryIndex m_desktopEntries;
 };

@@ -24,6 +24,7 @@ Rectangle {
             return Qt.resolvedUrl("APISettingsContent.qml");
         case "Hotkey":
             return Qt.resolvedUrl("HotkeySettingsContent.qml");
+        case "Scenes": return Qt.resolvedUrl("../scenes/ScenesSettingsContent.qml");
         default:
             return Qt.resolvedUrl("StandInSettingsContent.qml");
         }

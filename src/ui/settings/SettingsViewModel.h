@@ -12,6 +12,7 @@ class KeychainService;
 class NotificationCenter;
 class OneShotTimers;
 class UrlOpener;
+class Workspace;
 
 // The settings window's shell: the selected page, and what must outlive a page switch, namely the
 // two API-key texts as typed and whether each is shown in plain. The pages are built anew at every
@@ -37,7 +38,7 @@ class SettingsViewModel : public QObject {
 
 public:
     SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                      UrlOpener& urlOpener, OneShotTimers& timers, QObject* parent = nullptr);
+                      UrlOpener& urlOpener, OneShotTimers& timers, Workspace& workspace, QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
     SettingsTabListModel* tabs() { return &m_tabs; }
@@ -70,6 +71,7 @@ public:
     NotificationCenter& notifications() const { return m_notifications; }
     UrlOpener& urlOpener() const { return m_urlOpener; }
     OneShotTimers& timers() const { return m_timers; }
+    Workspace& workspace() const { return m_workspace; }
 
 Q_SIGNALS:
     void selectedTabChanged();
@@ -84,6 +86,7 @@ private:
     NotificationCenter& m_notifications;
     UrlOpener& m_urlOpener;
     OneShotTimers& m_timers;
+    Workspace& m_workspace;
 
     SettingsTab m_selectedTab = SettingsTab::general;
     SettingsTabListModel m_tabs;
