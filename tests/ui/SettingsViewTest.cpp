@@ -107,7 +107,7 @@ struct PageCase {
 
 const PageCase pages[] = {
     {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
-    {"Scenes", "standInSettingsContent", "scenes"},         {"Snippets", "standInSettingsContent", "snippets"},
+    {"Scenes", "scenesSettingsContent", "scenes"},          {"Snippets", "standInSettingsContent", "snippets"},
     {"Vocabulary", "standInSettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 

@@ -55,7 +55,7 @@ void AppPickerModel::refilter()
     rows.reserve(m_filtered.size());
     for (const RunningApp& app : std::as_const(m_filtered)) {
         rows.append({.key = app.id.toString(QUuid::WithoutBraces), .bundleId = app.bundleId, .name = app.name,
-                     .icon = app.icon.value_or(QString())});
+                     .iconSource = app.icon.value_or(QString())});
     }
     m_filteredApps.setRows(rows);
     if (wasEmpty != isEmpty())

@@ -10,7 +10,7 @@ T.AbstractButton {
 
     required property string bundleId
     required property string name
-    required property string icon
+    required property string iconSource
     readonly property bool isHovering: hovered
 
     signal chosen(string bundleId)
@@ -35,13 +35,13 @@ T.AbstractButton {
             ApplicationIcon {
                 objectName: "rowIcon"
                 anchors.fill: parent
-                visible: row.icon.length > 0
-                source: row.icon
+                visible: row.iconSource.length > 0
+                source: row.iconSource
             }
             SymbolIcon {
                 objectName: "rowSymbol"
                 anchors.centerIn: parent
-                visible: row.icon.length === 0
+                visible: row.iconSource.length === 0
                 name: "app.fill"
                 size: SettingsAppearance.title2Size
                 color: SettingsAppearance.textSecondary

@@ -21,8 +21,8 @@ QVariant ApplicationListModel::data(const QModelIndex& index, int role) const
         return row.bundleId;
     case NameRole:
         return row.name;
-    case IconRole:
-        return row.icon;
+    case IconSourceRole:
+        return row.iconSource;
     default:
         return {};
     }
@@ -30,7 +30,7 @@ QVariant ApplicationListModel::data(const QModelIndex& index, int role) const
 
 QHash<int, QByteArray> ApplicationListModel::roleNames() const
 {
-    return {{KeyRole, "key"}, {BundleIdRole, "bundleId"}, {NameRole, "name"}, {IconRole, "icon"}};
+    return {{KeyRole, "key"}, {BundleIdRole, "bundleId"}, {NameRole, "name"}, {IconSourceRole, "iconSource"}};
 }
 
 void ApplicationListModel::setRows(const QList<Row>& rows)

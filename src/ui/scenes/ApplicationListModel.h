@@ -18,12 +18,12 @@ public:
         QString key;
         QString bundleId;
         QString name;
-        QString icon;
+        QString iconSource;
 
         friend bool operator==(const Row&, const Row&) = default;
     };
 
-    enum Role { KeyRole = Qt::UserRole + 1, BundleIdRole, NameRole, IconRole };
+    enum Role { KeyRole = Qt::UserRole + 1, BundleIdRole, NameRole, IconSourceRole };
     Q_ENUM(Role)
 
     explicit ApplicationListModel(QObject* parent = nullptr);

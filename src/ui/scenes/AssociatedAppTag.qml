@@ -10,7 +10,7 @@ Rectangle {
 
     required property string bundleId
     required property string name
-    required property string icon
+    required property string iconSource
     readonly property bool isHovering: hover.hovered
 
     signal remove
@@ -33,14 +33,14 @@ Rectangle {
 
         ApplicationIcon {
             objectName: "tagIcon"
-            visible: tag.icon.length > 0
+            visible: tag.iconSource.length > 0
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
-            source: tag.icon
+            source: tag.iconSource
         }
         SymbolIcon {
             objectName: "tagSymbol"
-            visible: tag.icon.length === 0
+            visible: tag.iconSource.length === 0
             name: "app.fill"
             size: 12
             color: SettingsAppearance.textSecondary

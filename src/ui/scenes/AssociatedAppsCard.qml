@@ -105,8 +105,9 @@ BentoCardView {
 
             objectName: "appPickerPopover"
 
-            width: 300
-            height: 400
+            // The picker is 300 by 400 inside the popover's outline.
+            width: 302
+            height: 402
             padding: 1
             margins: 8
             focus: true

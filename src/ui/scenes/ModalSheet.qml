@@ -10,6 +10,10 @@ T.Popup {
 
     property color fill: SettingsAppearance.backgroundPrimary
 
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true

@@ -10,7 +10,7 @@ T.AbstractButton {
 
     required property string sceneId
     required property string name
-    required property string icon
+    required property string symbol
     required property bool isBuiltIn
     required property bool isSelected
     // Kept for its callers; the tile looks and acts the same either way.
@@ -43,7 +43,7 @@ T.AbstractButton {
             SymbolIcon {
                 objectName: "sceneCardIcon"
                 anchors.horizontalCenter: parent.horizontalCenter
-                name: card.icon
+                name: card.symbol
                 size: SettingsAppearance.title2Size
                 color: card.isSelected ? SettingsAppearance.white : DesignSystem.Colors.primary
             }

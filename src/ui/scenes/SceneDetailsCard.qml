@@ -27,8 +27,6 @@ BentoCardView {
         }
         Text {
             objectName: "sceneDetailsName"
-            Layout.fillWidth: true
-            Layout.maximumWidth: implicitWidth
             text: card.model.selectedName
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -19,7 +19,7 @@ QVariant SceneGridModel::data(const QModelIndex& index, int role) const
         return scene.idString();
     case NameRole:
         return scene.name;
-    case IconRole:
+    case SymbolRole:
         return scene.icon;
     case IsBuiltInRole:
         return scene.isBuiltIn;
@@ -34,7 +34,7 @@ QHash<int, QByteArray> SceneGridModel::roleNames() const
 {
     return {{SceneIdRole, "sceneId"},
             {NameRole, "name"},
-            {IconRole, "icon"},
+            {SymbolRole, "symbol"},
             {IsBuiltInRole, "isBuiltIn"},
             {IsSelectedRole, "isSelected"}};
 }

@@ -15,7 +15,7 @@ class SceneGridModel : public QAbstractListModel {
     QML_UNCREATABLE("The scene page makes its grid.")
 
 public:
-    enum Role { SceneIdRole = Qt::UserRole + 1, NameRole, IconRole, IsBuiltInRole, IsSelectedRole };
+    enum Role { SceneIdRole = Qt::UserRole + 1, NameRole, SymbolRole, IsBuiltInRole, IsSelectedRole };
     Q_ENUM(Role)
 
     explicit SceneGridModel(QObject* parent = nullptr);

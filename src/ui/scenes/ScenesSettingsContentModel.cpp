@@ -353,7 +353,7 @@ void ScenesSettingsContentModel::showAssociatedApps()
         if (installed) {
             row.name = installed->name;
             if (installed->icon && !ApplicationIcon::resolve(*installed->icon).isNull())
-                row.icon = *installed->icon;
+                row.iconSource = *installed->icon;
         } else {
             row.name = bundleId.section(u'.', -1);
         }

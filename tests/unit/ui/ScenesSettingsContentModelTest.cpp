@@ -52,7 +52,7 @@ protected:
     {
         QStringList tags;
         for (const ApplicationListModel::Row& row : page.associatedAppList()->rows())
-            tags.append(row.name + (row.icon.isEmpty() ? "" : "+icon"));
+            tags.append(row.name + (row.iconSource.isEmpty() ? "" : "+icon"));
         return tags;
     }
     Scene create(const QString& name, const QString& prompt = {}, const QString& icon = {})
@@ -529,6 +529,6 @@ TEST(AppPickerModelTest, OpensAfreshWithAnEmptySearchAndShowsOnlyIconsItCanDraw)
     EXPECT_EQ(picker.searchText(), "");
     QStringList icons;
     for (const ApplicationListModel::Row& row : picker.filteredAppList()->rows())
-        icons.append(row.name + "=" + row.icon);
+        icons.append(row.name + "=" + row.iconSource);
     EXPECT_EQ(icons, (QStringList{"Drawn=" + iconPath, "Missing=", "Unknown="}));
 }
