@@ -33,9 +33,9 @@ std::optional<QByteArray> property(Display* display, Window window, const char* 
 QList<long> longs(const std::optional<QByteArray>& value)
 {
     QList<long> items;
-    if (!value)
+    const qsizetype count = value ? value->size() / qsizetype(sizeof(long)) : 0;
+    if (count == 0)
         return items;
-    const qsizetype count = value->size() / qsizetype(sizeof(long));
     items.resize(count);
     std::memcpy(items.data(), value->constData(), std::size_t(count) * sizeof(long));
     return items;
