@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "SettingsPageActions.h"
 #include "SettingsServices.h"
 #include "ViewHarness.h"
 #include "X11Peer.h"
@@ -7,7 +8,6 @@
 #include "ui/settings/SettingsViewModel.h"
 
 #include <QFile>
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -43,10 +43,8 @@ class ScenePickerX11Test : public ViewTest, protected SettingsServices {
 protected:
     void SetUp() override
     {
-        QImage image(48, 48, QImage::Format_ARGB32);
-        image.fill(QColor(0x30, 0xd1, 0x58));
         iconPath = entries.filePath(QStringLiteral("probe.png"));
-        ASSERT_TRUE(image.save(iconPath));
+        ASSERT_TRUE(settingspage::writeIcon(iconPath, QColor(0x30, 0xd1, 0x58), 48));
         QFile entry(entries.filePath(QStringLiteral("org.sondrel.PickerProbe.desktop")));
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
         entry.write("[Desktop Entry]\nType=Application\nName=Picker Probe\nExec=probe\nStartupWMClass=SondrelPickerProbe\n"
@@ -60,28 +58,14 @@ protected:
         model.reset();
     }
 
-    QQuickItem* everywhere() const { return harness.window()->contentItem(); }
-    bool shown(const QString& name) const
-    {
-        const QQuickItem* found = harness.find(name, everywhere());
-        return found && found->isVisible();
-    }
+    QQuickItem* everywhere() const { return settingspage::everywhere(harness); }
+    bool shown(const QString& name) const { return settingspage::isShown(harness, name); }
     QString textOf(const QString& name, const QQuickItem* within) const
     {
         const QQuickItem* found = harness.item(name, within);
         return found ? found->property("text").toString() : QString();
     }
-    void clickOnPage(const QQuickItem* item)
-    {
-        harness.wait(50);
-        QQuickItem* area = harness.item(QStringLiteral("pageArea"));
-        const QRectF rect =
-            item->mapRectToItem(area->property("contentItem").value<QQuickItem*>(), QRectF(QPointF(), item->size()));
-        const qreal end = std::max<qreal>(0, area->property("contentHeight").toReal() - area->height());
-        area->setProperty("contentY", std::clamp(rect.bottom() - area->height() + 10, qreal(0), end));
-        harness.wait(50);
-        harness.click(item);
-    }
+    void clickOnPage(const QQuickItem* item) { settingspage::clickOnPage(harness, item); }
 
     QTemporaryDir entries;
     QString iconPath;

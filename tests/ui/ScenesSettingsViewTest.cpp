@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "SettingsPageActions.h"
 #include "SettingsServices.h"
 #include "ViewHarness.h"
 #include "ui/design/DesignColors.h"
@@ -6,7 +7,6 @@
 #include "ui/settings/SettingsAppearance.h"
 #include "ui/settings/SettingsViewModel.h"
 
-#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -24,10 +24,8 @@ class ScenesSettingsViewTest : public ViewTest, protected SettingsServices {
 protected:
     void SetUp() override
     {
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(QColor(0xff, 0x8c, 0x00));
         iconPath = icons.filePath(QStringLiteral("editor.png"));
-        ASSERT_TRUE(image.save(iconPath));
+        ASSERT_TRUE(settingspage::writeIcon(iconPath, QColor(0xff, 0x8c, 0x00)));
         workspace.running = {
             {.id = "org.example.TextEditor", .name = "Text Editor", .icon = iconPath},
             {.id = "kitty", .name = "kitty", .icon = std::nullopt},
@@ -72,7 +70,7 @@ protected:
     }
 
     // Popups live above the view, in the window's overlay.
-    QQuickItem* everywhere() const { return harness.window()->contentItem(); }
+    QQuickItem* everywhere() const { return settingspage::everywhere(harness); }
     QQuickItem* anywhere(const QString& name) const { return harness.item(name, everywhere()); }
     QList<QQuickItem*> all(const QString& name) const
     {
@@ -82,6 +80,12 @@ protected:
                 visible.append(item);
         return visible;
     }
+    bool shown(const QString& name) const { return settingspage::isShown(harness, name); }
+    void clickOnPage(const QQuickItem* item, Qt::MouseButton button = Qt::LeftButton)
+    {
+        settingspage::clickOnPage(harness, item, button);
+    }
+    void scrollToEnd() { settingspage::scrollTo(harness, 1e6); }
 
     QRectF sceneRect(const QQuickItem* item) const { return item->mapRectToScene(QRectF(QPointF(), item->size())); }
     QString textOf(const QString& name, const QQuickItem* within = nullptr) const
@@ -96,38 +100,6 @@ protected:
     }
     static QRgb rgba(const QColor& colour) { return colour.rgba(); }
     static QRgb tint(const QColor& colour, double opacity) { return DesignColors::withOpacity(colour, opacity).rgba(); }
-
-    void scrollTo(qreal y)
-    {
-        QQuickItem* area = harness.item(QStringLiteral("pageArea"));
-        const qreal end = std::max<qreal>(0, area->property("contentHeight").toReal() - area->height());
-        area->setProperty("contentY", std::min(y, end));
-        harness.wait(50);
-    }
-    void scrollToEnd() { scrollTo(1e6); }
-
-    // Whether the item, which lies in a popup, is on screen.
-    bool shown(const QString& name) const
-    {
-        const QQuickItem* found = harness.find(name, everywhere());
-        return found && found->isVisible();
-    }
-
-    // Scrolls the page so that the whole item is in view, then clicks it.
-    void clickOnPage(const QQuickItem* item, Qt::MouseButton button = Qt::LeftButton)
-    {
-        // The page lays itself out again after a change first.
-        harness.wait(50);
-        QQuickItem* area = harness.item(QStringLiteral("pageArea"));
-        const QRectF rect = item->mapRectToItem(area->property("contentItem").value<QQuickItem*>(),
-                                                QRectF(QPointF(), item->size()));
-        const qreal contentY = area->property("contentY").toReal();
-        if (rect.top() < contentY)
-            scrollTo(rect.top() - 10);
-        else if (rect.bottom() > contentY + area->height())
-            scrollTo(rect.bottom() - area->height() + 10);
-        harness.click(item, button);
-    }
 
     QTemporaryDir icons;
     QString iconPath;
