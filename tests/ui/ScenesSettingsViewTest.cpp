@@ -361,7 +361,10 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
     EXPECT_EQ(textOf(QStringLiteral("promptText")), "List the points. Briefly");
     EXPECT_EQ(appState.scenes().at(6).prompt, "List the points. Briefly");
 
-    // The trash asks first; Cancel keeps the scene.
+    // The trash says what it does while the pointer rests on it, and asks first; Cancel keeps the scene.
+    harness.hover(harness.item(QStringLiteral("deleteSceneButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("hoverTipText")); }));
+    EXPECT_EQ(textOf(QStringLiteral("hoverTipText")), "Delete this scene");
     clickOnPage(harness.item(QStringLiteral("deleteSceneButton")));
     ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("deleteAlertTitle")); }));
     EXPECT_EQ(textOf(QStringLiteral("deleteAlertTitle")), "Delete Scene");

@@ -14,6 +14,11 @@ Rectangle {
 
     signal chosen(string bundleId)
 
+    // The search field takes the keys.
+    function focusSearch() {
+        searchField.forceActiveFocus();
+    }
+
     implicitWidth: 300
     implicitHeight: 400
     color: SettingsAppearance.white
@@ -73,7 +78,6 @@ Rectangle {
                     placeholderText: "Search apps..."
                     text: picker.model.searchText
                     onTextEdited: picker.model.searchText = text
-                    Component.onCompleted: forceActiveFocus()
                 }
             }
         }

@@ -114,14 +114,18 @@ BentoCardView {
             closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
             visible: card.model.showingAppPicker
             onClosed: card.model.closeAppPicker()
+            onOpened: pickerView.focusSearch()
             onAboutToShow: {
                 const window = T.Overlay.overlay;
                 const roomBelow = window.height - addAppButton.mapToItem(window, 0, addAppButton.height).y;
                 y = roomBelow >= height + 12 ? addAppButton.height + 4 : -height - 4;
             }
 
-            contentItem: AppPickerView {
+            AppPickerView {
+                id: pickerView
+
                 objectName: "appPickerView"
+                anchors.fill: parent
                 color: "transparent"
                 model: card.model.appPicker
                 onChosen: bundleId => card.model.chooseApp(bundleId)

@@ -14,6 +14,7 @@ T.ToolTip {
     closePolicy: T.Popup.NoAutoClose
 
     contentItem: Text {
+        objectName: "hoverTipText"
         text: tip.text
         textFormat: Text.PlainText
         font.pixelSize: 11
