@@ -1,11 +1,9 @@
 #include "QtPrinters.h"
 #include "SettingsPageActions.h"
-#include "SettingsServices.h"
-#include "ViewHarness.h"
+#include "SettingsWindowTest.h"
 #include "ui/design/DesignColors.h"
 #include "ui/scenes/ScenesSettingsContentModel.h"
 #include "ui/settings/SettingsAppearance.h"
-#include "ui/settings/SettingsViewModel.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -16,14 +14,13 @@
 
 namespace {
 
-const QUrl settingsView(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml"));
-
 // The settings window on its Scenes page, with its real models over the shared state, and the
 // desktop's applications from the test.
-class ScenesSettingsViewTest : public ViewTest, protected SettingsServices {
+class ScenesSettingsViewTest : public SettingsWindowTest {
 protected:
     void SetUp() override
     {
+        SettingsWindowTest::SetUp();
         iconPath = icons.filePath(QStringLiteral("editor.png"));
         ASSERT_TRUE(settingspage::writeIcon(iconPath, QColor(0xff, 0x8c, 0x00)));
         workspace.running = {
@@ -35,17 +32,10 @@ protected:
         workspace.installed.insert("org.example.TextEditor", {.name = "Text Editor", .icon = iconPath});
     }
 
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        model.reset();
-    }
-
     // Opens the window and its Scenes page; the pointer rests on the sidebar's empty part.
     QQuickItem* openScenes()
     {
-        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, workspace);
-        if (!harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}}))
+        if (!open())
             return nullptr;
         harness.click(harness.item(QStringLiteral("sidebarButtonScenes")));
         QQuickItem* page = nullptr;
@@ -59,7 +49,7 @@ protected:
 
     void rest()
     {
-        harness.moveMouse(QPointF(100, 420));
+        SettingsWindowTest::rest();
         harness.wait(250);
     }
 
@@ -87,7 +77,6 @@ protected:
     }
     void scrollToEnd() { settingspage::scrollTo(harness, 1e6); }
 
-    QRectF sceneRect(const QQuickItem* item) const { return item->mapRectToScene(QRectF(QPointF(), item->size())); }
     QString textOf(const QString& name, const QQuickItem* within = nullptr) const
     {
         const QQuickItem* found = harness.item(name, within ? within : everywhere());
@@ -98,12 +87,10 @@ protected:
         const QQuickItem* found = harness.item(name, within ? within : everywhere());
         return found ? found->property("color").value<QColor>().rgba() : 0;
     }
-    static QRgb rgba(const QColor& colour) { return colour.rgba(); }
     static QRgb tint(const QColor& colour, double opacity) { return DesignColors::withOpacity(colour, opacity).rgba(); }
 
     QTemporaryDir icons;
     QString iconPath;
-    std::unique_ptr<SettingsViewModel> model;
 };
 
 } // namespace
@@ -196,13 +183,22 @@ TEST_F(ScenesSettingsViewTest, TheAddSheetCreatesASceneAndEscapeCancelsIt)
 {
     ASSERT_NE(openScenes(), nullptr);
     clickOnPage(harness.item(QStringLiteral("addSceneTile")));
-    ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("addSceneHeaderTitle")); }));
+    ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("addSceneSheet")); }));
     harness.wait(100);
     harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("add-sheet"));
 
-    EXPECT_EQ(sceneRect(anywhere(QStringLiteral("sheetBackground"))), QRectF(150, 0, 400, 500));
-    EXPECT_EQ(textOf(QStringLiteral("addSceneHeaderTitle")), "New Scene");
-    const QQuickItem* create = anywhere(QStringLiteral("createSceneButton"));
+    EXPECT_EQ(sceneRect(anywhere(QStringLiteral("addSceneSheet"))), QRectF(150, 0, 400, 500));
+    EXPECT_EQ(textOf(QStringLiteral("sheetTitle")), "New Scene");
+    QStringList labels;
+    for (const QQuickItem* label : all(QStringLiteral("fieldLabel")))
+        labels.append(label->property("text").toString());
+    EXPECT_EQ(labels, (QStringList{"Scene Name", "Icon", "Prompt (optional)"}));
+    EXPECT_EQ(textOf(QStringLiteral("placeholder"), anywhere(QStringLiteral("sceneNameField"))), "Enter scene name");
+    EXPECT_EQ(textOf(QStringLiteral("promptHelp")), "Leave empty for raw transcription without LLM processing");
+    EXPECT_GE(anywhere(QStringLiteral("scenePromptEditor"))->height(), 120);
+    EXPECT_EQ(textOf(QStringLiteral("sheetButtonText"), anywhere(QStringLiteral("sheetCancelButton"))), "Cancel");
+    const QQuickItem* create = anywhere(QStringLiteral("sheetSaveButton"));
+    EXPECT_EQ(textOf(QStringLiteral("sheetButtonText"), create), "Create Scene");
     EXPECT_FALSE(create->isEnabled());
     EXPECT_EQ(colourOf(QStringLiteral("sheetButtonBackground"), create), rgba(SettingsAppearance::gray()));
     EXPECT_EQ(colourOf(QStringLiteral("iconButtonBackground"), anywhere(QStringLiteral("iconButton_star.fill"))),
@@ -228,7 +224,7 @@ TEST_F(ScenesSettingsViewTest, TheAddSheetCreatesASceneAndEscapeCancelsIt)
     harness.typeText(QStringLiteral("Summarise"));
     harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("add-sheet-filled"));
     harness.click(create);
-    ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("addSceneHeaderTitle")); }));
+    ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("addSceneSheet")); }));
 
     const Scene made = appState.scenes().constLast();
     EXPECT_EQ(made.name, " Meeting");
@@ -250,7 +246,7 @@ TEST_F(ScenesSettingsViewTest, TheAddSheetCreatesASceneAndEscapeCancelsIt)
     // Opened again it starts afresh; Escape and the close button both cancel.
     for (const bool byEscape : {true, false}) {
         clickOnPage(harness.item(QStringLiteral("addSceneTile")));
-        ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("addSceneHeaderTitle")); }));
+        ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("addSceneSheet")); }));
         EXPECT_EQ(textOf(QStringLiteral("sceneNameField")), "");
         EXPECT_EQ(textOf(QStringLiteral("scenePromptEditor")), "");
         EXPECT_EQ(colourOf(QStringLiteral("iconButtonBackground"), anywhere(QStringLiteral("iconButton_star.fill"))),
@@ -259,12 +255,21 @@ TEST_F(ScenesSettingsViewTest, TheAddSheetCreatesASceneAndEscapeCancelsIt)
         if (byEscape)
             harness.pressKey(Qt::Key_Escape);
         else
-            harness.click(anywhere(QStringLiteral("addSceneCloseButton")));
-        ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("addSceneHeaderTitle")); }));
+            harness.click(anywhere(QStringLiteral("sheetCloseButton")));
+        ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("addSceneSheet")); }));
         EXPECT_EQ(appState.scenes().size(), 7);
         EXPECT_FALSE(pageModel()->showingAddScene());
         EXPECT_EQ(pageModel()->newSceneName(), "");
     }
+
+    // The window going away cancels the sheet too.
+    clickOnPage(harness.item(QStringLiteral("addSceneTile")));
+    ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("addSceneSheet")); }));
+    harness.typeText(QStringLiteral("Draft"));
+    harness.window()->hide();
+    EXPECT_TRUE(harness.waitFor([&] { return !pageModel()->showingAddScene(); }));
+    EXPECT_EQ(pageModel()->newSceneName(), "");
+    EXPECT_EQ(appState.scenes().size(), 7);
 }
 
 TEST_F(ScenesSettingsViewTest, AddAppListsTheRunningApplicationsAndTheTagsCanBeRemoved)
@@ -350,7 +355,7 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
     ASSERT_TRUE(harness.item(QStringLiteral("promptEditor"))->isVisible());
     EXPECT_FALSE(harness.item(QStringLiteral("promptBox"))->isVisible());
     EXPECT_EQ(textOf(QStringLiteral("promptEditor")), "List the points.");
-    EXPECT_GE(harness.item(QStringLiteral("promptEditorFrame"))->height(), 100);
+    EXPECT_GE(harness.item(QStringLiteral("promptEditor"))->height(), 100);
     EXPECT_EQ(textOf(QStringLiteral("promptEditorHelp")), "Leave empty for raw transcription without LLM processing");
     clickOnPage(harness.item(QStringLiteral("promptEditor")));
     harness.pressKey(Qt::Key_End, Qt::ControlModifier);
@@ -365,12 +370,15 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
     harness.hover(harness.item(QStringLiteral("deleteSceneButton")));
     ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("hoverTipText")); }));
     EXPECT_EQ(textOf(QStringLiteral("hoverTipText")), "Delete this scene");
+    harness.wait(100);
+    harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("delete-tip"));
     clickOnPage(harness.item(QStringLiteral("deleteSceneButton")));
     ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("deleteAlertTitle")); }));
     EXPECT_EQ(textOf(QStringLiteral("deleteAlertTitle")), "Delete Scene");
     EXPECT_EQ(textOf(QStringLiteral("deleteAlertMessage")),
               "Are you sure you want to delete \"Standup\"? This action cannot be undone.");
     harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("delete-alert"));
+    EXPECT_FALSE(shown(QStringLiteral("hoverTipText"))) << "the alert hides the tooltip";
     harness.click(anywhere(QStringLiteral("deleteAlertCancel")));
     ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("deleteAlertTitle")); }));
     EXPECT_EQ(appState.scenes().size(), 7);

@@ -1,7 +1,6 @@
 #include "DesktopPalettes.h"
 #include "FakeKeyEventMonitor.h"
-#include "SettingsServices.h"
-#include "ViewHarness.h"
+#include "SettingsWindowTest.h"
 #include "core/AppSettings.h"
 #include "shell/HotkeyManager.h"
 #include "ui/design/DesignColors.h"
@@ -18,42 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QUrl settingsView(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml"));
-
-// The settings window's view with its real model over the program's shared state, key service,
-// notification center and hotkey monitor, on fake defaults, secret store, keyboard, browser and
-// timers; in the light desktop appearance unless a test picks another.
-class SettingsViewTest : public ViewTest, protected SettingsServices {
+// The settings window with the hotkey monitor listening on a fake keyboard.
+class SettingsViewTest : public SettingsWindowTest {
 protected:
-    void SetUp() override { QGuiApplication::setPalette(lightDesktopPalette()); }
-
-    void TearDown() override
-    {
-        ViewTest::TearDown();
-        model.reset();
-        QGuiApplication::setPalette(QPalette());
-    }
-
-    // Opens the window as its host does: a new model, the view made with it, keys read as it appears.
-    QQuickItem* open()
-    {
-        harness.unload();
-        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, workspace);
-        QQuickItem* root = harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}});
-        // The pointer rests on the sidebar's empty part, over no row or card.
-        if (root) {
-            harness.moveMouse(QPointF(100, 420));
-            harness.moveMouse(QPointF(101, 421));
-        }
-        return root;
-    }
-
-    void close()
-    {
-        harness.unload();
-        model.reset();
-    }
-
     // Selects a page from the sidebar and waits until it is shown and faded in.
     QQuickItem* show(const char* rawValue, const char* pageName)
     {
@@ -71,7 +37,6 @@ protected:
         return shown ? page : nullptr;
     }
 
-    QRectF sceneRect(const QQuickItem* item) const { return item->mapRectToScene(QRectF(QPointF(), item->size())); }
     QString textOf(const QString& name, const QQuickItem* within = nullptr) const
     {
         const QQuickItem* found = harness.item(name, within);
@@ -83,7 +48,6 @@ protected:
         const QQuickItem* found = harness.item(name, within);
         return found ? found->property("color").value<QColor>().rgba() : 0;
     }
-    static QRgb rgba(const QColor& colour) { return colour.rgba(); }
 
     // Scrolls the page area to its end.
     void scrollToEnd()
@@ -96,7 +60,6 @@ protected:
 
     FakeKeyEventMonitor keyboard;
     HotkeyManager hotkeyManager{defaults, log, notifications, keyboard};
-    std::unique_ptr<SettingsViewModel> model;
 };
 
 struct PageCase {
@@ -107,7 +70,7 @@ struct PageCase {
 
 const PageCase pages[] = {
     {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
-    {"Scenes", "scenesSettingsContent", "scenes"},          {"Snippets", "standInSettingsContent", "snippets"},
+    {"Scenes", "scenesSettingsContent", "scenes"},          {"Snippets", "snippetsSettingsContent", "snippets"},
     {"Vocabulary", "standInSettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 

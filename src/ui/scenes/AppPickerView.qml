@@ -93,7 +93,7 @@ Rectangle {
             model: picker.model.filteredApps
             visible: !picker.model.isEmpty
 
-            T.ScrollBar.vertical: SheetScrollBar {}
+            T.ScrollBar.vertical: SettingsScrollBar {}
 
             delegate: AppPickerRow {
                 objectName: "appPickerRow"

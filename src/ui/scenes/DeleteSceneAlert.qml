@@ -1,22 +1,54 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Sondrel
 
-// "Delete Scene": asks before the selected scene goes. "Delete" deletes it; "Cancel" and Escape
-// leave everything as it was.
-ModalSheet {
+// "Delete Scene": asks before the selected scene goes. "Delete" deletes it; "Cancel" leaves
+// everything as it was.
+Rectangle {
     id: alert
+
+    component AlertButton: T.AbstractButton {
+        id: button
+
+        property color textColor: SettingsAppearance.textPrimary
+
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
+        topPadding: 5
+        bottomPadding: 5
+        focusPolicy: Qt.NoFocus
+
+        contentItem: Text {
+            text: button.text
+            textFormat: Text.PlainText
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: SettingsAppearance.bodySize
+            color: button.textColor
+        }
+        background: Rectangle {
+            radius: 6
+            color: Color.opacity(SettingsAppearance.gray, button.down ? 0.3 : 0.15)
+        }
+    }
 
     required property ScenesSettingsContentModel model
 
     objectName: "deleteSceneAlert"
-    width: 260
-    padding: 20
-    fill: SettingsAppearance.white
-    visible: model.showingDeleteConfirm
-    onClosed: model.dismissDeleteConfirm()
+    implicitWidth: 260
+    implicitHeight: column.implicitHeight + 40
+    radius: 10
+    color: SettingsAppearance.white
+    border.color: SettingsAppearance.fieldBorder
+    border.width: 1
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        id: column
+
+        x: 20
+        y: 20
+        width: alert.width - 40
         spacing: 8
 
         Text {
@@ -44,29 +76,15 @@ ModalSheet {
             Layout.topMargin: 8
             spacing: 8
 
-            SheetButton {
+            AlertButton {
                 objectName: "deleteAlertCancel"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                leftPadding: 0
-                rightPadding: 0
-                topPadding: 5
-                bottomPadding: 5
                 text: "Cancel"
-                fill: Color.opacity(SettingsAppearance.gray, 0.15)
                 onClicked: alert.model.dismissDeleteConfirm()
             }
-            SheetButton {
+            AlertButton {
                 objectName: "deleteAlertDelete"
-                Layout.fillWidth: true
-                Layout.preferredWidth: 1
-                leftPadding: 0
-                rightPadding: 0
-                topPadding: 5
-                bottomPadding: 5
                 text: "Delete"
                 textColor: DesignSystem.Colors.recording
-                fill: Color.opacity(SettingsAppearance.gray, 0.15)
                 onClicked: alert.model.deleteScene()
             }
         }

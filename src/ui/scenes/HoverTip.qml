@@ -6,6 +6,10 @@ import Sondrel
 T.ToolTip {
     id: tip
 
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     x: (parent ? parent.width - width : 0) / 2
     y: parent ? parent.height + 4 : 0
     delay: 600

@@ -75,7 +75,7 @@ BentoCardView {
 
             HoverTip {
                 objectName: "deleteSceneTip"
-                visible: deleteButton.hovered
+                visible: deleteButton.hovered && !card.model.showingDeleteConfirm
                 text: "Delete this scene"
             }
         }
@@ -193,24 +193,19 @@ BentoCardView {
         }
     }
 
-    Rectangle {
-        objectName: "promptEditorFrame"
+    FormTextEditor {
+        objectName: "promptEditor"
         visible: card.model.isEditingPrompt
         Layout.fillWidth: true
-        implicitHeight: Math.max(100, promptEditor.implicitHeight)
-        radius: 8
-        color: SettingsAppearance.white
-        border.color: DesignSystem.Colors.primary
-        border.width: 1
+        text: card.model.editingPrompt
+        onTextChanged: card.model.editingPrompt = text
 
-        PlainTextArea {
-            id: promptEditor
-
-            objectName: "promptEditor"
-            anchors.fill: parent
-            padding: 8
-            text: card.model.editingPrompt
-            onTextChanged: card.model.editingPrompt = text
+        background: Rectangle {
+            objectName: "promptEditorFrame"
+            radius: 8
+            color: SettingsAppearance.white
+            border.color: DesignSystem.Colors.primary
+            border.width: 1
         }
     }
     Text {

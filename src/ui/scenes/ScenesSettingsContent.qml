@@ -6,7 +6,7 @@ import Sondrel
 
 // The Scenes page: every scene as a tile with the "Add Scene" tile after them, then for the selected
 // scene the "Set as Active" button, its details and its applications. When it appears it selects the
-// current scene.
+// current scene; when its window goes away, an open sheet counts as cancelled.
 ColumnLayout {
     id: page
 
@@ -16,8 +16,15 @@ ColumnLayout {
         shell: page.shell
     }
 
+    readonly property bool windowShown: Window.window !== null && Window.window.visible
+
     objectName: "scenesSettingsContent"
     spacing: DesignSystem.Dimensions.cardSpacing
+
+    onWindowShownChanged: {
+        if (!windowShown)
+            model.windowClosed();
+    }
 
     BentoCardView {
         objectName: "availableScenesCard"
@@ -117,11 +124,18 @@ ColumnLayout {
         }
     }
 
-    AddSceneSheet {
-        model: page.model
+    // The sheet and the alert are made anew each time they open; Escape counts as their Cancel.
+    ModalSheet {
+        objectName: "addSceneSheetHost"
+        model: page.model.showingAddScene ? page.model : null
+        sheetSource: Qt.resolvedUrl("AddSceneSheet.qml")
+        onEscapePressed: page.model.dismissAddScene()
     }
 
-    DeleteSceneAlert {
-        model: page.model
+    ModalSheet {
+        objectName: "deleteSceneAlertHost"
+        model: page.model.showingDeleteConfirm ? page.model : null
+        sheetSource: Qt.resolvedUrl("DeleteSceneAlert.qml")
+        onEscapePressed: page.model.dismissDeleteConfirm()
     }
 }

@@ -289,6 +289,13 @@ void ScenesSettingsContentModel::removeApp(const QString& bundleId)
         removeApp(bundleId, *m_selectedScene);
 }
 
+void ScenesSettingsContentModel::windowClosed()
+{
+    dismissAddScene();
+    dismissDeleteConfirm();
+    closeAppPicker();
+}
+
 void ScenesSettingsContentModel::refreshRunningApps()
 {
     const SettingsViewModel* const shell = this->shell();

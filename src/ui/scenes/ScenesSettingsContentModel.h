@@ -132,6 +132,10 @@ public:
     // A tag's remove button: every entry of that id leaves the selected scene's applications.
     Q_INVOKABLE void removeApp(const QString& bundleId);
 
+    // The page's window went away: the add sheet counts as cancelled, the confirmation as answered
+    // "Cancel", and the picker closes.
+    Q_INVOKABLE void windowClosed();
+
 Q_SIGNALS:
     void selectedSceneChanged();
     void isActiveChanged();

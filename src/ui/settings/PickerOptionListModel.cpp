@@ -38,12 +38,6 @@ int PickerOptionListModel::indexOf(const QString& value) const
     return -1;
 }
 
-QString PickerOptionListModel::labelOf(const QString& value) const
-{
-    const int row = indexOf(value);
-    return row < 0 ? QString() : m_options.at(row).label;
-}
-
 std::optional<PickerOptionListModel::Option> PickerOptionListModel::at(int row) const
 {
     if (row < 0 || row >= m_options.size())

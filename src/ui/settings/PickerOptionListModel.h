@@ -31,8 +31,6 @@ public:
     const QList<Option>& options() const { return m_options; }
     // The row of the option that stores `value`, or -1 when none does.
     int indexOf(const QString& value) const;
-    // The label of the option that stores `value`, or an empty text when none does.
-    QString labelOf(const QString& value) const;
     std::optional<Option> at(int row) const;
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppSettings.h"
-#include "ui/settings/PickerOptionListModel.h"
+#include "ui/settings/OptionPicker.h"
 
 #include <QObject>
 #include <QString>
@@ -12,32 +12,22 @@ class SettingsPageModel;
 // A settings page's picker of one text field of the settings record: the options, which one the
 // record holds (none when it holds a value that no option stores), and the user's pick, which
 // writes that field and saves the record. Showing a value that no option stores writes nothing.
-class SettingsFieldPicker : public QObject {
+class SettingsFieldPicker : public OptionPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("A settings page makes its pickers.")
-    Q_PROPERTY(PickerOptionListModel* options READ options CONSTANT)
-    Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectionChanged)
-    Q_PROPERTY(QString selectedLabel READ selectedLabel NOTIFY selectionChanged)
 
 public:
     // Belongs to `page`, which must be its parent.
     SettingsFieldPicker(SettingsPageModel& page, QString AppSettings::*field,
                         QList<PickerOptionListModel::Option> options);
 
-    PickerOptionListModel* options() { return &m_options; }
     // The row of the option that the record holds, or -1.
-    int selectedIndex() const;
-    // Its label, or an empty text.
-    QString selectedLabel() const;
+    int selectedIndex() const override;
     // Stores the value of this row; a row that is no option changes nothing.
-    Q_INVOKABLE void choose(int row);
-
-Q_SIGNALS:
-    void selectionChanged();
+    Q_INVOKABLE void choose(int row) override;
 
 private:
     SettingsPageModel& m_page;
     QString AppSettings::*m_field;
-    PickerOptionListModel m_options;
 };

@@ -11,7 +11,7 @@ import Sondrel
 T.AbstractButton {
     id: picker
 
-    required property SettingsFieldPicker field
+    required property OptionPicker field
 
     implicitWidth: 140
     implicitHeight: 22

@@ -24,6 +24,7 @@ Rectangle {
             return Qt.resolvedUrl("APISettingsContent.qml");
         case "Hotkey":
             return Qt.resolvedUrl("HotkeySettingsContent.qml");
+        case "Snippets": return Qt.resolvedUrl("../snippets/SnippetsSettingsContent.qml");
         case "Scenes": return Qt.resolvedUrl("../scenes/ScenesSettingsContent.qml");
         default:
             return Qt.resolvedUrl("StandInSettingsContent.qml");
@@ -155,27 +156,8 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         flickableDirection: Flickable.VerticalFlick
 
-        T.ScrollBar.vertical: T.ScrollBar {
-            id: scrollBar
-
+        T.ScrollBar.vertical: SettingsScrollBar {
             objectName: "pageScrollBar"
-            width: 10
-            padding: 2
-            policy: T.ScrollBar.AsNeeded
-            minimumSize: 0.1
-
-            contentItem: Rectangle {
-                implicitWidth: 6
-                radius: 3
-                color: Color.opacity(SettingsAppearance.textPrimary, scrollBar.pressed ? 0.5 : 0.3)
-                opacity: scrollBar.active || scrollBar.hovered ? 1 : 0
-
-                Behavior on opacity {
-                    NumberAnimation {
-                        duration: 200
-                    }
-                }
-            }
         }
 
         Loader {

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
+
 class AppState;
+class HistoryManager;
 class KeychainService;
 class NotificationCenter;
 class OneShotTimers;
@@ -37,8 +41,14 @@ class SettingsViewModel : public QObject {
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
+    // Opens a new store object for one operation of a page: the snippet and vocabulary pages open one
+    // for every load and every change. It may throw, and it may return nothing. A store may still
+    // finish its jobs after the page that opened it is gone (see HistoryManager::waitForClosedStores).
+    using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
+
     SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                      UrlOpener& urlOpener, OneShotTimers& timers, Workspace& workspace, QObject* parent = nullptr);
+                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, Workspace& workspace,
+                      QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
     SettingsTabListModel* tabs() { return &m_tabs; }
@@ -71,6 +81,7 @@ public:
     NotificationCenter& notifications() const { return m_notifications; }
     UrlOpener& urlOpener() const { return m_urlOpener; }
     OneShotTimers& timers() const { return m_timers; }
+    const StoreFactory& openStore() const { return m_openStore; }
     Workspace& workspace() const { return m_workspace; }
 
 Q_SIGNALS:
@@ -86,6 +97,7 @@ private:
     NotificationCenter& m_notifications;
     UrlOpener& m_urlOpener;
     OneShotTimers& m_timers;
+    StoreFactory m_openStore;
     Workspace& m_workspace;
 
     SettingsTab m_selectedTab = SettingsTab::general;

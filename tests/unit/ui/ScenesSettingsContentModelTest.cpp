@@ -179,6 +179,24 @@ TEST_F(ScenesSettingsContentModelTest, CancelAndEscapeCloseTheSheetWithFreshFiel
     EXPECT_EQ(scenes().constLast().name, "Kept");
 }
 
+TEST_F(ScenesSettingsContentModelTest, AClosedWindowCancelsTheSheetAndClosesTheConfirmationAndThePicker)
+{
+    const Scene draft = create("Draft");
+    page.openAddScene();
+    page.setNewSceneName("Typed");
+    page.windowClosed();
+    EXPECT_FALSE(page.showingAddScene());
+    EXPECT_EQ(page.newSceneName(), "");
+    page.askToDelete();
+    page.windowClosed();
+    EXPECT_FALSE(page.showingDeleteConfirm());
+    page.openAppPicker();
+    page.windowClosed();
+    EXPECT_FALSE(page.showingAppPicker());
+    EXPECT_EQ(scenes().constLast().id(), draft.id());
+    EXPECT_EQ(scenes().size(), 7);
+}
+
 TEST_F(ScenesSettingsContentModelTest, SavingTheActiveScenesPromptReachesTheNextDictation)
 {
     page.selectScene(scene(1).idString());

@@ -149,7 +149,8 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
 {
     storeKeys();
     const int reads = store.readCount;
-    auto closing = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, workspace);
+    auto closing =
+        std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory(), workspace);
     Gate keyring;
     store.onRead = [&keyring] {
         keyring.pass();
@@ -162,7 +163,7 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
     // Both reads resume with no model to fill; the sanitizers watch.
     QTest::qWait(50);
     // The service kept what it read for the next window.
-    SettingsViewModel next(appState, keychain, notifications, urlOpener, timers, workspace);
+    SettingsViewModel next(appState, keychain, notifications, urlOpener, timers, storeFactory(), workspace);
     next.loadAPIKey();
     ASSERT_TRUE(settle([&] { return next.apiKey() == "sk-or-stored"; }));
 }

@@ -2,27 +2,26 @@ import QtQuick
 import QtQuick.Templates as T
 import Sondrel
 
-// A button of a sheet's footer: its title on a rounded fill, 20 in from the sides and 8 from the top
-// and the bottom.
+// A footer button of a form sheet: its text at 13 medium, padded 20 across and 8 down, on a fill
+// with corners of 8.
 T.AbstractButton {
     id: button
 
-    property color textColor: SettingsAppearance.textPrimary
-    property color fill: "transparent"
+    property color textColor: SettingsAppearance.white
+    property color fill: DesignSystem.Colors.primary
 
-    implicitWidth: implicitContentWidth + leftPadding + rightPadding
-    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    focusPolicy: Qt.NoFocus
     leftPadding: 20
     rightPadding: 20
     topPadding: 8
     bottomPadding: 8
-    focusPolicy: Qt.NoFocus
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
 
     contentItem: Text {
-        objectName: "sheetButtonTitle"
+        objectName: "sheetButtonText"
         text: button.text
         textFormat: Text.PlainText
-        horizontalAlignment: Text.AlignHCenter
         font.pixelSize: 13
         font.weight: Font.Medium
         color: button.textColor

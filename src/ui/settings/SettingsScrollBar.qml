@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Sondrel
 
-// The thin overlay scroll bar of the settings window, shown while its area scrolls or is hovered.
+// The settings window's overlay scroll bar: a thin rounded thumb that shows while the view scrolls or
+// the pointer is over it.
 T.ScrollBar {
     id: scrollBar
 

@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Templates as T
 import Sondrel
 
-// A single-line text field without border or background of its own, with a placeholder while empty.
+// A one-line text field with no border or background of its own, showing its placeholder while
+// empty. The owner gives it padding and a background where it needs them.
 T.TextField {
     id: field
 
-    implicitWidth: Math.max(contentWidth + leftPadding + rightPadding, implicitBackgroundWidth)
-    implicitHeight: Math.max(contentHeight + topPadding + bottomPadding, implicitBackgroundHeight)
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
+    padding: 0
     verticalAlignment: TextInput.AlignVCenter
     selectByMouse: true
     font.pixelSize: SettingsAppearance.bodySize
@@ -19,8 +21,9 @@ T.TextField {
     Text {
         objectName: "placeholder"
         x: field.leftPadding
+        y: field.topPadding
         width: field.width - field.leftPadding - field.rightPadding
-        height: field.height
+        height: field.height - field.topPadding - field.bottomPadding
         verticalAlignment: Text.AlignVCenter
         visible: field.length === 0 && field.preeditText.length === 0
         text: field.placeholderText

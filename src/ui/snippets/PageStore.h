@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/settings/SettingsViewModel.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+class HistoryManager;
+
+// A settings page's store for one operation: a new store object, open and ready, or nothing when the
+// page has no way to open one or the store cannot be opened (the reason is dropped: the pages report
+// no store failures). Opening starts at once, on the caller's thread, and is waited for on the
+// store's own thread. The store goes when the operation lets go of it.
+[[nodiscard]] QCoro::Task<std::unique_ptr<HistoryManager>> openPageStore(SettingsViewModel::StoreFactory openStore);

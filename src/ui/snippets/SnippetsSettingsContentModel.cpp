@@ -1,0 +1,245 @@
+#include "ui/snippets/SnippetsSettingsContentModel.h"
+
+#include "services/storage/HistoryManager.h"
+#include "ui/settings/SettingsViewModel.h"
+#include "ui/snippets/PageStore.h"
+
+namespace {
+
+// A read that fails counts as no list.
+QCoro::Task<std::optional<QList<Snippet>>> fetchSnippets(HistoryManager& store)
+{
+    try {
+        co_return co_await store.getSnippets();
+    } catch (...) {
+        co_return std::nullopt;
+    }
+}
+
+// Stores the examples one after the other; one that the store refuses is left out.
+QCoro::Task<> seedExampleSnippets(HistoryManager& store)
+{
+    for (const SnippetsSettingsContentModel::Example& example : SnippetsSettingsContentModel::examples) {
+        try {
+            co_await store.createSnippet(QString::fromUtf8(example.trigger), QString::fromUtf8(example.expansion),
+                                         QString::fromUtf8(example.category), std::nullopt);
+        } catch (...) {
+        }
+    }
+}
+
+} // namespace
+
+const SnippetsSettingsContentModel::Example SnippetsSettingsContentModel::examples[5] = {
+    {"my email", "your.name@example.com", "contact"},
+    {"meeting link", "https://meet.example.com/j/1234567890", "meeting"},
+    {"today date", "Today is {{date}}, {{weekday}}", "date"},
+    {"email signature", "Best regards,\nYour Name\nYour Title | Company\nPhone: +1 (555) 123-4567", "email"},
+    {"thank you", "Thank you for your time and consideration. Please let me know if you have any questions.", "email"},
+};
+
+SnippetsSettingsContentModel::SnippetsSettingsContentModel(SettingsViewModel* shell, QObject* parent)
+    : SettingsPageModel(parent), m_fold(QLocale()), m_filtered(this)
+{
+    setShell(shell);
+}
+
+SnippetsSettingsContentModel::~SnippetsSettingsContentModel() = default;
+
+void SnippetsSettingsContentModel::appear(SettingsViewModel& /*shell*/, QObject& /*context*/)
+{
+    static_cast<void>(loadSnippets());
+}
+
+QCoro::Task<std::unique_ptr<HistoryManager>> SnippetsSettingsContentModel::openStore() const
+{
+    return openPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
+}
+
+QList<Scene> SnippetsSettingsContentModel::scenes() const
+{
+    const AppState* const state = appState();
+    return state ? state->scenes() : QList<Scene>();
+}
+
+void SnippetsSettingsContentModel::setIsLoading(bool loading)
+{
+    if (loading == m_isLoading)
+        return;
+    m_isLoading = loading;
+    Q_EMIT isLoadingChanged();
+}
+
+void SnippetsSettingsContentModel::setSearchText(const QString& text)
+{
+    if (text == m_searchText)
+        return;
+    m_searchText = text;
+    Q_EMIT searchTextChanged();
+    refilter();
+}
+
+void SnippetsSettingsContentModel::refilter()
+{
+    QList<Snippet> kept;
+    if (m_searchText.isEmpty()) {
+        kept = m_snippets;
+    } else {
+        const QString query = m_fold.fold(m_searchText);
+        for (qsizetype i = 0; i < m_snippets.size(); ++i)
+            if (m_folded[i].first.contains(query) || m_folded[i].second.contains(query))
+                kept.append(m_snippets[i]);
+    }
+    if (kept == m_filtered.snippets())
+        return;
+    m_filtered.setSnippets(kept);
+    Q_EMIT filteredSnippetsChanged();
+}
+
+QString SnippetsSettingsContentModel::listTitle() const
+{
+    return QStringLiteral("Your Snippets (%1)").arg(filteredSnippets().size());
+}
+
+QString SnippetsSettingsContentModel::emptyTitle() const
+{
+    return m_searchText.isEmpty() ? QStringLiteral("No snippets yet") : QStringLiteral("No matching snippets");
+}
+
+std::optional<Snippet> SnippetsSettingsContentModel::editingSnippet() const
+{
+    return m_editSheet ? m_editSheet->snippet() : std::nullopt;
+}
+
+QCoro::Task<> SnippetsSettingsContentModel::loadSnippets()
+{
+    const QPointer<SnippetsSettingsContentModel> self(this);
+    const quint64 load = ++m_loadsStarted;
+    setIsLoading(true);
+
+    const std::unique_ptr<HistoryManager> store = co_await openStore();
+    if (!self)
+        co_return;
+    if (!store) {
+        finishLoad(load, std::nullopt);
+        co_return;
+    }
+    std::optional<QList<Snippet>> list = co_await fetchSnippets(*store);
+    if (!self)
+        co_return;
+    if (!list || list->isEmpty()) {
+        // The examples go in whole even when the page goes meanwhile, so that no later load finds
+        // only some of them.
+        co_await seedExampleSnippets(*store);
+        if (!self)
+            co_return;
+        list = co_await fetchSnippets(*store);
+        if (!self)
+            co_return;
+        if (!list)
+            list = QList<Snippet>();
+    }
+    finishLoad(load, list);
+}
+
+void SnippetsSettingsContentModel::finishLoad(quint64 load, const std::optional<QList<Snippet>>& list)
+{
+    if (load != m_loadsStarted)
+        return;
+    if (list) {
+        m_snippets = *list;
+        m_folded.clear();
+        m_folded.reserve(m_snippets.size());
+        for (const Snippet& snippet : m_snippets)
+            m_folded.append({m_fold.fold(snippet.trigger), m_fold.fold(snippet.expansion)});
+        refilter();
+    }
+    setIsLoading(false);
+}
+
+template <typename Write> QCoro::Task<> SnippetsSettingsContentModel::change(Write write)
+{
+    const QPointer<SnippetsSettingsContentModel> self(this);
+    const std::unique_ptr<HistoryManager> store = co_await openStore();
+    if (!store)
+        co_return;
+    try {
+        co_await write(*store);
+    } catch (...) {
+    }
+    if (self)
+        co_await self->loadSnippets();
+}
+
+QCoro::Task<> SnippetsSettingsContentModel::addSnippet(QString trigger, QString expansion,
+                                                       std::optional<QString> category, std::optional<QString> sceneId)
+{
+    return change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
+}
+
+QCoro::Task<> SnippetsSettingsContentModel::updateSnippet(Snippet snippet)
+{
+    return change([snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
+}
+
+QCoro::Task<> SnippetsSettingsContentModel::deleteSnippet(Snippet snippet)
+{
+    if (!snippet.id)
+        co_return;
+    co_await change([id = *snippet.id](HistoryManager& store) { return store.deleteSnippet(id); });
+}
+
+void SnippetsSettingsContentModel::showAddSnippet()
+{
+    if (m_addSheet)
+        return;
+    m_addSheet = new SnippetSheetModel(
+        scenes(),
+        [this](const QString& trigger, const QString& expansion, const std::optional<QString>& category,
+               const std::optional<QString>& sceneId) {
+            static_cast<void>(addSnippet(trigger, expansion, category, sceneId));
+            closeSheet(m_addSheet, &SnippetsSettingsContentModel::addSheetChanged);
+        },
+        [this] { closeSheet(m_addSheet, &SnippetsSettingsContentModel::addSheetChanged); }, this);
+    Q_EMIT addSheetChanged();
+}
+
+void SnippetsSettingsContentModel::editSnippet(int row)
+{
+    const std::optional<Snippet> snippet = m_filtered.snippetAt(row);
+    if (!snippet || m_editSheet)
+        return;
+    m_editSheet = new SnippetSheetModel(
+        *snippet, scenes(),
+        [this](const Snippet& edited) {
+            static_cast<void>(updateSnippet(edited));
+            closeSheet(m_editSheet, &SnippetsSettingsContentModel::editSheetChanged);
+        },
+        [this] { closeSheet(m_editSheet, &SnippetsSettingsContentModel::editSheetChanged); }, this);
+    Q_EMIT editSheetChanged();
+}
+
+void SnippetsSettingsContentModel::deleteSnippet(int row)
+{
+    if (const std::optional<Snippet> snippet = m_filtered.snippetAt(row))
+        static_cast<void>(deleteSnippet(*snippet));
+}
+
+void SnippetsSettingsContentModel::cancelSheets()
+{
+    if (m_addSheet)
+        m_addSheet->cancel();
+    if (m_editSheet)
+        m_editSheet->cancel();
+}
+
+void SnippetsSettingsContentModel::closeSheet(QPointer<SnippetSheetModel>& sheet,
+                                              void (SnippetsSettingsContentModel::*changed)())
+{
+    SnippetSheetModel* const gone = sheet;
+    if (!gone)
+        return;
+    sheet = nullptr;
+    Q_EMIT(this->*changed)();
+    gone->deleteLater();
+}
