@@ -69,6 +69,31 @@ std::optional<QString> announcedDesktopEntry(Display* display, Window window)
 
 } // namespace
 
+// What a window says of the application it belongs to.
+struct X11Workspace::WindowNames {
+    std::optional<QString> announced;
+    QString instance;
+    QString windowClass;
+};
+
+namespace {
+
+// Reads the window's names; the caller traps the errors of a window that closes meanwhile.
+X11Workspace::WindowNames readNames(Display* display, Window window)
+{
+    X11Workspace::WindowNames names{.announced = announcedDesktopEntry(display, window)};
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint)) {
+        const x11::XPtr<char> instanceName(hint.res_name);
+        const x11::XPtr<char> className(hint.res_class);
+        names.instance = QString::fromLocal8Bit(instanceName ? instanceName.get() : "");
+        names.windowClass = QString::fromLocal8Bit(className ? className.get() : "");
+    }
+    return names;
+}
+
+} // namespace
+
 struct X11Workspace::Connection {
     x11::DisplayPtr display = x11::openDisplay();
 };
@@ -88,7 +113,12 @@ std::optional<QString> X11Workspace::frontmostApplicationId()
     const Window window = activeWindow(display);
     if (window == None)
         return std::nullopt;
-    return applicationId(window);
+    // The window may close while it is being read.
+    x11::ErrorTrap trap(display);
+    const WindowNames names = readNames(display, window);
+    if (trap.finish() != Success)
+        return std::nullopt;
+    return applicationId(names);
 }
 
 QList<Workspace::RunningApplication> X11Workspace::runningApplications()
@@ -107,6 +137,7 @@ QList<Workspace::RunningApplication> X11Workspace::runningApplications()
          longs(property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))) {
         const auto window = Window(client);
         std::optional<long> processId;
+        WindowNames names;
         {
             // A window may close while it is being read; it is then left out.
             x11::ErrorTrap trap(display);
@@ -115,18 +146,17 @@ QList<Workspace::RunningApplication> X11Workspace::runningApplications()
             const QList<long> pid = longs(property(display, window, "_NET_WM_PID", XA_CARDINAL));
             Window transientFor = None;
             const bool isTransient = XGetTransientForHint(display, window, &transientFor) != 0;
-            if (trap.finish() != Success)
-                continue;
             // Without a type, a transient window is a dialog and any other one is normal.
             const bool isNormal = types.isEmpty() ? !isTransient : types.first() == normalType;
-            if (!isNormal || states.contains(skipTaskbar))
-                continue;
             if (!pid.isEmpty())
                 processId = pid.first();
-            if (processId == ownProcess)
+            if (!isNormal || states.contains(skipTaskbar) || processId == ownProcess)
+                continue;
+            names = readNames(display, window);
+            if (trap.finish() != Success)
                 continue;
         }
-        const std::optional<QString> id = applicationId(window);
+        const std::optional<QString> id = applicationId(names);
         if (!id || listed.contains({processId.value_or(0), *id}))
             continue;
         listed.insert({processId.value_or(0), *id});
@@ -149,24 +179,11 @@ std::optional<Workspace::InstalledApplication> X11Workspace::installedApplicatio
     return InstalledApplication{.name = entry->name.isEmpty() ? id : entry->name, .icon = entry->icon};
 }
 
-std::optional<QString> X11Workspace::applicationId(unsigned long window)
+std::optional<QString> X11Workspace::applicationId(const WindowNames& names)
 {
-    Display* display = m_connection->display.get();
-    // The window may close while it is being read.
-    x11::ErrorTrap trap(display);
-    std::optional<QString> announced = announcedDesktopEntry(display, window);
-    XClassHint hint{};
-    const Status hasClass = XGetClassHint(display, window, &hint);
-    const x11::XPtr<char> instanceName(hint.res_name);
-    const x11::XPtr<char> className(hint.res_class);
-    if (trap.finish() != Success)
+    if (names.announced)
+        return names.announced;
+    if (names.windowClass.isEmpty())
         return std::nullopt;
-    if (announced)
-        return announced;
-    if (!hasClass || !className || !*className.get())
-        return std::nullopt;
-
-    const QString instance = QString::fromLocal8Bit(instanceName ? instanceName.get() : "");
-    const QString windowClass = QString::fromLocal8Bit(className.get());
-    return m_desktopEntries.idForWindow(instance, windowClass).value_or(windowClass);
+    return m_desktopEntries.idForWindow(names.instance, names.windowClass).value_or(names.windowClass);
 }

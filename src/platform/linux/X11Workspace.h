@@ -27,9 +27,11 @@ public:
     std::optional<InstalledApplication> installedApplication(const QString& id) override;
 
     struct Connection;
+    struct WindowNames;
 
 private:
-    std::optional<QString> applicationId(unsigned long window);
+    // The id a window's names give: the announced desktop entry, else the entry of its class.
+    std::optional<QString> applicationId(const WindowNames& names);
 
     std::unique_ptr<Connection> m_connection;
     DesktopEntryIndex m_desktopEntries;
