@@ -1,8 +1,13 @@
 #include "ui/scenes/ScenesSettingsContentModel.h"
 
+#include "ui/scenes/ApplicationIcon.h"
+
 #include "QtPrinters.h"
 #include "SettingsFixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QIcon>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -549,4 +554,45 @@ TEST(AppPickerModelTest, OpensAfreshWithAnEmptySearchAndShowsOnlyIconsItCanDraw)
     for (const ApplicationListModel::Row& row : picker.filteredAppList()->rows())
         icons.append(row.name + "=" + row.iconSource);
     EXPECT_EQ(icons, (QStringList{"Drawn=" + iconPath, "Missing=", "Unknown="}));
+}
+
+// An entry's icon is a file path, a name in the icon theme, or a loose pixmap of the data folders.
+TEST(ApplicationIconTest, FindsFilesThemeIconsAndLoosePixmaps)
+{
+    QTemporaryDir folder;
+    const QDir root(folder.path());
+    ASSERT_TRUE(root.mkpath("icons/hicolor/48x48/apps") && root.mkpath("data/pixmaps"));
+    QFile index(root.filePath("icons/hicolor/index.theme"));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=Hicolor\nDirectories=48x48/apps\n\n[48x48/apps]\nSize=48\nType=Fixed\n");
+    index.close();
+    QImage image(48, 48, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(root.filePath("icons/hicolor/48x48/apps/sondrel-test-themed.png")));
+    ASSERT_TRUE(image.save(root.filePath("data/pixmaps/sondrel-test-loose.png")));
+    ASSERT_TRUE(image.save(root.filePath("file.png")));
+    QFile notAnImage(root.filePath("broken.png"));
+    ASSERT_TRUE(notAnImage.open(QIODevice::WriteOnly));
+    notAnImage.write("not an image");
+    notAnImage.close();
+
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    const std::optional<QByteArray> dataDirs =
+        qEnvironmentVariableIsSet("XDG_DATA_DIRS") ? std::optional(qgetenv("XDG_DATA_DIRS")) : std::nullopt;
+    QIcon::setThemeSearchPaths({root.filePath("icons")});
+    qputenv("XDG_DATA_DIRS", root.filePath("data").toUtf8());
+
+    EXPECT_FALSE(ApplicationIcon::resolve(root.filePath("file.png")).isNull());
+    EXPECT_TRUE(ApplicationIcon::resolve(root.filePath("broken.png")).isNull());
+    EXPECT_TRUE(ApplicationIcon::resolve(root.filePath("missing.png")).isNull());
+    EXPECT_FALSE(ApplicationIcon::resolve("sondrel-test-themed").isNull());
+    EXPECT_FALSE(ApplicationIcon::resolve("sondrel-test-loose").isNull());
+    EXPECT_TRUE(ApplicationIcon::resolve("sondrel-test-nowhere").isNull());
+    EXPECT_TRUE(ApplicationIcon::resolve("").isNull());
+
+    QIcon::setThemeSearchPaths(searchPaths);
+    if (dataDirs)
+        qputenv("XDG_DATA_DIRS", *dataDirs);
+    else
+        qunsetenv("XDG_DATA_DIRS");
 }
