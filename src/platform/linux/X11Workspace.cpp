@@ -133,29 +133,28 @@ QList<Workspace::RunningApplication> X11Workspace::runningApplications()
 
     QList<RunningApplication> applications;
     QSet<QPair<long, QString>> listed;
+    // A window may close while it is being read: its reads then fail one by one and it is left out
+    // for want of a class. Every read waits for its answer, so no error can arrive after the pass.
+    x11::ErrorTrap trap(display);
     for (const long client :
          longs(property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))) {
         const auto window = Window(client);
-        std::optional<long> processId;
-        WindowNames names;
-        {
-            // A window may close while it is being read; it is then left out.
-            x11::ErrorTrap trap(display);
-            const QList<long> types = longs(property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM));
-            const QList<long> states = longs(property(display, window, "_NET_WM_STATE", XA_ATOM));
-            const QList<long> pid = longs(property(display, window, "_NET_WM_PID", XA_CARDINAL));
-            Window transientFor = None;
-            const bool isTransient = XGetTransientForHint(display, window, &transientFor) != 0;
-            // Without a type, a transient window is a dialog and any other one is normal.
-            const bool isNormal = types.isEmpty() ? !isTransient : types.first() == normalType;
-            if (!pid.isEmpty())
-                processId = pid.first();
-            if (!isNormal || states.contains(skipTaskbar) || processId == ownProcess)
-                continue;
-            names = readNames(display, window);
-            if (trap.finish() != Success)
-                continue;
-        }
+        // Asked one at a time, each only when the answers before it keep the window: every read is a
+        // round trip to the server.
+        const QList<long> types = longs(property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM));
+        if (!types.isEmpty() && types.first() != normalType)
+            continue;
+        Window transientFor = None;
+        // Without a type, a transient window is a dialog and any other one is normal.
+        if (types.isEmpty() && XGetTransientForHint(display, window, &transientFor) != 0)
+            continue;
+        if (longs(property(display, window, "_NET_WM_STATE", XA_ATOM)).contains(skipTaskbar))
+            continue;
+        const QList<long> pid = longs(property(display, window, "_NET_WM_PID", XA_CARDINAL));
+        const std::optional<long> processId = pid.isEmpty() ? std::nullopt : std::optional(pid.first());
+        if (processId == ownProcess)
+            continue;
+        const WindowNames names = readNames(display, window);
         const std::optional<QString> id = applicationId(names);
         if (!id || listed.contains({processId.value_or(0), *id}))
             continue;
