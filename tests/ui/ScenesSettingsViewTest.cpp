@@ -167,8 +167,9 @@ TEST_F(ScenesSettingsViewTest, ShowsEverySceneAsATileAndTheCurrentScenesDetails)
     for (const QQuickItem* tag : tags)
         tagNames.append(textOf(QStringLiteral("tagName"), tag));
     EXPECT_EQ(tagNames, (QStringList{"MobileSMS", "slackmacgap", "xos"}));
-    // The tags flow left to right, 8 apart, on one line while they fit.
-    EXPECT_EQ(sceneRect(tags[1]).left(), sceneRect(tags[0]).right() + 8);
+    // The tags flow left to right, 8 apart, on one line while they fit (once the flow has laid them out).
+    EXPECT_TRUE(harness.waitFor([&] { return sceneRect(tags[1]).left() == sceneRect(tags[0]).right() + 8; }))
+        << sceneRect(tags[1]).left() << " after " << sceneRect(tags[0]).right();
     EXPECT_EQ(sceneRect(tags[1]).top(), sceneRect(tags[0]).top());
     EXPECT_TRUE(harness.item(QStringLiteral("tagSymbol"), tags[0])->isVisible());
     scrollToEnd();
@@ -234,8 +235,8 @@ TEST_F(ScenesSettingsViewTest, TheAddSheetCreatesASceneAndEscapeCancelsIt)
     const QList<QQuickItem*> tiles = all(QStringLiteral("sceneCard"));
     ASSERT_EQ(tiles.size(), 7);
     // The seventh tile starts the third row, the add tile beside it; it is the one selected.
+    EXPECT_TRUE(harness.waitFor([&] { return sceneRect(tiles[6]).top() == sceneRect(tiles[3]).bottom() + 12; }));
     EXPECT_EQ(sceneRect(tiles[6]).left(), sceneRect(tiles[0]).left());
-    EXPECT_EQ(sceneRect(tiles[6]).top(), sceneRect(tiles[3]).bottom() + 12);
     EXPECT_EQ(sceneRect(harness.item(QStringLiteral("addSceneTile"))).left(), sceneRect(tiles[1]).left());
     EXPECT_EQ(colourOf(QStringLiteral("sceneCardBackground"), tiles[6]), rgba(DesignColors::primary()));
     EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), " Meeting");
@@ -319,7 +320,8 @@ TEST_F(ScenesSettingsViewTest, AddAppListsTheRunningApplicationsAndTheTagsCanBeR
     ASSERT_EQ(tags.size(), 3);
     EXPECT_EQ(textOf(QStringLiteral("tagName"), tags[2]), "Text Editor");
     EXPECT_TRUE(harness.item(QStringLiteral("tagIcon"), tags[2])->isVisible());
-    EXPECT_EQ(harness.item(QStringLiteral("tagIcon"), tags[2])->size(), QSizeF(16, 16));
+    const QQuickItem* tagIcon = harness.item(QStringLiteral("tagIcon"), tags[2]);
+    EXPECT_TRUE(harness.waitFor([&] { return tagIcon->size() == QSizeF(16, 16); })) << tagIcon->width();
     harness.hover(tags[2]);
     EXPECT_TRUE(harness.waitFor([&] {
         return colourOf(QStringLiteral("symbolGlyph"), harness.item(QStringLiteral("tagRemoveButton"), tags[2])) ==
@@ -386,7 +388,6 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
     // A built-in tile's menu offers "Edit" only; the new scene's offers "Delete", which asks the same.
     clickOnPage(tiles[1], Qt::RightButton);
     ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("sceneCardEdit")); }));
-    EXPECT_TRUE(anywhere(QStringLiteral("sceneCardEdit"))->isVisible());
     EXPECT_EQ(all(QStringLiteral("sceneCardDelete")).size(), 0);
     harness.click(all(QStringLiteral("sceneCardEdit")).at(0));
     EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Daily Chat");

@@ -20,11 +20,12 @@ inline QQuickItem* everywhere(const ViewHarness& harness)
     return harness.window()->contentItem();
 }
 
-// Whether an item of that name is on screen, in the view or in a popup.
+// Whether an item of that name is on screen, in the view or in a popup; a closed popup may keep its
+// hidden items.
 inline bool isShown(const ViewHarness& harness, const QString& name)
 {
-    const QQuickItem* found = harness.find(name, everywhere(harness));
-    return found && found->isVisible();
+    const QList<QQuickItem*> found = harness.findAll(name, everywhere(harness));
+    return std::any_of(found.cbegin(), found.cend(), [](const QQuickItem* item) { return item->isVisible(); });
 }
 
 // Scrolls the page area to the offset, within its bounds.
