@@ -1,16 +1,10 @@
-#include "platform/linux/SyslogSystemLog.h"
+#include "app/SondrelApp.h"
 
-#include <QApplication>
+#include <QtQml/QQmlExtensionPlugin>
+
+Q_IMPORT_QML_PLUGIN(SondrelPlugin)
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Sondrel"));
-    QApplication::setApplicationName(QStringLiteral("Sondrel"));
-    // A tray program: closing a window never ends it.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    SyslogSystemLog log;
-    log.write(QStringLiteral("[Sondrel] Application launched"));
-    return QApplication::exec();
+    return SondrelApp::main(argc, argv);
 }

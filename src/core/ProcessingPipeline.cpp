@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QThread>
 
@@ -86,11 +87,17 @@ ProcessingPipeline::ProcessingPipeline(AppState& appState, Dependencies dependen
         static_cast<void>(learnWhetherTheStoreOpened());
 }
 
-ProcessingPipeline::~ProcessingPipeline() = default;
+ProcessingPipeline::~ProcessingPipeline()
+{
+    // A run that waits for a service ends now, touching nothing, instead of waiting forever.
+    m_closing = true;
+    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
+        reply->abort();
+}
 
 QCoro::Task<bool> ProcessingPipeline::learnWhetherTheStoreOpened()
 {
-    const QPointer<ProcessingPipeline> self(this);
+    const RunGuard self(this);
     std::exception_ptr failure;
     try {
         // opened() resumes without the store, which may be gone by then.
@@ -129,17 +136,20 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
 {
     Q_ASSERT(QThread::currentThread() == thread());
     // A run whose pipeline is destroyed while it waits stops there and touches nothing.
-    const QPointer<ProcessingPipeline> self(this);
+    const RunGuard self(this);
+    // Counted from here, so that a run that ends does not clear the processing flag of one that has
+    // not set it yet.
+    ++m_runsUnderWay;
     // Once the store is open (or known not to be), this does not wait.
     if (m_historyManager && !co_await learnWhetherTheStoreOpened())
         co_return;
-    if (m_initError) {
-        showError(m_initError);
-        co_return;
-    }
-    if (!m_historyManager) {
-        showError(std::make_exception_ptr(
-            GenericError(QStringLiteral("Sondrel"), -1, QStringLiteral("History manager not initialized"))));
+    if (m_initError || !m_historyManager) {
+        --m_runsUnderWay;
+        showError(m_initError ? m_initError
+                              : std::make_exception_ptr(GenericError(
+                                    QStringLiteral("Sondrel"), -1, QStringLiteral("History manager not initialized"))));
+        // Nothing was done with it: the user still has the recording, as after any failed dictation.
+        keepRecording(audioURL.toLocalFile());
         co_return;
     }
 
@@ -241,7 +251,9 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         log(QStringLiteral("[Pipeline] ❌ Error: ") + LogExcerpt::of(describe(failure).textualForm));
         showError(failure);
     }
-    m_appState.setIsProcessing(false);
+    // Another run still under way keeps the flag.
+    if (--m_runsUnderWay == 0)
+        m_appState.setIsProcessing(false);
     if (failure)
         keepRecording(audioPath);
     else

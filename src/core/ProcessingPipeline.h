@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QNetworkAccessManager>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 
@@ -31,8 +32,9 @@ class Workspace;
 //
 // Everything runs on the thread that owns the pipeline (the main thread); only the store's and the
 // services' own work runs elsewhere. Runs may overlap: they interleave at their awaits and share
-// AppState's last texts and its processing flag. The pipeline is meant to live as long as the program:
-// a run that waits for a service when the pipeline is destroyed never ends.
+// AppState's last texts and its processing flag, which the last run under way clears at its end. A run
+// whose pipeline is destroyed stops at its next step and touches nothing; one that waits for a
+// service stops at once, as the pipeline cancels its requests.
 class ProcessingPipeline : public QObject {
     Q_OBJECT
 
@@ -69,8 +71,8 @@ public:
 
     // Runs one dictation of the recording file with the scene. Never throws. The file is removed when
     // the run succeeds and moved to the kept recordings when it fails; when the store is unavailable
-    // (learnt first, waiting for the store to open if it has not yet) the run stops at once and leaves
-    // the file where it is.
+    // (learnt first, waiting for the store to open if it has not yet) the run stops at once, without
+    // touching the processing flag, and keeps the file with the recordings of failed dictations.
     [[nodiscard]] QCoro::Task<> process(QUrl audioURL, Scene scene);
 
     // The store, or nothing once it is known that it could not be opened.
@@ -79,6 +81,16 @@ public:
     std::exception_ptr initError() const { return m_initError; }
 
 private:
+    // What a run holds of its pipeline: gone once the pipeline is being destroyed.
+    class RunGuard {
+    public:
+        explicit RunGuard(ProcessingPipeline* pipeline) : m_pipeline(pipeline) {}
+        bool operator!() const { return !m_pipeline || m_pipeline->m_closing; }
+
+    private:
+        QPointer<ProcessingPipeline> m_pipeline;
+    };
+
     // Waits until the store is open or known to have failed, and notes a failure; false when the
     // pipeline went away meanwhile.
     [[nodiscard]] QCoro::Task<bool> learnWhetherTheStoreOpened();
@@ -97,4 +109,6 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<HistoryManager> m_historyManager;
     std::exception_ptr m_initError;
+    int m_runsUnderWay = 0;
+    bool m_closing = false;
 };

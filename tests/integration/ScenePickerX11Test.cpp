@@ -1,43 +1,29 @@
 #include "QtPrinters.h"
 #include "SettingsPageActions.h"
 #include "SettingsServices.h"
+#include "ShellStandIns.h"
 #include "ViewHarness.h"
 #include "X11Peer.h"
 #include "X11Probe.h"
 #include "platform/linux/X11Workspace.h"
+#include "shell/DictationController.h"
 #include "ui/settings/SettingsViewModel.h"
 
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <memory>
 
 // The Scenes page over the real desktop: another program's window is offered by the "Add App"
-// picker, and once it is added to a scene, a dictation started while that window is active uses
-// that scene.
+// picker, and once it is added to a scene, a dictation that the shell starts while that window is
+// active uses that scene.
 namespace {
 
 const QUrl settingsView(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml"));
-
-// What the shell does as a dictation starts with scene detection on: the first scene whose
-// applications name the frontmost application's id, exactly, becomes current.
-void startDictation(AppState& state, Workspace& workspace)
-{
-    ASSERT_TRUE(state.settings().autoDetectScene);
-    const std::optional<QString> frontmost = workspace.frontmostApplicationId();
-    if (!frontmost)
-        return;
-    for (const Scene& scene : state.scenes()) {
-        if (scene.associatedApps.contains(*frontmost, Qt::CaseSensitive)) {
-            if (scene.id() != state.currentScene().id())
-                state.setCurrentScene(scene);
-            return;
-        }
-    }
-}
 
 class ScenePickerX11Test : public ViewTest, protected SettingsServices {
 protected:
@@ -56,6 +42,35 @@ protected:
     {
         ViewTest::TearDown();
         model.reset();
+        dictation.reset();
+    }
+
+    // Holds the hotkey down and lets it go, as the shell receives them, once the recording has started.
+    void dictate()
+    {
+        if (!dictation) {
+            dictation = std::make_unique<DictationController>(DictationController::Dependencies{
+                .appState = appState,
+                .startRecorder = [this] { return shell.recorder.startRecording(); },
+                .stopRecorder = [this] { return shell.recorder.stopRecording(); },
+                .process = [this](QUrl, Scene scene) -> QCoro::Task<> {
+                    dictatedScenes.append(scene);
+                    co_return;
+                },
+                .permissions = shell.permissions,
+                .workspace = desktop,
+                .sounds = shell.sounds,
+                .alerts = shell.alerts,
+                .statusIcon = shell.statusIcon,
+                .overlay = shell.overlay,
+                .log = shell.log,
+            });
+        }
+        const qsizetype dictated = dictatedScenes.size();
+        dictation->keyDown();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return appState.isRecording(); }, 5000));
+        dictation->keyUp();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dictatedScenes.size() > dictated; }, 5000));
     }
 
     QQuickItem* everywhere() const { return settingspage::everywhere(harness); }
@@ -71,6 +86,10 @@ protected:
     QString iconPath;
     X11Workspace desktop{{entries.path()}};
     std::unique_ptr<SettingsViewModel> model;
+    // The shell's dictation, with the scene detection that the program runs as the hotkey goes down.
+    ShellStandIns shell;
+    std::unique_ptr<DictationController> dictation;
+    QList<Scene> dictatedScenes;
 };
 
 } // namespace
@@ -87,7 +106,7 @@ TEST_F(ScenePickerX11Test, AnotherProgramsWindowIsOfferedAndItsSceneFollowsItInt
     appState.modifyScenes([](QList<Scene>& scenes) { scenes.append(Scene({.name = "Probe Notes", .icon = "tag.fill"})); });
     const Scene probeScene = appState.scenes().constLast();
     model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers,
-                                                storeFactory(), desktop);
+                                                storeFactory(), filePanels, desktop);
     ASSERT_TRUE(harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}}));
     harness.click(harness.item(QStringLiteral("sidebarButtonScenes")));
     ASSERT_TRUE(harness.waitFor([&] { return harness.find(QStringLiteral("scenesSettingsContent")); }));
@@ -126,13 +145,17 @@ TEST_F(ScenePickerX11Test, AnotherProgramsWindowIsOfferedAndItsSceneFollowsItInt
     ASSERT_EQ(appState.currentScene().name, "Raw");
 
     // A dictation started in another window keeps the scene; one started in the peer's window
-    // switches to the scene the peer was added to.
+    // switches to the scene the peer was added to, and is processed with it.
     x11probe::Window other("other", "SondrelOtherWindow");
     ASSERT_TRUE(other.activate());
-    startDictation(appState, desktop);
+    dictate();
+    EXPECT_EQ(dictatedScenes.constLast().name, "Raw");
     EXPECT_EQ(appState.currentScene().name, "Raw");
     ASSERT_TRUE(x11probe::activate(peerWindow));
-    startDictation(appState, desktop);
+    dictate();
     EXPECT_EQ(appState.currentScene().id(), probeScene.id());
-    EXPECT_EQ(appState.currentScene().associatedApps, QStringList{"org.sondrel.PickerProbe"});
+    EXPECT_EQ(dictatedScenes.constLast().id(), probeScene.id());
+    EXPECT_EQ(dictatedScenes.constLast().associatedApps, QStringList{"org.sondrel.PickerProbe"});
+    EXPECT_TRUE(shell.log.lines().contains("[Sondrel] Auto-switching to scene: Probe Notes"))
+        << shell.log.lines().join('\n').toStdString();
 }

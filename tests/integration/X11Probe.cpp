@@ -187,4 +187,41 @@ QList<unsigned long> stackingOrder()
     return rootWindowList("_NET_CLIENT_LIST_STACKING");
 }
 
+QList<ManagedWindow> managedWindows()
+{
+    QList<ManagedWindow> windows;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return windows;
+    for (const unsigned long id : rootWindowList("_NET_CLIENT_LIST")) {
+        ManagedWindow window{.id = id};
+        XClassHint hint{};
+        if (XGetClassHint(display, id, &hint)) {
+            window.className = QString::fromLocal8Bit(hint.res_class);
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        XWindowAttributes attributes;
+        ::Window child = None;
+        int x = 0;
+        int y = 0;
+        if (XGetWindowAttributes(display, id, &attributes) &&
+            XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+            window.geometry = QRect(x, y, attributes.width, attributes.height);
+        windows.append(window);
+    }
+    XCloseDisplay(display);
+    return windows;
+}
+
+unsigned long selectionOwner(const char* selection)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return 0;
+    const ::Window owner = XGetSelectionOwner(display, XInternAtom(display, selection, False));
+    XCloseDisplay(display);
+    return owner;
+}
+
 } // namespace x11probe

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
+#include <QString>
 
 #include <memory>
 
@@ -14,6 +16,17 @@ bool isKeyDown(const char* keysymName);
 unsigned long activeWindow();
 // The managed windows from the bottom of the stack to the top (_NET_CLIENT_LIST_STACKING).
 QList<unsigned long> stackingOrder();
+// A window the window manager manages, with its class (WM_CLASS) and its place on the screen.
+struct ManagedWindow {
+    unsigned long id = 0;
+    QString className;
+    QRect geometry;
+};
+// The managed windows (_NET_CLIENT_LIST).
+QList<ManagedWindow> managedWindows();
+
+// The window that owns the selection (by atom name, "_NET_SYSTEM_TRAY_S0"); 0 when none.
+unsigned long selectionOwner(const char* selection);
 
 // Asks the window manager to activate any window, another program's too, and waits until it did.
 bool activate(unsigned long window);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "FakeFilePanels.h"
 #include "FakeOneShotTimers.h"
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
@@ -20,7 +21,8 @@
 // What the settings window works with: the real shared state, key service and notification
 // center, on fake defaults, secret store, browser, timers and desktop. The key service has read both keys
 // once, as the shared state's start does: a key put straight into `store` afterwards is not seen
-// until the service writes that key. The pages' stores open a real database in a temporary folder.
+// until the service writes that key. The pages' stores open a real database in a temporary folder; the
+// file panels answer as the test says.
 struct SettingsServices {
     // The stores' last jobs use the clock and the log.
     ~SettingsServices() { HistoryManager::waitForClosedStores(std::chrono::seconds(5)); }
@@ -44,6 +46,7 @@ struct SettingsServices {
     FakeClock clock;
     FakeUrlOpener urlOpener;
     FakeOneShotTimers timers;
+    FakeFilePanels filePanels;
     FakeWorkspace workspace;
     KeychainService keychain{store, log};
     AppState appState{defaults, keychain, clock, log};

@@ -70,8 +70,8 @@ struct PageCase {
 
 const PageCase pages[] = {
     {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
-    {"Scenes", "scenesSettingsContent", "scenes"},          {"Snippets", "snippetsSettingsContent", "snippets"},
-    {"Vocabulary", "standInSettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
+    {"Scenes", "scenesSettingsContent", "scenes"},             {"Snippets", "snippetsSettingsContent", "snippets"},
+    {"Vocabulary", "vocabularySettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 
 TEST_F(SettingsViewTest, OpensOnGeneralBesideTheSidebarAndShowsEveryPageFromIt)

@@ -13,6 +13,7 @@
 #include "services/storage/HistoryManager.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,10 +100,13 @@ protected:
     }
 
     // Runs one dictation to its end; `runEnded` turns true the moment the run has returned.
-    void dictate(const QUrl& audio, const Scene& scene)
+    void dictate(const QUrl& audio, const Scene& scene) { runTask(startDictation(audio, scene)); }
+
+    // Starts one dictation and leaves it running; `runEnded` turns true the moment it has returned.
+    [[nodiscard]] QCoro::Task<> startDictation(const QUrl& audio, const Scene& scene)
     {
         runEnded = false;
-        runTask(dictateAndMark(audio, scene));
+        return dictateAndMark(audio, scene);
     }
 
     // Lets the queued alerts show, and then a little more, so that a second one would show too.
@@ -538,7 +542,7 @@ TEST_F(ProcessingPipelineTest, WithoutKeysTheClientsRefuseAndTheRunEndsThroughTh
 // begins before the store's thread has found out.
 class UnavailableStoreTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
+TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertLeavesTheFlagAloneAndKeepsTheRecording)
 {
     const bool openingFails = GetParam();
     // A file where the store's folder should be made.
@@ -575,16 +579,25 @@ TEST_P(UnavailableStoreTest, EveryRunShowsTheAlertAndLeavesFlagAndFileAlone)
         } catch (const std::exception& error) {
             ADD_FAILURE() << "opening failed with another error: " << error.what();
         }
-        ASSERT_EQ(log.lines().size(), 1) << log.lines().join('\n').toStdString();
-        EXPECT_TRUE(log.lines()[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
-        EXPECT_TRUE(log.lines()[0].contains(expectedText)) << log.lines()[0].toStdString();
-    } else {
-        EXPECT_TRUE(log.lines().isEmpty());
     }
+    QStringList lines = log.lines();
+    if (openingFails) {
+        ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+        EXPECT_TRUE(lines[0].startsWith("[ProcessingPipeline] Failed to initialize HistoryManager: "));
+        EXPECT_TRUE(lines[0].contains(expectedText)) << lines[0].toStdString();
+        lines.removeFirst();
+    }
+    const QString keptFirst = QDir(keptFolder()).filePath(QStringLiteral("first.m4a"));
+    const QString keptSecond = QDir(keptFolder()).filePath(QStringLiteral("second.m4a"));
+    EXPECT_EQ(lines, QStringList({"[Pipeline] Recording kept at: " + keptFirst,
+                                  "[Pipeline] Recording kept at: " + keptSecond}));
     EXPECT_EQ(alerts.alerts, QList<Alert>({{processingError, expectedText}, {processingError, expectedText}}));
     EXPECT_TRUE(flags.isEmpty()) << "the runs touched the processing flag";
-    EXPECT_TRUE(QFile::exists(first.toLocalFile()));
-    EXPECT_TRUE(QFile::exists(second.toLocalFile()));
+    // Kept with the recordings of the other failed dictations, not left in the temporary folder.
+    EXPECT_FALSE(QFile::exists(first.toLocalFile()));
+    EXPECT_FALSE(QFile::exists(second.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(keptFirst));
+    EXPECT_TRUE(QFile::exists(keptSecond));
     EXPECT_EQ(speech.requestCount(), 0);
     EXPECT_EQ(llm.requestCount(), 0);
     EXPECT_TRUE(pasteboard.writes.isEmpty());
@@ -663,7 +676,7 @@ TEST_F(ProcessingPipelineTest, ARecordingThatCannotBeMovedStaysWhereItIs)
     EXPECT_EQ(pipelineLines().last(), "[Pipeline] Recording kept at: " + audio.toLocalFile());
 }
 
-TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveAndKeepTheirOwnTexts)
+TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveKeepTheirOwnTextsAndTheLastClearsTheFlag)
 {
     // The first request waits, so the second run overtakes the first at its await.
     speech.enqueueReply([] {
@@ -685,7 +698,8 @@ TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveAndKeepTheirOwnTexts)
     };
     runTask(both());
 
-    EXPECT_EQ(flags, QList<bool>({true, true, false, false}));
+    // The second run ended first: the first was still under way, so the flag stayed until its end.
+    EXPECT_EQ(flags, QList<bool>({true, true, false}));
     const QList<InputRecord> stored = records();
     ASSERT_EQ(stored.size(), 2);
     // Newest first: the fast reply finished first.
@@ -703,20 +717,39 @@ TEST_F(ProcessingPipelineTest, OverlappingRunsInterleaveAndKeepTheirOwnTexts)
 TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWithoutTouchingIt)
 {
     const QUrl audio = recording();
-    bool ended = false;
-    const auto run = [&]() -> QCoro::Task<> {
-        co_await pipeline().process(audio, rawScene());
-        ended = true;
-    };
     // The run waits for its keywords when the pipeline goes; the store finishes the job first.
-    const QCoro::Task<> task = run();
+    const QCoro::Task<> task = startDictation(audio, rawScene());
     m_pipeline.reset();
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ended; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runEnded; }, 2000));
     EXPECT_EQ(speech.requestCount(), 0);
     EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
+// The program quits while a dictation waits for the speech service: the run ends with the pipeline,
+// instead of waiting forever, and touches nothing.
+TEST_F(ProcessingPipelineTest, ARunWaitingForAServiceEndsWhenThePipelineGoes)
+{
+    Reply slow = FakeDeepgramServer::transcriptReply(QStringLiteral("never pasted"));
+    slow.delay = std::chrono::seconds(3);
+    speech.setReply(slow);
+    const QUrl audio = recording();
+    const QCoro::Task<> task = startDictation(audio, rawScene());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speech.requestCount() == 1; }, 2000));
+    const qsizetype linesBefore = log.lines().size();
+
+    QElapsedTimer clock;
+    clock.start();
+    m_pipeline.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runEnded; }, 2000));
+    EXPECT_LT(clock.elapsed(), 1000);
+    settleAlerts(0);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    EXPECT_EQ(log.lines().size(), linesBefore);
+    EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
+    EXPECT_TRUE(pasteboard.writes.isEmpty());
 }
 
 // A service may answer with a runaway text. Each log line keeps the first 4 KB of it and says how

@@ -1,47 +1,13 @@
 #include "platform/linux/QMessageBoxAlertPresenter.h"
 
+#include "platform/linux/DialogDismissal.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
 
-#include <coroutine>
-
 namespace {
-
-// Suspends the awaiting coroutine until the box is dismissed, then gives the index of the chosen
-// button; gives nothing when the box is destroyed first.
-class Dismissal {
-public:
-    Dismissal(QMessageBox& box, QList<QAbstractButton*> buttons) : m_box(&box), m_buttons(std::move(buttons)) {}
-
-    bool await_ready() const noexcept { return m_box.isNull(); }
-
-    void await_suspend(std::coroutine_handle<> waiting)
-    {
-        const auto resume = [this, waiting](AlertPresenter::Answer answer) {
-            QObject::disconnect(m_finished);
-            QObject::disconnect(m_destroyed);
-            m_answer = answer;
-            waiting.resume();
-        };
-        m_finished = QObject::connect(m_box, &QDialog::finished, m_box, [this, resume] {
-            const qsizetype chosen = m_buttons.indexOf(m_box->clickedButton());
-            resume(chosen >= 0 ? AlertPresenter::Answer(chosen) : std::nullopt);
-        });
-        m_destroyed = QObject::connect(m_box, &QObject::destroyed, [resume] { resume(std::nullopt); });
-    }
-
-    AlertPresenter::Answer await_resume() const noexcept { return m_answer; }
-
-private:
-    QPointer<QMessageBox> m_box;
-    QList<QAbstractButton*> m_buttons;
-    QMetaObject::Connection m_finished;
-    QMetaObject::Connection m_destroyed;
-    AlertPresenter::Answer m_answer;
-};
 
 QMessageBox::ButtonRole roleAt(qsizetype index, qsizetype count)
 {
@@ -77,5 +43,10 @@ QCoro::Task<AlertPresenter::Answer> QMessageBoxAlertPresenter::showWarning(Alert
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
     box->show();
 
-    co_return co_await Dismissal(*box, std::move(buttons));
+    // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
+    DialogDismissal<Answer> dismissal(*box, [buttons](QDialog& dialog) -> Answer {
+        const qsizetype chosen = buttons.indexOf(static_cast<QMessageBox&>(dialog).clickedButton());
+        return chosen >= 0 ? Answer(chosen) : std::nullopt;
+    });
+    co_return co_await dismissal;
 }

@@ -270,13 +270,12 @@ template <typename Record> qint64 insertRecord(SQLite::Database& db, const char*
     return db.getLastInsertRowid();
 }
 
-// Rewrites every other column of the row that has the record's id, in a write transaction of its own;
-// a record without a row fails and changes nothing.
-template <typename Record> void updateRecord(SQLite::Database& db, const char* table, const Record& record)
+// Rewrites every other column of the row that has the record's id, inside the caller's transaction;
+// a record without a row fails.
+template <typename Record> void rewriteRecord(SQLite::Database& db, const char* table, const Record& record)
 {
     if (!record.id)
         notFound(table, record.id);
-    SQLite::Transaction write = writeTransaction(db);
     const auto others = [](const char* column) {
         return std::string_view(column) != "id";
     };
@@ -294,6 +293,13 @@ template <typename Record> void updateRecord(SQLite::Database& db, const char* t
     bindValue(update, ++index, *record.id);
     if (update.exec() == 0)
         notFound(table, record.id);
+}
+
+// The same in a write transaction of its own: a record without a row fails and changes nothing.
+template <typename Record> void updateRecord(SQLite::Database& db, const char* table, const Record& record)
+{
+    SQLite::Transaction write = writeTransaction(db);
+    rewriteRecord(db, table, record);
     write.commit();
 }
 
@@ -519,6 +525,19 @@ qint64 HistoryDatabase::addVocabulary(const QString& term, const std::optional<Q
 void HistoryDatabase::updateVocabulary(const CustomVocabulary& vocabulary)
 {
     updateRecord(m_db, "custom_vocabulary", vocabulary);
+}
+
+void HistoryDatabase::updateVocabulary(const CustomVocabulary& vocabulary, const QStringList& synonyms)
+{
+    // One transaction: a refused term keeps its synonyms, and a failed synonym leaves the old ones.
+    SQLite::Transaction write = writeTransaction(m_db);
+    rewriteRecord(m_db, "custom_vocabulary", vocabulary);
+    SQLite::Statement clear(m_db, R"(DELETE FROM "vocabulary_synonyms" WHERE "vocabularyId" = ?)");
+    bindValue(clear, 1, *vocabulary.id);
+    clear.exec();
+    for (const QString& synonym : synonyms)
+        insertSynonym(*vocabulary.id, synonym);
+    write.commit();
 }
 
 QList<CustomVocabulary> HistoryDatabase::getVocabulary()

@@ -57,6 +57,9 @@ public:
     qint64 addVocabulary(const QString& term, const std::optional<QString>& category, qint64 boost = 2,
                          const QStringList& synonyms = {});
     void updateVocabulary(const CustomVocabulary& vocabulary);
+    // Writes the term's fields and replaces all of its synonyms by `synonyms`, stored as given, in one
+    // transaction: when any part fails, the term and its synonyms stay as they were.
+    void updateVocabulary(const CustomVocabulary& vocabulary, const QStringList& synonyms);
     // Newest first.
     QList<CustomVocabulary> getVocabulary();
     // Terms without a category are listed under "other".

@@ -93,6 +93,11 @@ QCoro::Task<void> HistoryManager::updateVocabulary(const CustomVocabulary& vocab
     return finished(m_worker->submit([=](HistoryDatabase& db) { db.updateVocabulary(vocabulary); }));
 }
 
+QCoro::Task<void> HistoryManager::updateVocabulary(const CustomVocabulary& vocabulary, const QStringList& synonyms)
+{
+    return finished(m_worker->submit([=](HistoryDatabase& db) { db.updateVocabulary(vocabulary, synonyms); }));
+}
+
 QCoro::Task<QList<CustomVocabulary>> HistoryManager::getVocabulary()
 {
     return finished(m_worker->submit([](HistoryDatabase& db) { return db.getVocabulary(); }));

@@ -86,6 +86,10 @@ public:
     [[nodiscard]] virtual QCoro::Task<qint64> addVocabulary(const QString& term, const std::optional<QString>& category,
                                                             qint64 boost = 2, const QStringList& synonyms = {});
     [[nodiscard]] virtual QCoro::Task<void> updateVocabulary(const CustomVocabulary& vocabulary);
+    // Writes the term's fields and replaces all of its synonyms by `synonyms`, in one transaction: a
+    // failure changes neither.
+    [[nodiscard]] virtual QCoro::Task<void> updateVocabulary(const CustomVocabulary& vocabulary,
+                                                             const QStringList& synonyms);
     // Newest first.
     [[nodiscard]] virtual QCoro::Task<QList<CustomVocabulary>> getVocabulary();
     // Terms without a category are listed under "other".

@@ -22,6 +22,7 @@ Rectangle {
             return Qt.resolvedUrl("GeneralSettingsContent.qml");
         case "API":
             return Qt.resolvedUrl("APISettingsContent.qml");
+        case "Vocabulary": return Qt.resolvedUrl("../vocabulary/VocabularySettingsContent.qml");
         case "Hotkey":
             return Qt.resolvedUrl("HotkeySettingsContent.qml");
         case "Snippets": return Qt.resolvedUrl("../snippets/SnippetsSettingsContent.qml");

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AppState;
+class FilePanels;
 class HistoryManager;
 class KeychainService;
 class NotificationCenter;
@@ -46,8 +47,10 @@ public:
     // finish its jobs after the page that opened it is gone (see HistoryManager::waitForClosedStores).
     using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
 
+    // `filePanels` choose the files that the vocabulary page exports to and imports from.
     SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, Workspace& workspace,
+                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, FilePanels& filePanels,
+                      Workspace& workspace,
                       QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
@@ -82,6 +85,7 @@ public:
     UrlOpener& urlOpener() const { return m_urlOpener; }
     OneShotTimers& timers() const { return m_timers; }
     const StoreFactory& openStore() const { return m_openStore; }
+    FilePanels& filePanels() const { return m_filePanels; }
     Workspace& workspace() const { return m_workspace; }
 
 Q_SIGNALS:
@@ -98,6 +102,7 @@ private:
     UrlOpener& m_urlOpener;
     OneShotTimers& m_timers;
     StoreFactory m_openStore;
+    FilePanels& m_filePanels;
     Workspace& m_workspace;
 
     SettingsTab m_selectedTab = SettingsTab::general;

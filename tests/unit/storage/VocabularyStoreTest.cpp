@@ -193,3 +193,39 @@ TEST_F(VocabularyStoreTest, ATermIsNotStoredWhenOneOfItsSynonymsFails)
     store().addVocabulary("term", std::nullopt, 2, {"good"});
     EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"term", 2}, {"good", 2}}));
 }
+
+// An edit writes the term and replaces its synonyms as one: a refused term keeps its old synonyms, and a
+// synonym that cannot be stored leaves the term and the old synonyms as they were.
+TEST_F(VocabularyStoreTest, AnEditReplacesTheSynonymsWithTheTermOrNotAtAll)
+{
+    const qint64 id = store().addVocabulary("Kubernetes", "technical", 3, {"K8s", "k8s"});
+    store().addVocabulary("Docker", std::nullopt, 2, {"docker"});
+    clock.set(clock.now().addSecs(5));
+    CustomVocabulary term = store().getVocabulary().value(1);
+    ASSERT_EQ(term.id, id);
+
+    term.boost = 5;
+    store().updateVocabulary(term, {"k8s", "", "kube"});
+    EXPECT_EQ(store().getVocabulary().value(1), term);
+    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "", "kube"}));
+
+    CustomVocabulary renamed = term;
+    renamed.term = "Docker";
+    expectSqliteError([&] { store().updateVocabulary(renamed, {"lost"}); }, SQLITE_CONSTRAINT);
+    CustomVocabulary gone = term;
+    gone.id = 999;
+    expectNotFound([&] { store().updateVocabulary(gone, {"lost"}); });
+    CustomVocabulary withoutId = term;
+    withoutId.id.reset();
+    expectNotFound([&] { store().updateVocabulary(withoutId, {"lost"}); });
+
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON vocabulary_synonyms WHEN NEW.synonym = 'bad' "
+         "BEGIN SELECT RAISE(ABORT, 'synonym refused'); END");
+    CustomVocabulary changed = term;
+    changed.boost = 1;
+    expectSqliteError([&] { store().updateVocabulary(changed, {"good", "bad"}); }, SQLITE_CONSTRAINT);
+
+    EXPECT_EQ(store().getVocabulary().value(1), term);
+    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "", "kube"}));
+    EXPECT_EQ(count("vocabulary_synonyms"), 4);
+}

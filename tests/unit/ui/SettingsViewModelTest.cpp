@@ -150,7 +150,8 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
     storeKeys();
     const int reads = store.readCount;
     auto closing =
-        std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory(), workspace);
+        std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory(),
+                                            filePanels, workspace);
     Gate keyring;
     store.onRead = [&keyring] {
         keyring.pass();
@@ -163,7 +164,7 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
     // Both reads resume with no model to fill; the sanitizers watch.
     QTest::qWait(50);
     // The service kept what it read for the next window.
-    SettingsViewModel next(appState, keychain, notifications, urlOpener, timers, storeFactory(), workspace);
+    SettingsViewModel next(appState, keychain, notifications, urlOpener, timers, storeFactory(), filePanels, workspace);
     next.loadAPIKey();
     ASSERT_TRUE(settle([&] { return next.apiKey() == "sk-or-stored"; }));
 }

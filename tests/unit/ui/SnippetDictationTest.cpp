@@ -1,5 +1,6 @@
 #include "AppStateWithKeys.h"
 #include "FakeDeepgramServer.h"
+#include "FakeFilePanels.h"
 #include "FakeOneShotTimers.h"
 #include "FakeOpenRouterServer.h"
 #include "FakeSystemLog.h"
@@ -70,11 +71,12 @@ protected:
     NotificationCenter notifications;
     FakeUrlOpener urlOpener;
     FakeOneShotTimers timers;
+    FakeFilePanels filePanels;
     SettingsViewModel shell{state.appState, state.keychain, notifications, urlOpener, timers,
                             [this] {
                                 return openStore();
                             },
-                            standIns.workspace};
+                            filePanels, standIns.workspace};
     std::unique_ptr<ProcessingPipeline> pipeline;
     std::unique_ptr<SnippetsSettingsContentModel> page;
 };

@@ -1,0 +1,272 @@
+#include "app/AppDelegate.h"
+
+#include "app/PopoverWindow.h"
+#include "app/RecordingOverlayWindow.h"
+#include "app/ViewFactory.h"
+#include "core/AudioRecorder.h"
+#include "core/OnboardingManager.h"
+#include "core/TextInsertionService.h"
+#include "platform/SystemLog.h"
+#include "platform/TrayIcon.h"
+#include "shell/DictationController.h"
+#include "shell/HotkeyManager.h"
+#include "shell/PermissionController.h"
+#include "shell/PopoverController.h"
+#include "ui/design/DesignColors.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlEngine>
+
+#include <cmath>
+
+namespace {
+
+const HostWindow::Style settingsStyle{
+    .title = QStringLiteral("Sondrel"), .size = {700, 500}, .resizable = false, .background = QColor(Qt::white)};
+const HostWindow::Style historyStyle{
+    .title = QStringLiteral("Voice Input History"), .size = {600, 400}, .resizable = true};
+
+HostWindow::Style onboardingStyle()
+{
+    return {.title = QStringLiteral("Welcome to Sondrel"),
+            .size = {520, 480},
+            .resizable = false,
+            .background = DesignColors::backgroundPrimary()};
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(Platform platform) : AppDelegate(platform, Options())
+{
+}
+
+AppDelegate::AppDelegate(Platform platform, Options options)
+    : m_platform(platform), m_options(std::move(options)),
+      m_appState(platform.defaults, platform.keychain, platform.clock, platform.log), m_statusIcon(platform.tray)
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    // The tray outlives the delegate; its clicks must not reach it any more.
+    m_platform.tray.setActivationHandler({});
+}
+
+void AppDelegate::log(const QString& line)
+{
+    m_platform.log.write(line);
+}
+
+ViewFactory& AppDelegate::views()
+{
+    if (!m_views) {
+        m_engine = std::make_unique<QQmlEngine>();
+        // Qt 6.4 keeps the program's QML module at qrc:/Sondrel, outside the default import paths.
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_views =
+            std::make_unique<ViewFactory>(*m_engine, m_appState, m_platform, m_notifications, m_options.databaseFolder);
+    }
+    return *m_views;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    log(QStringLiteral("[Sondrel] Application launched"));
+    // A tray program: there is no dock icon to hide on this desktop, and closing a window never ends it.
+    log(QStringLiteral("[Sondrel] Setting up services..."));
+    setupServices();
+    log(QStringLiteral("[Sondrel] Setting up status item..."));
+    setupStatusItem();
+    log(QStringLiteral("[Sondrel] Setting up hotkey..."));
+    setupHotkey();
+    log(QStringLiteral("[Sondrel] Checking permissions..."));
+    checkPermissions();
+    if (!m_platform.onboarding.hasCompletedOnboarding()) {
+        log(QStringLiteral("[Sondrel] First launch detected, showing onboarding..."));
+        showOnboarding();
+    }
+}
+
+void AppDelegate::setupServices()
+{
+    m_audioRecorder = std::make_unique<AudioRecorder>(m_platform.audioInput, m_platform.fileWriter,
+                                                      m_platform.microphone, m_platform.standardOutput);
+    m_textInserter =
+        std::make_unique<TextInsertionService>(m_platform.pasteboard, m_platform.keys, m_platform.accessibility);
+    m_processingPipeline = std::make_unique<ProcessingPipeline>(
+        m_appState, ProcessingPipeline::Dependencies{.keychain = m_platform.keychain,
+                                                     .textInserter = *m_textInserter,
+                                                     .workspace = m_platform.workspace,
+                                                     .log = m_platform.log,
+                                                     .clock = m_platform.clock,
+                                                     .alerts = m_platform.alerts,
+                                                     .openStore =
+                                                         [this] {
+                                                             return std::make_unique<HistoryManager>(
+                                                                 m_platform.clock, m_platform.log,
+                                                                 m_options.databaseFolder);
+                                                         },
+                                                     .deepgramBaseURL = m_options.deepgramBaseURL,
+                                                     .openRouterBaseURL = m_options.openRouterBaseURL,
+                                                     .keptRecordingsFolder = m_options.keptRecordingsFolder});
+    m_hotkeyManager =
+        std::make_unique<HotkeyManager>(m_platform.defaults, m_platform.log, m_notifications, m_platform.keyMonitor);
+
+    // The level reaches the state on a later turn of the event loop, starting with the current one.
+    const auto forwardLevel = [this](float level) {
+        m_appState.setAudioLevel(level);
+    };
+    QMetaObject::invokeMethod(
+        this, [forwardLevel, level = m_audioRecorder->audioLevel()] { forwardLevel(level); }, Qt::QueuedConnection);
+    connect(m_audioRecorder.get(), &AudioRecorder::audioLevelChanged, this, forwardLevel, Qt::QueuedConnection);
+
+    m_permissions = std::make_unique<PermissionController>(PermissionController::Dependencies{
+        .appState = m_appState,
+        .recorder = *m_audioRecorder,
+        .microphone = m_platform.microphone,
+        .accessibility = m_platform.accessibilityTrust,
+        .alerts = m_platform.alerts,
+        .urls = m_platform.urls,
+        .statusIcon = m_statusIcon,
+        .timers = m_platform.timers,
+        .log = m_platform.log,
+    });
+    m_recordingWindow = std::make_unique<RecordingOverlayWindow>([this] { return views().overlayView(); });
+    AudioRecorder& recorder = *m_audioRecorder;
+    ProcessingPipeline& pipeline = *m_processingPipeline;
+    m_dictation = std::make_unique<DictationController>(DictationController::Dependencies{
+        .appState = m_appState,
+        .startRecorder = [&recorder] { return recorder.startRecording(); },
+        .stopRecorder = [&recorder] { return recorder.stopRecording(); },
+        .process = [&pipeline](QUrl audioURL, Scene scene) { return pipeline.process(audioURL, scene); },
+        .permissions = *m_permissions,
+        .workspace = m_platform.workspace,
+        .sounds = m_platform.sounds,
+        .alerts = m_platform.alerts,
+        .statusIcon = m_statusIcon,
+        .overlay = *m_recordingWindow,
+        .log = m_platform.log,
+    });
+}
+
+void AppDelegate::setupStatusItem()
+{
+    TrayIcon& tray = m_platform.tray;
+    tray.setActivationHandler([this] { togglePopover(); });
+    // Until the microphone's access is known, a few milliseconds later.
+    m_statusIcon.showDictation(false);
+    tray.show();
+    static_cast<void>(m_permissions->updateStatusIconForPermissions());
+
+    m_popoverWindow = std::make_unique<PopoverWindow>([this] {
+        return views().popoverView({
+            .context = this,
+            .onSettings =
+                [this] {
+                    closePopover();
+                    openSettings();
+                },
+            .onHistory =
+                [this] {
+                    closePopover();
+                    openHistory();
+                },
+            .onQuit = [this] { quit(); },
+        });
+    });
+    m_popoverController =
+        std::make_unique<PopoverController>(m_appState, tray, m_platform.mouseMonitor, *m_popoverWindow);
+    // Like a menu, the popover goes when the user turns to another of the program's windows.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused && m_popoverWindow->isShown() && focused != m_popoverWindow->window())
+            closePopover();
+    });
+
+    if (!tray.isAvailable()) {
+        log(QStringLiteral("[Sondrel] No system tray on this desktop: the menu opens in a window"));
+        openMenuWindow();
+    }
+}
+
+void AppDelegate::openMenuWindow()
+{
+    m_menuWindow.open([this] {
+        RootView content = views().popoverView({
+            .context = this,
+            .onSettings = [this] { openSettings(); },
+            .onHistory = [this] { openHistory(); },
+            .onQuit = [this] { quit(); },
+        });
+        QSize size(260, 400);
+        if (content.view)
+            size = QSize(int(std::ceil(content.view->implicitWidth())), int(std::ceil(content.view->implicitHeight())));
+        return std::make_unique<HostWindow>(std::move(content),
+                                            HostWindow::Style{.title = QStringLiteral("Sondrel"), .size = size});
+    });
+}
+
+void AppDelegate::setupHotkey()
+{
+    m_hotkeyManager->setOnKeyDown([this] { m_dictation->keyDown(); });
+    m_hotkeyManager->setOnKeyUp([this] { m_dictation->keyUp(); });
+    m_hotkeyManager->startListening();
+}
+
+void AppDelegate::checkPermissions()
+{
+    m_permissions->checkPermissions();
+}
+
+void AppDelegate::togglePopover()
+{
+    if (m_popoverController)
+        m_popoverController->togglePopover();
+}
+
+void AppDelegate::closePopover()
+{
+    if (m_popoverController)
+        m_popoverController->closePopover();
+}
+
+void AppDelegate::openSettings()
+{
+    m_settingsWindow.open([this] { return std::make_unique<HostWindow>(views().settingsView(), settingsStyle); });
+}
+
+void AppDelegate::openHistory()
+{
+    m_historyWindow.open([this] { return std::make_unique<HostWindow>(views().historyView(), historyStyle); });
+}
+
+void AppDelegate::showOnboarding()
+{
+    m_onboardingWindow.open([this] {
+        // The view may end the wizard after the delegate is gone; the platform's log is still there.
+        auto onComplete = [self = QPointer<AppDelegate>(this), &log = m_platform.log] {
+            if (self)
+                self->onboardingDidComplete();
+            else
+                log.write(QStringLiteral("[Sondrel] Onboarding completed"));
+        };
+        return std::make_unique<HostWindow>(views().onboardingView(onComplete), onboardingStyle());
+    });
+}
+
+void AppDelegate::onboardingDidComplete()
+{
+    m_onboardingWindow.clear();
+    log(QStringLiteral("[Sondrel] Onboarding completed"));
+}
+
+void AppDelegate::quit()
+{
+    QCoreApplication::quit();
+}
+
+QQuickWindow* AppDelegate::recordingWindow() const
+{
+    return m_recordingWindow ? m_recordingWindow->window() : nullptr;
+}

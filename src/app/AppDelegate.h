@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/Platform.h"
+#include "app/WindowSlot.h"
+#include "core/AppState.h"
+#include "core/NotificationCenter.h"
+#include "core/ProcessingPipeline.h"
+#include "services/APIConfig.h"
+#include "services/storage/HistoryManager.h"
+#include "shell/StatusIcon.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class AudioRecorder;
+class DictationController;
+class HotkeyManager;
+class PermissionController;
+class PopoverController;
+class PopoverWindow;
+class QQmlEngine;
+class QQuickWindow;
+class RecordingOverlayWindow;
+class TextInsertionService;
+class ViewFactory;
+
+// The composition root: builds the program over the platform's services in its fixed start-up order
+// and owns everything it builds: the shared state, the recorder, the pipeline, the hotkey monitor,
+// the tray icon's popover, the overlay and every window. Main thread only; needs a QApplication and
+// the Sondrel QML module.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    // Where the dictation's services and files are: the build's service addresses and the user's
+    // data folder, unless a test points them elsewhere.
+    struct Options {
+        QString deepgramBaseURL = APIConfig::deepgramBaseURL();
+        QString openRouterBaseURL = APIConfig::openRouterBaseURL();
+        // The history store's folder, for the dictations and the history window.
+        QString databaseFolder = HistoryManager::defaultDatabaseFolder();
+        QString keptRecordingsFolder = ProcessingPipeline::defaultKeptRecordingsFolder();
+    };
+
+    // Makes the shared state (which loads the settings, the scenes and today's count); nothing else
+    // happens before launching has finished.
+    explicit AppDelegate(Platform platform);
+    AppDelegate(Platform platform, Options options);
+    ~AppDelegate() override;
+
+    // The start-up sequence, once the event loop runs.
+    void applicationDidFinishLaunching();
+
+    void togglePopover();
+    void closePopover();
+    void openSettings();
+    void openHistory();
+    void showOnboarding();
+    // What the onboarding view runs once the wizard has ended.
+    void onboardingDidComplete();
+    // Ends the event loop; the owner of the delegate tears everything down after it.
+    void quit();
+
+    AppState& appState() { return m_appState; }
+    NotificationCenter& notificationCenter() { return m_notifications; }
+    // Set by start-up.
+    AudioRecorder* audioRecorder() const { return m_audioRecorder.get(); }
+    ProcessingPipeline* processingPipeline() const { return m_processingPipeline.get(); }
+    HotkeyManager* hotkeyManager() const { return m_hotkeyManager.get(); }
+    DictationController* dictation() const { return m_dictation.get(); }
+    PermissionController* permissions() const { return m_permissions.get(); }
+    PopoverController* popover() const { return m_popoverController.get(); }
+    PopoverWindow* popoverWindow() const { return m_popoverWindow.get(); }
+    // The overlay's window, made at the first recording.
+    QQuickWindow* recordingWindow() const;
+    HostWindow* settingsWindow() const { return m_settingsWindow.window(); }
+    HostWindow* historyWindow() const { return m_historyWindow.window(); }
+    HostWindow* onboardingWindow() const { return m_onboardingWindow.window(); }
+    // The popover's content in a window of its own, where the desktop has no tray.
+    HostWindow* menuWindow() const { return m_menuWindow.window(); }
+
+private:
+    void setupServices();
+    void setupStatusItem();
+    void setupHotkey();
+    void checkPermissions();
+    void openMenuWindow();
+    ViewFactory& views();
+    void log(const QString& line);
+
+    Platform m_platform;
+    Options m_options;
+    NotificationCenter m_notifications;
+    AppState m_appState;
+    // The views come from the engine: it goes after every window.
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<ViewFactory> m_views;
+    std::unique_ptr<TextInsertionService> m_textInserter;
+    std::unique_ptr<AudioRecorder> m_audioRecorder;
+    std::unique_ptr<ProcessingPipeline> m_processingPipeline;
+    StatusIcon m_statusIcon;
+    std::unique_ptr<PermissionController> m_permissions;
+    std::unique_ptr<RecordingOverlayWindow> m_recordingWindow;
+    std::unique_ptr<DictationController> m_dictation;
+    // Goes before the dictation control it reports to.
+    std::unique_ptr<HotkeyManager> m_hotkeyManager;
+    std::unique_ptr<PopoverWindow> m_popoverWindow;
+    std::unique_ptr<PopoverController> m_popoverController;
+    WindowSlot m_settingsWindow;
+    WindowSlot m_historyWindow;
+    WindowSlot m_onboardingWindow;
+    WindowSlot m_menuWindow;
+};

@@ -1,0 +1,7 @@
+import QtQuick
+import Sondrel
+
+// The sheet in which a new term is added.
+VocabularySheetWindow {
+    objectName: "addVocabularySheet"
+}

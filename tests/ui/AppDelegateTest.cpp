@@ -1,0 +1,389 @@
+#include "app/AppDelegate.h"
+
+#include "AppStandIns.h"
+#include "FakeDeepgramServer.h"
+#include "FakeOpenRouterServer.h"
+#include "ViewHarness.h"
+#include "app/PopoverWindow.h"
+#include "services/storage/HistoryManager.h"
+#include "shell/DictationController.h"
+#include "shell/HotkeyManager.h"
+#include "shell/PopoverController.h"
+#include "ui/design/DesignColors.h"
+#include "ui/history/HistoryViewModel.h"
+#include "ui/onboarding/OnboardingViewModel.h"
+#include "ui/settings/HotkeySettingsContentModel.h"
+#include "ui/settings/SettingsViewModel.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using Tint = TrayIcon::Tint;
+
+QStringList sondrelLines(const FakeSystemLog& log)
+{
+    QStringList lines;
+    for (const QString& line : log.lines()) {
+        if (line.startsWith(QLatin1String("[Sondrel]")))
+            lines.append(line);
+    }
+    return lines;
+}
+
+QQuickItem* findItem(QQuickItem* within, const QString& objectName)
+{
+    if (!within)
+        return nullptr;
+    if (within->objectName() == objectName)
+        return within;
+    for (QQuickItem* child : within->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+void click(QQuickWindow* window, QQuickItem* item)
+{
+    ASSERT_NE(item, nullptr);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseMove(window, centre.toPoint());
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void saveScreenshot(QQuickWindow* window, const QString& name)
+{
+    ASSERT_NE(window, nullptr);
+    QDir().mkpath(ViewHarness::screenshotDirectory());
+    const QString path = QDir(ViewHarness::screenshotDirectory()).filePath(name + QStringLiteral(".png"));
+    EXPECT_TRUE(window->grabWindow().save(path)) << path.toStdString();
+}
+
+// The delegate over stand-ins of the whole platform, with a store in a folder of the test's own and
+// the two services on loopback ports; its windows are real, on the test's X server.
+class AppDelegateTest : public ViewTest {
+protected:
+    AppDelegate& delegate()
+    {
+        if (!m_delegate) {
+            m_delegate = std::make_unique<AppDelegate>(
+                standIns.platform(), AppDelegate::Options{.deepgramBaseURL = speech.baseURL(),
+                                                          .openRouterBaseURL = llm.baseURL(),
+                                                          .databaseFolder = m_dir.filePath("data/Sondrel"),
+                                                          .keptRecordingsFolder = m_dir.filePath("kept")});
+        }
+        return *m_delegate;
+    }
+
+    void launch(bool onboarded = true)
+    {
+        if (onboarded)
+            standIns.defaults.setBool(QStringLiteral("hasCompletedOnboarding"), true);
+        delegate().applicationDidFinishLaunching();
+        QTest::qWait(20);
+    }
+
+    void TearDown() override
+    {
+        m_delegate.reset();
+        // The windows let go meanwhile, and the store's last work.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(HistoryManager::waitForClosedStores(std::chrono::seconds(5)));
+        ViewTest::TearDown();
+    }
+
+    static bool isActive(QWindow* window)
+    {
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 3000);
+    }
+
+    static QPoint screenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+
+    // A window as the user sees it: on screen and active, with its title, size, resizability and
+    // background; its picture goes to the screenshots.
+    static void expectWindow(HostWindow* window, const HostWindow::Style& style, const QString& name)
+    {
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isShown());
+        EXPECT_EQ(window->title(), style.title);
+        EXPECT_EQ(window->size(), style.size);
+        EXPECT_EQ(window->minimumSize() != window->maximumSize(), style.resizable);
+        EXPECT_EQ(window->color(), *style.background);
+        EXPECT_TRUE(isActive(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        saveScreenshot(window, QStringLiteral("AppWindows-") + name);
+    }
+
+    QTemporaryDir m_dir;
+    FakeDeepgramServer speech;
+    FakeOpenRouterServer llm;
+    AppStandIns standIns;
+    std::unique_ptr<AppDelegate> m_delegate;
+};
+
+TEST_F(AppDelegateTest, StartUpRunsInItsOrderAndAFirstLaunchOpensTheOnboarding)
+{
+    launch(false);
+
+    EXPECT_EQ(sondrelLines(standIns.log), QStringList({
+                                              "[Sondrel] Application launched",
+                                              "[Sondrel] Setting up services...",
+                                              "[Sondrel] Setting up status item...",
+                                              "[Sondrel] Setting up hotkey...",
+                                              "[Sondrel] Checking permissions...",
+                                              "[Sondrel] First launch detected, showing onboarding...",
+                                          }));
+    // The hotkey monitor listens after the status item was made and before the permissions.
+    const QStringList lines = standIns.log.lines();
+    EXPECT_LT(lines.indexOf("[Sondrel] Setting up hotkey..."),
+              lines.indexOf("[HotkeyManager] Starting to listen for hotkeys..."));
+    EXPECT_LT(lines.indexOf("[HotkeyManager] Starting to listen for hotkeys..."),
+              lines.indexOf("[Sondrel] Checking permissions..."));
+    EXPECT_FALSE(standIns.keyMonitor.monitors.isEmpty());
+
+    EXPECT_TRUE(standIns.tray.shown);
+    EXPECT_EQ(standIns.tray.look(), TrayIcon::Look({"waveform", Tint::green, "Sondrel"}));
+
+    expectWindow(delegate().onboardingWindow(),
+                 {"Welcome to Sondrel", {520, 480}, false, DesignColors::backgroundPrimary()},
+                 QStringLiteral("onboarding"));
+}
+
+TEST_F(AppDelegateTest, AfterTheOnboardingNoWindowOpensAtStartUp)
+{
+    launch();
+    EXPECT_EQ(sondrelLines(standIns.log).last(), "[Sondrel] Checking permissions...");
+    EXPECT_EQ(delegate().onboardingWindow(), nullptr);
+    EXPECT_EQ(delegate().menuWindow(), nullptr);
+    EXPECT_EQ(delegate().settingsWindow(), nullptr);
+}
+
+TEST_F(AppDelegateTest, EndingTheOnboardingClosesItsWindowAndLetsItGo)
+{
+    launch(false);
+    const QPointer<HostWindow> onboarding = delegate().onboardingWindow();
+    ASSERT_TRUE(onboarding);
+    auto* wizard = qobject_cast<OnboardingViewModel*>(onboarding->model());
+    ASSERT_NE(wizard, nullptr);
+
+    // The wizard's end, as its last step announces it.
+    Q_EMIT wizard->completed();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate().onboardingWindow() == nullptr; }, 2000));
+    EXPECT_FALSE(onboarding && onboarding->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onboarding.isNull(); }, 2000)) << "the window is deleted";
+    EXPECT_EQ(sondrelLines(standIns.log).last(), "[Sondrel] Onboarding completed");
+}
+
+// The settings and history windows: their looks, and the rule that a window on screen is brought
+// forward while one that was closed or minimised is replaced by a new one.
+TEST_F(AppDelegateTest, AWindowOnScreenIsReusedAndAClosedOrMinimisedOneIsReplaced)
+{
+    launch();
+    delegate().openSettings();
+    const QPointer<HostWindow> settings = delegate().settingsWindow();
+    expectWindow(settings, {"Sondrel", {700, 500}, false, QColor(Qt::white)}, QStringLiteral("settings"));
+    EXPECT_LE((settings->geometry().center() - screenCentre()).manhattanLength(), 2) << "centred";
+    EXPECT_NE(qobject_cast<SettingsViewModel*>(settings->model()), nullptr);
+
+    delegate().openHistory();
+    const QPointer<HostWindow> history = delegate().historyWindow();
+    expectWindow(history, {"Voice Input History", {600, 400}, true, QGuiApplication::palette().color(QPalette::Window)},
+                 QStringLiteral("history"));
+    EXPECT_NE(qobject_cast<HistoryViewModel*>(history->model()), nullptr);
+
+    // Open: the same window, in front again.
+    delegate().openSettings();
+    EXPECT_EQ(delegate().settingsWindow(), settings.data());
+    EXPECT_TRUE(isActive(settings));
+
+    // Minimised: a new window; the old one is closed and deleted.
+    settings->setWindowStates(Qt::WindowMinimized);
+    delegate().openSettings();
+    const QPointer<HostWindow> secondSettings = delegate().settingsWindow();
+    EXPECT_NE(secondSettings.data(), settings.data());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settings.isNull(); }, 2000));
+    EXPECT_TRUE(secondSettings->isShown());
+    EXPECT_TRUE(isActive(secondSettings));
+
+    // Closed: a new window with a new view.
+    const QPointer<QQuickItem> historyView = history->rootView();
+    history->close();
+    delegate().openHistory();
+    EXPECT_NE(delegate().historyWindow(), history.data());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return history.isNull() && historyView.isNull(); }, 2000));
+    EXPECT_TRUE(delegate().historyWindow()->isShown());
+}
+
+// A hotkey chosen in the settings window reaches the hotkey monitor: both hear the delegate's
+// notifications.
+TEST_F(AppDelegateTest, AHotkeyChosenInTheSettingsWindowIsTheOneListenedFor)
+{
+    launch();
+    delegate().openSettings();
+    auto* settings = qobject_cast<SettingsViewModel*>(delegate().settingsWindow()->model());
+    ASSERT_NE(settings, nullptr);
+    HotkeySettingsContentModel hotkeyPage(settings);
+    hotkeyPage.choosePreset(1);
+
+    EXPECT_TRUE(standIns.log.lines().contains("[HotkeyManager] Hotkey changed to keyCode: 49, modifiers: ⌥"));
+    EXPECT_EQ(delegate().hotkeyManager()->keyCode(), 49u);
+    EXPECT_EQ(delegate().hotkeyManager()->modifiers(), KeyEvent::optionFlag);
+}
+
+TEST_F(AppDelegateTest, TheIconOpensThePopoverWhoseRowsCloseItAndOpenTheWindows)
+{
+    launch();
+    standIns.tray.click();
+    PopoverWindow* popover = delegate().popoverWindow();
+    ASSERT_TRUE(popover->isShown());
+    QQuickWindow* window = popover->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->width(), 260);
+    // Under the icon, inside the screen.
+    EXPECT_EQ(window->y(), 28);
+    EXPECT_EQ(window->geometry().right(), QGuiApplication::primaryScreen()->availableGeometry().right());
+    EXPECT_TRUE(window->flags() & Qt::WindowDoesNotAcceptFocus);
+    saveScreenshot(window, QStringLiteral("AppWindows-popover"));
+
+    click(window, findItem(popover->rootView(), "settingsRow"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate().settingsWindow() != nullptr; }, 2000));
+    EXPECT_FALSE(popover->isShown());
+    EXPECT_FALSE(standIns.mouseMonitor.hasMonitors());
+
+    // A fresh view at every opening; a click in another application closes it.
+    standIns.tray.click();
+    ASSERT_TRUE(popover->isShown());
+    ASSERT_TRUE(standIns.mouseMonitor.hasMonitors());
+    standIns.mouseMonitor.click();
+    EXPECT_FALSE(popover->isShown());
+
+    QTest::qWait(PopoverController::sameClickMs + 50);
+    standIns.tray.click();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->window()));
+    click(popover->window(), findItem(popover->rootView(), "historyRow"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate().historyWindow() != nullptr; }, 2000));
+    EXPECT_FALSE(popover->isShown());
+
+    // Like a menu, it goes when the user turns to another of the program's windows.
+    standIns.tray.click();
+    ASSERT_TRUE(popover->isShown());
+    delegate().settingsWindow()->requestActivate();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->isShown(); }, 3000));
+    EXPECT_FALSE(standIns.mouseMonitor.hasMonitors());
+}
+
+TEST_F(AppDelegateTest, WithoutATrayTheMenuOpensInAWindowOfItsOwn)
+{
+    standIns.tray.available = false;
+    launch();
+    EXPECT_TRUE(
+        sondrelLines(standIns.log).contains("[Sondrel] No system tray on this desktop: the menu opens in a window"));
+    HostWindow* menu = delegate().menuWindow();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    EXPECT_EQ(menu->title(), "Sondrel");
+    EXPECT_EQ(menu->width(), 260);
+    saveScreenshot(menu, QStringLiteral("AppWindows-menuWithoutTray"));
+
+    click(menu, findItem(menu->rootView(), "settingsRow"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate().settingsWindow() != nullptr; }, 2000));
+    EXPECT_TRUE(menu->isShown()) << "the menu stays";
+}
+
+// Quit ends the event loop at once, also while a dictation waits for the speech service; the
+// delegate then goes with everything it owns, and the store finishes its work.
+TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
+{
+    standIns.secrets.items.insert(QStringLiteral("deepgramAPIKey"), "dg-key");
+    standIns.secrets.items.insert(QStringLiteral("openRouterAPIKey"), "or-key");
+    auto slow = FakeDeepgramServer::transcriptReply(QStringLiteral("never pasted"));
+    slow.delay = std::chrono::seconds(3);
+    speech.setReply(slow);
+    launch();
+
+    standIns.keyMonitor.deliver({KeyEvent::FlagsChanged, KeyEvent::functionKeyCode, KeyEvent::functionFlag});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate().appState().isRecording(); }, 3000));
+    standIns.keyMonitor.deliver({KeyEvent::FlagsChanged, KeyEvent::functionKeyCode, 0});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return speech.requestCount() == 1; }, 3000));
+    ASSERT_TRUE(delegate().appState().isProcessing());
+
+    standIns.tray.click();
+    QQuickWindow* popover = delegate().popoverWindow()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    QTimer::singleShot(0, popover,
+                       [&] { click(popover, findItem(delegate().popoverWindow()->rootView(), "quitRow")); });
+    QElapsedTimer loop;
+    loop.start();
+    QTimer failsafe;
+    failsafe.callOnTimeout([] { QCoreApplication::exit(1); });
+    failsafe.start(5000);
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_LT(loop.elapsed(), 2000);
+
+    m_delegate.reset();
+    EXPECT_TRUE(standIns.pasteboard.writes.isEmpty());
+}
+
+// The usual editing keys work in a text field of the program's windows: no menu bar is needed.
+TEST_F(AppDelegateTest, TheEditingKeysWorkInATextFieldOfAWindow)
+{
+    QQmlEngine& engine = harness.engine();
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\n"
+                      "Item { TextField { objectName: \"field\"; width: 300; focus: true } }",
+                      QUrl(QStringLiteral("field.qml")));
+    RootView content;
+    content.view.reset(qobject_cast<QQuickItem*>(component.create()));
+    ASSERT_TRUE(content.view) << component.errorString().toStdString();
+    HostWindow window(std::move(content), {.title = QStringLiteral("Sondrel"), .size = {700, 500}});
+    window.bringForward();
+    ASSERT_TRUE(isActive(&window));
+    QQuickItem* field = findItem(window.rootView(), "field");
+    ASSERT_NE(field, nullptr);
+    field->forceActiveFocus();
+    const auto text = [&] {
+        return field->property("text").toString();
+    };
+    const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(&window, key, modifiers);
+    };
+
+    for (const QChar c : QStringLiteral("hello world"))
+        QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    ASSERT_EQ(text(), "hello world");
+    key(Qt::Key_A);
+    EXPECT_EQ(field->property("selectedText").toString(), "hello world");
+    key(Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "hello world");
+    key(Qt::Key_X);
+    EXPECT_EQ(text(), "");
+    key(Qt::Key_V);
+    key(Qt::Key_V);
+    EXPECT_EQ(text(), "hello worldhello world");
+    key(Qt::Key_Z);
+    EXPECT_EQ(text(), "hello world");
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), "hello worldhello world");
+    // No key ends the program.
+    key(Qt::Key_Q);
+    key(Qt::Key_W);
+    QTest::qWait(20);
+    EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
