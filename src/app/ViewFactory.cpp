@@ -28,7 +28,7 @@ RootView ViewFactory::settingsView()
                     m_appState, m_platform.keychain, m_notifications, m_platform.urls, m_platform.timers, [this] {
                         return std::make_unique<HistoryManager>(m_platform.clock, m_platform.log, m_databaseFolder);
                     },
-                    m_platform.filePanels));
+                    m_platform.filePanels, m_platform.workspace));
 }
 
 RootView ViewFactory::historyView()

@@ -36,6 +36,8 @@ SONDREL_CONSTANT(QString, APIConfig::openRouterBaseURL, QStringLiteral(SONDREL_O
 SONDREL_CONSTANT(QString, APIConfig::chatEndpoint, chatEndpoint(openRouterBaseURL()))
 SONDREL_CONSTANT(QString, APIConfig::modelsEndpoint, modelsEndpoint(openRouterBaseURL()))
 SONDREL_CONSTANT(QString, APIConfig::openRouterChatEndpoint, chatEndpoint())
+SONDREL_CONSTANT(QString, APIConfig::deepgramKeyPageURL, QStringLiteral("https://console.deepgram.com/signup"))
+SONDREL_CONSTANT(QString, APIConfig::openRouterKeyPageURL, QStringLiteral("https://openrouter.ai/settings/keys"))
 
 SONDREL_CONSTANT(QString, APIConfig::Models::nova2, QStringLiteral("nova-2"))
 SONDREL_CONSTANT(QString, APIConfig::Models::nova2General, QStringLiteral("nova-2-general"))

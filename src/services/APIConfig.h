@@ -19,6 +19,11 @@ struct APIConfig {
     static QString modelsEndpoint(const QString& baseURL);
     static const QString& openRouterChatEndpoint();
 
+    // Where a user gets a key of each service; the key fields of the settings and of the first-run
+    // wizard link there.
+    static const QString& deepgramKeyPageURL();
+    static const QString& openRouterKeyPageURL();
+
     struct Models {
         static const QString& nova2();
         static const QString& nova2General();

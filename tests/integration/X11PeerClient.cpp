@@ -16,7 +16,8 @@
 #include <unistd.h>
 
 // Another X client for the integration tests: it holds the clipboard (at once, or once it reads a
-// line), reads it, or shows a text field that reports what it receives. Each report is one line on
+// line), reads it, or shows a text field that reports what it receives ("named-field" gives the
+// field's window the class named by the next argument). Each report is one line on
 // standard output; the program ends when its standard input closes.
 namespace {
 
@@ -122,7 +123,10 @@ int main(int argc, char** argv)
             report("image " + imageDigest(qvariant_cast<QImage>(data->imageData())));
         report("formats " + (data ? data->formats().join(' ').toUtf8() : QByteArray()));
         return 0;
-    } else if (mode == "field") {
+    } else if (mode == "field" || mode == "named-field") {
+        // The window's class (WM_CLASS) is the application's name.
+        if (mode == "named-field")
+            QCoreApplication::setApplicationName(arguments.value(1));
         auto* field = new Field;
         field->show();
         field->activateWindow();

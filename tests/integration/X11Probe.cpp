@@ -2,6 +2,9 @@
 
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -62,18 +65,76 @@ Window::~Window()
     XCloseDisplay(m_state->display);
 }
 
-bool Window::activate()
+namespace {
+
+// A request to the window manager about one of its windows.
+void sendToWindowManager(Display* display, ::Window window, const char* message, std::array<long, 5> data)
 {
-    Display* display = m_state->display;
     XEvent event{};
     event.xclient.type = ClientMessage;
-    event.xclient.window = m_state->window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, message, False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 2; // from a pager: the window manager does as asked
+    std::copy(data.begin(), data.end(), event.xclient.data.l);
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
-    return QTest::qWaitFor([this] { return m_state->activeWindow() == m_state->window; }, 5000);
+}
+
+} // namespace
+
+bool Window::activate()
+{
+    return x11probe::activate(m_state->window);
+}
+
+unsigned long Window::id() const
+{
+    return m_state->window;
+}
+
+void Window::setType(const char* type)
+{
+    Display* display = m_state->display;
+    const Atom atom = XInternAtom(display, type, False);
+    XChangeProperty(display, m_state->window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&atom), 1);
+    XFlush(display);
+}
+
+void Window::setTransientFor(unsigned long owner)
+{
+    XSetTransientForHint(m_state->display, m_state->window, owner);
+    XFlush(m_state->display);
+}
+
+bool Window::addState(const char* state)
+{
+    Display* display = m_state->display;
+    const Atom atom = XInternAtom(display, state, False);
+    // Add the state, asked as a pager would.
+    sendToWindowManager(display, m_state->window, "_NET_WM_STATE", {1, long(atom), 0, 2, 0});
+    return QTest::qWaitFor(
+        [&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0;
+            unsigned long remaining = 0;
+            unsigned char* data = nullptr;
+            XGetWindowProperty(display, m_state->window, XInternAtom(display, "_NET_WM_STATE", False), 0, 64, False,
+                               XA_ATOM, &type, &format, &items, &remaining, &data);
+            bool found = false;
+            for (unsigned long i = 0; data && i < items; ++i)
+                found = found || reinterpret_cast<const long*>(data)[i] == long(atom);
+            if (data)
+                XFree(data);
+            return found;
+        },
+        5000);
+}
+
+bool Window::waitUntilManaged()
+{
+    return QTest::qWaitFor([this] { return stackingOrder().contains(m_state->window); }, 5000);
 }
 
 namespace {
@@ -104,6 +165,17 @@ QList<unsigned long> rootWindowList(const char* property)
 }
 
 } // namespace
+
+bool activate(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    // From a pager: the window manager does as asked.
+    sendToWindowManager(display, window, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
+    XCloseDisplay(display);
+    return QTest::qWaitFor([window] { return activeWindow() == window; }, 5000);
+}
 
 unsigned long activeWindow()
 {

@@ -28,6 +28,9 @@ QList<ManagedWindow> managedWindows();
 // The window that owns the selection (by atom name, "_NET_SYSTEM_TRAY_S0"); 0 when none.
 unsigned long selectionOwner(const char* selection);
 
+// Asks the window manager to activate any window, another program's too, and waits until it did.
+bool activate(unsigned long window);
+
 // A top-level window of the test's own with a WM_CLASS and, if asked, a UTF-8 property.
 class Window {
 public:
@@ -39,6 +42,16 @@ public:
 
     // Asks the window manager to activate the window, and waits until it did.
     bool activate();
+
+    unsigned long id() const;
+    // Gives the window a type (_NET_WM_WINDOW_TYPE_DIALOG...).
+    void setType(const char* type);
+    // Makes the window a transient of `owner`, as a dialog is.
+    void setTransientFor(unsigned long owner);
+    // Asks the window manager to add a state (_NET_WM_STATE_SKIP_TASKBAR...), and waits until it did.
+    bool addState(const char* state);
+    // Waits until the window manager lists the window (_NET_CLIENT_LIST).
+    bool waitUntilManaged();
 
     struct State;
 

@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -80,4 +82,87 @@ TEST(X11WorkspaceWithoutWindowTest, NothingIsInFrontOnceTheWindowIsGone)
     }
     static_cast<void>(QTest::qWaitFor([&] { return !workspace.frontmostApplicationId(); }, 5000));
     EXPECT_FALSE(workspace.frontmostApplicationId().has_value());
+}
+
+namespace {
+
+// The entries the running-application tests name windows by.
+class X11WorkspaceApplicationsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        write("org.example.Probe.desktop", "Name=Probe\nName[de]=Sonde\nIcon=probe-icon\nStartupWMClass=ProbeWithEntry\n");
+        write("org.example.Nameless.desktop", "Icon=/opt/nameless/icon.png\n");
+        write("org.example.Escaped.desktop", "Name=Two\\sWords\n");
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+
+    void write(const QString& name, const QByteArray& keys)
+    {
+        QFile file(entries.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Desktop Entry]\nType=Application\nExec=probe\n" + keys);
+    }
+
+    // The listed applications of the test's own windows, as "id|name|icon".
+    static QStringList listed(X11Workspace& workspace)
+    {
+        QStringList listed;
+        for (const Workspace::RunningApplication& application : workspace.runningApplications()) {
+            if (application.id.startsWith(QLatin1String("Sondrel")) || application.id.startsWith(QLatin1String("org.example")))
+                listed.append(application.id + u'|' + application.name.value_or("-") + u'|' + application.icon.value_or("-"));
+        }
+        return listed;
+    }
+
+    QTemporaryDir entries;
+};
+
+} // namespace
+
+TEST_F(X11WorkspaceApplicationsTest, ListsOrdinaryWindowsOncePerApplicationAndLeavesTheRestOut)
+{
+    x11probe::Window withEntry("probe", "ProbeWithEntry");
+    x11probe::Window secondWindow("probe", "ProbeWithEntry");
+    x11probe::Window plain("plain", "SondrelPlain");
+    x11probe::Window dialog("dialog", "SondrelDialog");
+    dialog.setType("_NET_WM_WINDOW_TYPE_DIALOG");
+    x11probe::Window typedNormal("normal", "SondrelTypedNormal");
+    typedNormal.setType("_NET_WM_WINDOW_TYPE_NORMAL");
+    x11probe::Window transient("transient", "SondrelTransient");
+    transient.setTransientFor(plain.id());
+    x11probe::Window offTaskbar("skip", "SondrelOffTaskbar");
+    for (x11probe::Window* window : {&withEntry, &secondWindow, &plain, &dialog, &typedNormal, &transient, &offTaskbar})
+        ASSERT_TRUE(window->waitUntilManaged());
+    ASSERT_TRUE(offTaskbar.addState("_NET_WM_STATE_SKIP_TASKBAR"));
+    // This program's own window is no application to choose.
+    QWindow own;
+    own.resize(100, 50);
+    own.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+
+    X11Workspace workspace({entries.path()});
+    EXPECT_EQ(listed(workspace), (QStringList{"org.example.Probe|Probe|probe-icon", "SondrelPlain|-|-",
+                                              "SondrelTypedNormal|-|-"}));
+
+    // The name follows the user's language where the entry has one.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    X11Workspace german({entries.path()});
+    EXPECT_EQ(listed(german).value(0), "org.example.Probe|Sonde|probe-icon");
+}
+
+TEST_F(X11WorkspaceApplicationsTest, FindsInstalledApplicationsByTheirExactId)
+{
+    X11Workspace workspace({entries.path()});
+    const std::optional<Workspace::InstalledApplication> probe = workspace.installedApplication("org.example.Probe");
+    ASSERT_TRUE(probe);
+    EXPECT_EQ(probe->name, "Probe");
+    EXPECT_EQ(probe->icon, "probe-icon");
+    const std::optional<Workspace::InstalledApplication> nameless = workspace.installedApplication("org.example.Nameless");
+    ASSERT_TRUE(nameless);
+    EXPECT_EQ(nameless->name, "org.example.Nameless");
+    EXPECT_EQ(nameless->icon, "/opt/nameless/icon.png");
+    EXPECT_EQ(workspace.installedApplication("org.example.Escaped")->name, "Two Words");
+    EXPECT_FALSE(workspace.installedApplication("org.example.probe"));
+    EXPECT_FALSE(workspace.installedApplication("ProbeWithEntry"));
 }

@@ -7,6 +7,7 @@
 #include "FakeSystemLog.h"
 #include "FakeUrlOpener.h"
 #include "FakeUserDefaults.h"
+#include "FakeWorkspace.h"
 #include "core/AppState.h"
 #include "core/KeychainService.h"
 #include "core/NotificationCenter.h"
@@ -18,7 +19,7 @@
 #include <memory>
 
 // What the settings window works with: the real shared state, key service and notification
-// center, on fake defaults, secret store, browser and timers. The key service has read both keys
+// center, on fake defaults, secret store, browser, timers and desktop. The key service has read both keys
 // once, as the shared state's start does: a key put straight into `store` afterwards is not seen
 // until the service writes that key. The pages' stores open a real database in a temporary folder; the
 // file panels answer as the test says.
@@ -46,6 +47,7 @@ struct SettingsServices {
     FakeUrlOpener urlOpener;
     FakeOneShotTimers timers;
     FakeFilePanels filePanels;
+    FakeWorkspace workspace;
     KeychainService keychain{store, log};
     AppState appState{defaults, keychain, clock, log};
     NotificationCenter notifications;

@@ -342,6 +342,78 @@ TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
     EXPECT_TRUE(standIns.pasteboard.writes.isEmpty());
 }
 
+// The settings window as the program opens it: every page reachable from its sidebar, a typed key kept
+// across page switches and saved to the key store, and a closed window that opens again afresh.
+TEST_F(AppDelegateTest, TheSettingsWindowKeepsATypedKeyAcrossPagesSavesItAndReopensAfresh)
+{
+    launch();
+    delegate().openSettings();
+    QPointer<HostWindow> window = delegate().settingsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(isActive(window));
+    const auto item = [&](const QString& name, QQuickItem* within = nullptr) {
+        return findItem(within ? within : window->rootView(), name);
+    };
+    const auto show = [&](const QString& rawValue, const QString& pageName) -> QQuickItem* {
+        click(window, item(QStringLiteral("sidebarButton") + rawValue));
+        QQuickItem* page = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            page = item(pageName);
+            return page && page->opacity() == 1;
+        });
+        EXPECT_TRUE(shown) << rawValue.toStdString();
+        return page;
+    };
+    const auto deepgramField = [&] {
+        return item(QStringLiteral("keyField"), item(QStringLiteral("deepgramKeyCard")));
+    };
+
+    const std::pair<QString, QString> pages[] = {
+        {"General", "generalSettingsContent"}, {"API", "apiSettingsContent"},
+        {"Scenes", "scenesSettingsContent"},   {"Snippets", "snippetsSettingsContent"},
+        {"Vocabulary", "vocabularySettingsContent"}, {"Hotkey", "hotkeySettingsContent"},
+    };
+    for (const auto& [rawValue, pageName] : pages)
+        ASSERT_NE(show(rawValue, pageName), nullptr);
+
+    ASSERT_NE(show(QStringLiteral("API"), QStringLiteral("apiSettingsContent")), nullptr);
+    QQuickItem* field = deepgramField();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "");
+    click(window, field);
+    for (const QChar c : QStringLiteral("dg-shell-key"))
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    EXPECT_EQ(field->property("text").toString(), "dg-shell-key");
+
+    ASSERT_NE(show(QStringLiteral("Hotkey"), QStringLiteral("hotkeySettingsContent")), nullptr);
+    ASSERT_NE(show(QStringLiteral("API"), QStringLiteral("apiSettingsContent")), nullptr);
+    EXPECT_EQ(deepgramField()->property("text").toString(), "dg-shell-key");
+    EXPECT_FALSE(standIns.secrets.items.contains(QStringLiteral("deepgramAPIKey")));
+
+    QQuickItem* card = item(QStringLiteral("deepgramKeyCard"));
+    click(window, item(QStringLiteral("saveButton"), card));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return item(QStringLiteral("saveTitle"), card)->property("text").toString() == "Saved"; }));
+    EXPECT_EQ(standIns.secrets.items.value(QStringLiteral("deepgramAPIKey")), "dg-shell-key");
+    QTest::qWait(300);
+    saveScreenshot(window, QStringLiteral("AppWindows-settings-key-saved"));
+
+    // Closed and opened again: a new window on General, the stored key read back, nothing else kept.
+    const QPointer<HostWindow> closed = window;
+    window->close();
+    delegate().openSettings();
+    window = delegate().settingsWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window.data(), closed.data());
+    ASSERT_TRUE(isActive(window));
+    EXPECT_NE(item(QStringLiteral("generalSettingsContent")), nullptr);
+    ASSERT_NE(show(QStringLiteral("API"), QStringLiteral("apiSettingsContent")), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return deepgramField()->property("text").toString() == "dg-shell-key"; }));
+    EXPECT_EQ(deepgramField()->property("echoMode").toInt(), 2) << "hidden again";
+    EXPECT_EQ(item(QStringLiteral("saveTitle"), item(QStringLiteral("deepgramKeyCard")))->property("text").toString(),
+              "Save");
+}
+
 // The usual editing keys work in a text field of the program's windows: no menu bar is needed.
 TEST_F(AppDelegateTest, TheEditingKeysWorkInATextFieldOfAWindow)
 {

@@ -70,7 +70,7 @@ struct PageCase {
 
 const PageCase pages[] = {
     {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
-    {"Scenes", "standInSettingsContent", "scenes"},         {"Snippets", "snippetsSettingsContent", "snippets"},
+    {"Scenes", "scenesSettingsContent", "scenes"},             {"Snippets", "snippetsSettingsContent", "snippets"},
     {"Vocabulary", "vocabularySettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 

@@ -29,7 +29,7 @@ protected:
     {
         harness.unload();
         model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers,
-                                                    storeFactory(), filePanels);
+                                                    storeFactory(), filePanels, workspace);
         QQuickItem* root = harness.load(QUrl(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml")),
                                         {{QStringLiteral("model"), QVariant::fromValue(model.get())}});
         if (root)

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -11,7 +12,51 @@ namespace {
 struct Entry {
     bool valid = false;
     QString startupClass;
+    QString icon;
+    // The Name keys by their locale ("" for the plain key, "de", "de_AT").
+    QHash<QString, QString> names;
 };
+
+// A string value with its escapes (\s, \n, \t, \r, \\) resolved.
+QString unescaped(const QString& value)
+{
+    QString text;
+    text.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != QLatin1Char('\\') || i + 1 == value.size()) {
+            text.append(value[i]);
+            continue;
+        }
+        switch (value[++i].unicode()) {
+        case 's':
+            text.append(QLatin1Char(' '));
+            break;
+        case 'n':
+            text.append(QLatin1Char('\n'));
+            break;
+        case 't':
+            text.append(QLatin1Char('\t'));
+            break;
+        case 'r':
+            text.append(QLatin1Char('\r'));
+            break;
+        default:
+            text.append(value[i]);
+        }
+    }
+    return text;
+}
+
+// The entry's name for the default locale: language and country, then language, then the plain key.
+QString localizedName(const QHash<QString, QString>& names)
+{
+    const QString locale = QLocale().name();
+    for (const QString& key : {locale, locale.section(QLatin1Char('_'), 0, 0), QString()}) {
+        if (const auto found = names.constFind(key); found != names.cend())
+            return found.value();
+    }
+    return {};
+}
 
 // The keys that matter of the [Desktop Entry] group; hidden entries count as deleted.
 Entry readEntry(const QString& path)
@@ -36,6 +81,12 @@ Entry readEntry(const QString& path)
         const QString value = line.mid(equals + 1).trimmed();
         if (key == QLatin1String("StartupWMClass"))
             entry.startupClass = value;
+        else if (key == QLatin1String("Icon"))
+            entry.icon = unescaped(value);
+        else if (key == QLatin1String("Name"))
+            entry.names.insert(QString(), unescaped(value));
+        else if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']')))
+            entry.names.insert(key.mid(5, key.size() - 6), unescaped(value));
         else if (key == QLatin1String("Hidden") && value == QLatin1String("true"))
             entry.valid = false;
         else if (key == QLatin1String("Type") && value != QLatin1String("Application"))
@@ -56,6 +107,14 @@ DesktopEntryIndex::DesktopEntryIndex(QStringList folders)
     : m_folders(folders.isEmpty() ? QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)
                                   : std::move(folders))
 {
+}
+
+std::optional<DesktopEntryIndex::Application> DesktopEntryIndex::application(const QString& id)
+{
+    refresh();
+    if (const auto found = m_applications.constFind(id); found != m_applications.cend())
+        return found.value();
+    return std::nullopt;
 }
 
 std::optional<QString> DesktopEntryIndex::idForWindow(const QString& instanceName, const QString& className)
@@ -83,6 +142,7 @@ void DesktopEntryIndex::refresh()
     m_scanned = current;
     m_byStartupClass.clear();
     m_byLowerCaseId.clear();
+    m_applications.clear();
 
     QSet<QString> seen;
     for (const QString& folder : std::as_const(m_folders)) {
@@ -103,6 +163,8 @@ void DesktopEntryIndex::refresh()
                 m_byStartupClass.insert(entry.startupClass, id);
             if (!m_byLowerCaseId.contains(id.toLower()))
                 m_byLowerCaseId.insert(id.toLower(), id);
+            m_applications.insert(id, {.name = localizedName(entry.names),
+                                       .icon = entry.icon.isEmpty() ? std::nullopt : std::optional(entry.icon)});
         }
     }
 }

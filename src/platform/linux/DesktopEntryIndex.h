@@ -8,12 +8,23 @@
 #include <optional>
 
 // The desktop entries (.desktop files) of the installed applications, found in the XDG data folders'
-// "applications" folders, for telling which entry a window belongs to. Read again when a folder
-// changed.
+// "applications" folders, for telling which entry a window belongs to and how the application is
+// called. Read again when a folder changed.
 class DesktopEntryIndex {
 public:
+    struct Application {
+        // The entry's Name in the language of the default locale where the entry has one; empty when
+        // the entry gives no name.
+        QString name;
+        // The Icon key as written: a theme icon name or an absolute path.
+        std::optional<QString> icon;
+    };
+
     // The entries' folders, most important first; the XDG ones unless given.
     explicit DesktopEntryIndex(QStringList folders = {});
+
+    // The application of the entry with exactly this id.
+    std::optional<Application> application(const QString& id);
 
     // The id (file name without ".desktop", sub-folders joined by "-") of the entry that names this window class as its
     // StartupWMClass, else of the entry whose id is the class or the instance name, ignoring case.
@@ -26,4 +37,5 @@ private:
     QList<QDateTime> m_scanned;
     QHash<QString, QString> m_byStartupClass;
     QHash<QString, QString> m_byLowerCaseId;
+    QHash<QString, Application> m_applications;
 };

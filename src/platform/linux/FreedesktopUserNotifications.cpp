@@ -11,7 +11,7 @@ const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 
-// The sound-naming specification's name for the sound of an arriving message.
+// The freedesktop sound theme's name for the sound of an arriving message.
 const QString defaultSoundName = QStringLiteral("message-new-instant");
 
 QDBusMessage methodCall(const QString& method)

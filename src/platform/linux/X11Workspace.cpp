@@ -5,7 +5,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
+#include <QSet>
+
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +27,18 @@ std::optional<QByteArray> property(Display* display, Window window, const char* 
         return std::nullopt;
     const std::size_t itemSize = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
     return QByteArray(reinterpret_cast<const char*>(data.get()), qsizetype(items * itemSize));
+}
+
+// The 32-bit items of a property (windows, atoms, cardinals), which Xlib hands over as longs.
+QList<long> longs(const std::optional<QByteArray>& value)
+{
+    QList<long> items;
+    const qsizetype count = value ? value->size() / qsizetype(sizeof(long)) : 0;
+    if (count == 0)
+        return items;
+    items.resize(count);
+    std::memcpy(items.data(), value->constData(), std::size_t(count) * sizeof(long));
+    return items;
 }
 
 Window activeWindow(Display* display)
@@ -54,6 +69,31 @@ std::optional<QString> announcedDesktopEntry(Display* display, Window window)
 
 } // namespace
 
+// What a window says of the application it belongs to.
+struct X11Workspace::WindowNames {
+    std::optional<QString> announced;
+    QString instance;
+    QString windowClass;
+};
+
+namespace {
+
+// Reads the window's names; the caller traps the errors of a window that closes meanwhile.
+X11Workspace::WindowNames readNames(Display* display, Window window)
+{
+    X11Workspace::WindowNames names{.announced = announcedDesktopEntry(display, window)};
+    XClassHint hint{};
+    if (XGetClassHint(display, window, &hint)) {
+        const x11::XPtr<char> instanceName(hint.res_name);
+        const x11::XPtr<char> className(hint.res_class);
+        names.instance = QString::fromLocal8Bit(instanceName ? instanceName.get() : "");
+        names.windowClass = QString::fromLocal8Bit(className ? className.get() : "");
+    }
+    return names;
+}
+
+} // namespace
+
 struct X11Workspace::Connection {
     x11::DisplayPtr display = x11::openDisplay();
 };
@@ -70,25 +110,79 @@ std::optional<QString> X11Workspace::frontmostApplicationId()
     Display* display = m_connection->display.get();
     if (!display)
         return std::nullopt;
-    // The window may close while it is being read.
-    x11::ErrorTrap trap(display);
     const Window window = activeWindow(display);
     if (window == None)
         return std::nullopt;
-
-    std::optional<QString> announced = announcedDesktopEntry(display, window);
-    XClassHint hint{};
-    const Status hasClass = XGetClassHint(display, window, &hint);
-    const x11::XPtr<char> instanceName(hint.res_name);
-    const x11::XPtr<char> className(hint.res_class);
+    // The window may close while it is being read.
+    x11::ErrorTrap trap(display);
+    const WindowNames names = readNames(display, window);
     if (trap.finish() != Success)
         return std::nullopt;
-    if (announced)
-        return announced;
-    if (!hasClass || !className || !*className.get())
-        return std::nullopt;
+    return applicationId(names);
+}
 
-    const QString instance = QString::fromLocal8Bit(instanceName ? instanceName.get() : "");
-    const QString windowClass = QString::fromLocal8Bit(className.get());
-    return m_desktopEntries.idForWindow(instance, windowClass).value_or(windowClass);
+QList<Workspace::RunningApplication> X11Workspace::runningApplications()
+{
+    Display* display = m_connection->display.get();
+    if (!display)
+        return {};
+    const auto atom = [display](const char* name) { return long(XInternAtom(display, name, False)); };
+    const long normalType = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    const long skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
+    const long ownProcess = long(::getpid());
+
+    QList<RunningApplication> applications;
+    QSet<QPair<long, QString>> listed;
+    // A window may close while it is being read: its reads then fail one by one and it is left out
+    // for want of a class. Every read waits for its answer, so no error can arrive after the pass.
+    x11::ErrorTrap trap(display);
+    for (const long client :
+         longs(property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))) {
+        const auto window = Window(client);
+        // Asked one at a time, each only when the answers before it keep the window: every read is a
+        // round trip to the server.
+        const QList<long> types = longs(property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM));
+        if (!types.isEmpty() && types.first() != normalType)
+            continue;
+        Window transientFor = None;
+        // Without a type, a transient window is a dialog and any other one is normal.
+        if (types.isEmpty() && XGetTransientForHint(display, window, &transientFor) != 0)
+            continue;
+        if (longs(property(display, window, "_NET_WM_STATE", XA_ATOM)).contains(skipTaskbar))
+            continue;
+        const QList<long> pid = longs(property(display, window, "_NET_WM_PID", XA_CARDINAL));
+        const std::optional<long> processId = pid.isEmpty() ? std::nullopt : std::optional(pid.first());
+        if (processId == ownProcess)
+            continue;
+        const WindowNames names = readNames(display, window);
+        const std::optional<QString> id = applicationId(names);
+        if (!id || listed.contains({processId.value_or(0), *id}))
+            continue;
+        listed.insert({processId.value_or(0), *id});
+        RunningApplication application{.id = *id};
+        if (const std::optional<DesktopEntryIndex::Application> entry = m_desktopEntries.application(*id)) {
+            if (!entry->name.isEmpty())
+                application.name = entry->name;
+            application.icon = entry->icon;
+        }
+        applications.append(application);
+    }
+    return applications;
+}
+
+std::optional<Workspace::InstalledApplication> X11Workspace::installedApplication(const QString& id)
+{
+    const std::optional<DesktopEntryIndex::Application> entry = m_desktopEntries.application(id);
+    if (!entry)
+        return std::nullopt;
+    return InstalledApplication{.name = entry->name.isEmpty() ? id : entry->name, .icon = entry->icon};
+}
+
+std::optional<QString> X11Workspace::applicationId(const WindowNames& names)
+{
+    if (names.announced)
+        return names.announced;
+    if (names.windowClass.isEmpty())
+        return std::nullopt;
+    return m_desktopEntries.idForWindow(names.instance, names.windowClass).value_or(names.windowClass);
 }

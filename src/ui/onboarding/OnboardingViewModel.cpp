@@ -3,6 +3,7 @@
 #include "platform/AccessibilityTrust.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/UrlOpener.h"
+#include "services/APIConfig.h"
 
 #include <QPointer>
 
@@ -29,12 +30,12 @@ QString OnboardingViewModel::inputMonitoringSettingsURL()
 
 QString OnboardingViewModel::deepgramKeyPageURL()
 {
-    return QStringLiteral("https://console.deepgram.com/signup");
+    return APIConfig::deepgramKeyPageURL();
 }
 
 QString OnboardingViewModel::openRouterKeyPageURL()
 {
-    return QStringLiteral("https://openrouter.ai/keys");
+    return APIConfig::openRouterKeyPageURL();
 }
 
 OnboardingViewModel::OnboardingViewModel(AppState& /*appState*/, Services services, QObject* parent)

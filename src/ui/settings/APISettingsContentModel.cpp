@@ -1,6 +1,7 @@
 #include "ui/settings/APISettingsContentModel.h"
 
 #include "core/KeychainService.h"
+#include "services/APIConfig.h"
 #include "platform/UrlOpener.h"
 #include "ui/design/DesignColors.h"
 #include "ui/settings/SettingsViewModel.h"
@@ -158,11 +159,11 @@ void APISettingsContentModel::showSaved(bool stored, void (APISettingsContentMod
 void APISettingsContentModel::openDeepgramKeyPage()
 {
     if (shell())
-        shell()->urlOpener().open(deepgramKeyPageUrl());
+        shell()->urlOpener().open(APIConfig::deepgramKeyPageURL());
 }
 
 void APISettingsContentModel::openOpenRouterKeyPage()
 {
     if (shell())
-        shell()->urlOpener().open(openRouterKeyPageUrl());
+        shell()->urlOpener().open(APIConfig::openRouterKeyPageURL());
 }

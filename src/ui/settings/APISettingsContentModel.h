@@ -46,8 +46,6 @@ public:
     static constexpr std::chrono::seconds savedDuration{2};
     // Where each service's keys are made: the speech service's sign-up page, and the language-model
     // service's page that lists and creates API keys.
-    static QString deepgramKeyPageUrl() { return QStringLiteral("https://console.deepgram.com/signup"); }
-    static QString openRouterKeyPageUrl() { return QStringLiteral("https://openrouter.ai/settings/keys"); }
 
     explicit APISettingsContentModel(SettingsViewModel* shell = nullptr, QObject* parent = nullptr);
     ~APISettingsContentModel() override;

@@ -26,6 +26,7 @@ Rectangle {
         case "Hotkey":
             return Qt.resolvedUrl("HotkeySettingsContent.qml");
         case "Snippets": return Qt.resolvedUrl("../snippets/SnippetsSettingsContent.qml");
+        case "Scenes": return Qt.resolvedUrl("../scenes/ScenesSettingsContent.qml");
         default:
             return Qt.resolvedUrl("StandInSettingsContent.qml");
         }

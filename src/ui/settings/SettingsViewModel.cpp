@@ -6,9 +6,10 @@
 
 SettingsViewModel::SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
                                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore,
-                                     FilePanels& filePanels, QObject* parent)
+                                     FilePanels& filePanels, Workspace& workspace, QObject* parent)
     : QObject(parent), m_appState(appState), m_keychain(keychain), m_notifications(notifications),
-      m_urlOpener(urlOpener), m_timers(timers), m_openStore(std::move(openStore)), m_filePanels(filePanels)
+      m_urlOpener(urlOpener), m_timers(timers), m_openStore(std::move(openStore)), m_filePanels(filePanels),
+      m_workspace(workspace)
 {
     m_tabs.setSelectedTab(m_selectedTab);
 }

@@ -17,6 +17,7 @@ class KeychainService;
 class NotificationCenter;
 class OneShotTimers;
 class UrlOpener;
+class Workspace;
 
 // The settings window's shell: the selected page, and what must outlive a page switch, namely the
 // two API-key texts as typed and whether each is shown in plain. The pages are built anew at every
@@ -49,6 +50,7 @@ public:
     // `filePanels` choose the files that the vocabulary page exports to and imports from.
     SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
                       UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, FilePanels& filePanels,
+                      Workspace& workspace,
                       QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
@@ -84,6 +86,7 @@ public:
     OneShotTimers& timers() const { return m_timers; }
     const StoreFactory& openStore() const { return m_openStore; }
     FilePanels& filePanels() const { return m_filePanels; }
+    Workspace& workspace() const { return m_workspace; }
 
 Q_SIGNALS:
     void selectedTabChanged();
@@ -100,6 +103,7 @@ private:
     OneShotTimers& m_timers;
     StoreFactory m_openStore;
     FilePanels& m_filePanels;
+    Workspace& m_workspace;
 
     SettingsTab m_selectedTab = SettingsTab::general;
     SettingsTabListModel m_tabs;

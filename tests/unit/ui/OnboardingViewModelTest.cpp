@@ -470,7 +470,7 @@ TEST_F(OnboardingViewModelTest, LinksOpenTheirExactAddresses)
     model->openLink(model->openRouterKeyPageURL());
     model->requestInputMonitoringPermission();
     EXPECT_EQ(urlOpener.opened,
-              (QStringList{"https://console.deepgram.com/signup", "https://openrouter.ai/keys",
+              (QStringList{"https://console.deepgram.com/signup", "https://openrouter.ai/settings/keys",
                            "x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"}));
 }
 

@@ -151,7 +151,7 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
     const int reads = store.readCount;
     auto closing =
         std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory(),
-                                            filePanels);
+                                            filePanels, workspace);
     Gate keyring;
     store.onRead = [&keyring] {
         keyring.pass();
@@ -164,7 +164,7 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
     // Both reads resume with no model to fill; the sanitizers watch.
     QTest::qWait(50);
     // The service kept what it read for the next window.
-    SettingsViewModel next(appState, keychain, notifications, urlOpener, timers, storeFactory(), filePanels);
+    SettingsViewModel next(appState, keychain, notifications, urlOpener, timers, storeFactory(), filePanels, workspace);
     next.loadAPIKey();
     ASSERT_TRUE(settle([&] { return next.apiKey() == "sk-or-stored"; }));
 }

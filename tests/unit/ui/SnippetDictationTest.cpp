@@ -72,9 +72,11 @@ protected:
     FakeUrlOpener urlOpener;
     FakeOneShotTimers timers;
     FakeFilePanels filePanels;
-    SettingsViewModel shell{state.appState, state.keychain, notifications, urlOpener, timers, [this] {
+    SettingsViewModel shell{state.appState, state.keychain, notifications, urlOpener, timers,
+                            [this] {
                                 return openStore();
-                            }, filePanels};
+                            },
+                            filePanels, standIns.workspace};
     std::unique_ptr<ProcessingPipeline> pipeline;
     std::unique_ptr<SnippetsSettingsContentModel> page;
 };

@@ -113,7 +113,7 @@ protected:
             appState, keychain, notifications, urlOpener, timers, [this, readsFail, gate] {
                 return std::make_unique<ScriptedStore>(clock, log, storeFolder(), readsFail, gate);
             },
-            filePanels);
+            filePanels, workspace);
     }
 
     std::unique_ptr<SnippetsSettingsContentModel> page;

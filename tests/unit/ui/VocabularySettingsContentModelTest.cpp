@@ -306,7 +306,7 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
     SettingsViewModel otherShell(
         appState, keychain, notifications, urlOpener, timers,
         [this] { return std::make_unique<HistoryManager>(clock, log, path("other"), QStringLiteral("en_US")); },
-        filePanels);
+        filePanels, workspace);
     model = std::make_unique<VocabularySettingsContentModel>();
     model->setShell(&otherShell);
     ASSERT_TRUE(settled());

@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Templates as T
+import Sondrel
+
+// A tooltip under the pointer's item, shown after the pointer rests on it.
+T.ToolTip {
+    id: tip
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    x: (parent ? parent.width - width : 0) / 2
+    y: parent ? parent.height + 4 : 0
+    delay: 600
+    padding: 6
+    margins: 4
+    closePolicy: T.Popup.NoAutoClose
+
+    contentItem: Text {
+        objectName: "hoverTipText"
+        text: tip.text
+        textFormat: Text.PlainText
+        font.pixelSize: 11
+        color: SettingsAppearance.textPrimary
+    }
+    background: Rectangle {
+        radius: 4
+        color: SettingsAppearance.white
+        border.color: SettingsAppearance.fieldBorder
+        border.width: 1
+    }
+}
