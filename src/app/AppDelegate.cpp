@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "app/InputMonitoringGuideWindow.h"
 #include "app/PopoverWindow.h"
 #include "app/RecordingOverlayWindow.h"
 #include "app/ViewFactory.h"
@@ -10,6 +11,7 @@
 #include "platform/TrayIcon.h"
 #include "shell/DictationController.h"
 #include "shell/HotkeyManager.h"
+#include "shell/InputMonitoringGuideController.h"
 #include "shell/PermissionController.h"
 #include "shell/PopoverController.h"
 #include "ui/design/DesignColors.h"
@@ -113,6 +115,16 @@ void AppDelegate::setupServices()
                                                      .keptRecordingsFolder = m_options.keptRecordingsFolder});
     m_hotkeyManager =
         std::make_unique<HotkeyManager>(m_platform.defaults, m_platform.log, m_notifications, m_platform.keyMonitor);
+    m_permissionWindow = std::make_unique<InputMonitoringGuideWindow>(
+        [this](QObject* context, const InputMonitoringGuideSurface::Actions& actions) {
+            return views().inputMonitoringGuideView(context, actions.onClose, actions.onPermissionGranted);
+        });
+    m_permissionGuide = std::make_unique<InputMonitoringGuideController>(InputMonitoringGuideController::Dependencies{
+        .surface = *m_permissionWindow,
+        .hotkeyManager = *m_hotkeyManager,
+        .timers = m_platform.timers,
+        .log = m_platform.log,
+    });
 
     // The level reaches the state on a later turn of the event loop, starting with the current one.
     const auto forwardLevel = [this](float level) {
@@ -264,6 +276,31 @@ void AppDelegate::onboardingDidComplete()
 void AppDelegate::quit()
 {
     QCoreApplication::quit();
+}
+
+void AppDelegate::checkInputMonitoringPermission()
+{
+    m_permissionGuide->checkInputMonitoringPermission();
+}
+
+void AppDelegate::showInputMonitoringGuide()
+{
+    m_permissionGuide->showInputMonitoringGuide();
+}
+
+void AppDelegate::startPermissionCheckTimer()
+{
+    m_permissionGuide->startPermissionCheckTimer();
+}
+
+void AppDelegate::closePermissionGuide()
+{
+    m_permissionGuide->closePermissionGuide();
+}
+
+HostWindow* AppDelegate::permissionWindow() const
+{
+    return m_permissionWindow ? m_permissionWindow->window() : nullptr;
 }
 
 QQuickWindow* AppDelegate::recordingWindow() const

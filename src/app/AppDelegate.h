@@ -17,6 +17,8 @@
 class AudioRecorder;
 class DictationController;
 class HotkeyManager;
+class InputMonitoringGuideController;
+class InputMonitoringGuideWindow;
 class PermissionController;
 class PopoverController;
 class PopoverWindow;
@@ -63,6 +65,13 @@ public:
     // Ends the event loop; the owner of the delegate tears everything down after it.
     void quit();
 
+    // The input-monitoring guide, which the running program does not open: this edition watches the
+    // keys through the desktop's input extension, which asks for no permission.
+    void checkInputMonitoringPermission();
+    void showInputMonitoringGuide();
+    void startPermissionCheckTimer();
+    void closePermissionGuide();
+
     AppState& appState() { return m_appState; }
     NotificationCenter& notificationCenter() { return m_notifications; }
     // Set by start-up.
@@ -80,6 +89,9 @@ public:
     HostWindow* onboardingWindow() const { return m_onboardingWindow.window(); }
     // The popover's content in a window of its own, where the desktop has no tray.
     HostWindow* menuWindow() const { return m_menuWindow.window(); }
+    // While the input-monitoring guide is open.
+    HostWindow* permissionWindow() const;
+    InputMonitoringGuideController* permissionGuide() const { return m_permissionGuide.get(); }
 
 private:
     void setupServices();
@@ -108,6 +120,9 @@ private:
     std::unique_ptr<HotkeyManager> m_hotkeyManager;
     std::unique_ptr<PopoverWindow> m_popoverWindow;
     std::unique_ptr<PopoverController> m_popoverController;
+    std::unique_ptr<InputMonitoringGuideWindow> m_permissionWindow;
+    // Goes before the window and the hotkey monitor it drives.
+    std::unique_ptr<InputMonitoringGuideController> m_permissionGuide;
     WindowSlot m_settingsWindow;
     WindowSlot m_historyWindow;
     WindowSlot m_onboardingWindow;

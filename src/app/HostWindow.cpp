@@ -10,6 +10,8 @@ HostWindow::HostWindow(RootView content, const Style& style) : m_content(std::mo
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (style.resizable)
         flags |= Qt::WindowMinMaxButtonsHint;
+    if (style.floating)
+        flags |= Qt::WindowStaysOnTopHint;
     setFlags(flags);
     setTitle(style.title);
     resize(style.size);

@@ -21,6 +21,8 @@ public:
         bool resizable = false;
         // Unset: the desktop's window background.
         std::optional<QColor> background;
+        // Above the other windows.
+        bool floating = false;
     };
 
     HostWindow(RootView content, const Style& style);

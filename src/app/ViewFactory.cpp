@@ -6,9 +6,11 @@
 #include "ui/history/HistoryViewModel.h"
 #include "ui/onboarding/OnboardingViewModel.h"
 #include "ui/overlay/RecordingOverlayModel.h"
+#include "ui/permissions/InputMonitoringGuideViewModel.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/statusitem/MenuBarPopoverModel.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -67,6 +69,24 @@ RootView ViewFactory::popoverView(const PopoverActions& actions)
     QObject::connect(model.get(), &MenuBarPopoverModel::quitRequested, actions.context, actions.onQuit,
                      Qt::QueuedConnection);
     return make(QUrl(QStringLiteral("qrc:/Sondrel/statusitem/MenuBarPopover.qml")), std::move(model));
+}
+
+RootView ViewFactory::inputMonitoringGuideView(QObject* context, std::function<void()> onClose,
+                                               std::function<void()> onPermissionGranted)
+{
+    // Queued: the host closes the guide, and so deletes this view, in the action.
+    const auto queued = [guard = QPointer<QObject>(context)](std::function<void()> action) {
+        return [guard, action = std::move(action)] {
+            if (guard && action)
+                QMetaObject::invokeMethod(guard.data(), action, Qt::QueuedConnection);
+        };
+    };
+    return make(QUrl(QStringLiteral("qrc:/Sondrel/permissions/InputMonitoringGuideView.qml")),
+                std::make_unique<InputMonitoringGuideViewModel>(
+                    InputMonitoringGuideViewModel::Actions{.onClose = queued(std::move(onClose)),
+                                                           .onPermissionGranted = queued(std::move(onPermissionGranted))},
+                    InputMonitoringGuideViewModel::Services{
+                        .permission = m_platform.keyMonitor, .urls = m_platform.urls, .timers = m_platform.timers}));
 }
 
 RootView ViewFactory::overlayView()

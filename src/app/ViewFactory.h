@@ -36,6 +36,9 @@ public:
     // `onComplete` runs once the wizard has ended and recorded that it did.
     RootView onboardingView(std::function<void()> onComplete);
     RootView popoverView(const PopoverActions& actions);
+    // The input-monitoring guide; its two actions run like the popover's, in `context`.
+    RootView inputMonitoringGuideView(QObject* context, std::function<void()> onClose,
+                                      std::function<void()> onPermissionGranted);
     RootView overlayView();
 
 private:

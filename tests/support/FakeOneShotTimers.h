@@ -20,6 +20,8 @@ public:
     std::chrono::milliseconds now() const { return m_now; }
     // Timers that are still to run: neither run, cancelled, nor gone with their context.
     int pendingCount() const;
+    // Timers started so far, whatever became of them.
+    std::uint64_t startedCount() const { return m_started; }
 
 private:
     struct Entry {

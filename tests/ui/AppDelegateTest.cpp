@@ -8,6 +8,7 @@
 #include "services/storage/HistoryManager.h"
 #include "shell/DictationController.h"
 #include "shell/HotkeyManager.h"
+#include "shell/InputMonitoringGuideController.h"
 #include "shell/PopoverController.h"
 #include "ui/design/DesignColors.h"
 #include "ui/history/HistoryViewModel.h"
@@ -16,6 +17,7 @@
 #include "ui/settings/SettingsViewModel.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -28,6 +30,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -456,6 +459,183 @@ TEST_F(AppDelegateTest, TheEditingKeysWorkInATextFieldOfAWindow)
     key(Qt::Key_W);
     QTest::qWait(20);
     EXPECT_TRUE(window.isVisible());
+}
+
+// The input-monitoring guide, which only a caller of the delegate opens: its window, its reuse, and
+// the three ways it closes.
+class PermissionGuideTest : public AppDelegateTest {
+protected:
+    void SetUp() override
+    {
+        launch();
+        standIns.log.clear();
+    }
+
+    HostWindow* openGuide()
+    {
+        delegate().showInputMonitoringGuide();
+        HostWindow* window = delegate().permissionWindow();
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        return window;
+    }
+
+    QQuickItem* guideItem(const QString& objectName)
+    {
+        HostWindow* window = delegate().permissionWindow();
+        QQuickItem* found = window ? findItem(window->rootView(), objectName) : nullptr;
+        EXPECT_NE(found, nullptr) << objectName.toStdString();
+        return found;
+    }
+
+    // A guide opened without the permission, whose check finds it granted: it shows the granted state
+    // and hands back half a second later.
+    HostWindow* openGuideAndGrantDuringCheck()
+    {
+        standIns.keyMonitor.listenAccess = false;
+        HostWindow* window = openGuide();
+        if (!window)
+            return nullptr;
+        click(window, guideItem("checkButton"));
+        standIns.keyMonitor.listenAccess = true;
+        standIns.timers.advance(std::chrono::milliseconds(500));
+        EXPECT_EQ(guideItem("guideTitle")->property("text").toString(), "Permission Granted!");
+        return window;
+    }
+
+    // The guide's symbol is painted a frame after the window first shows.
+    bool waitForPaintedIcon(QQuickWindow* window)
+    {
+        QQuickItem* icon = guideItem("guideIcon");
+        if (!icon)
+            return false;
+        const QRect area = icon->mapRectToScene(QRectF(QPointF(), icon->size())).toRect();
+        return QTest::qWaitFor(
+            [&] {
+                const QImage picture = window->grabWindow();
+                for (int y = area.top(); y <= area.bottom(); ++y) {
+                    for (int x = area.left(); x <= area.right(); ++x) {
+                        if (picture.pixel(x, y) != window->color().rgb())
+                            return true;
+                    }
+                }
+                return false;
+            },
+            2000);
+    }
+
+    bool waitForClosedGuide()
+    {
+        return QTest::qWaitFor([this] { return delegate().permissionWindow() == nullptr; }, 2000);
+    }
+
+    int restarts() const { return int(standIns.log.lines().count(QStringLiteral("[HotkeyManager] Stopped listening"))); }
+    int starts() const
+    {
+        return int(standIns.log.lines().count(QStringLiteral("[HotkeyManager] Starting to listen for hotkeys...")));
+    }
+};
+
+TEST_F(PermissionGuideTest, OpensOneFloatingWindowThatItsCloseButtonCloses)
+{
+    standIns.keyMonitor.listenAccess = false;
+    const QPointer<HostWindow> window = openGuide();
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isShown());
+    EXPECT_EQ(window->title(), "Permission Required");
+    EXPECT_EQ(window->width(), 500);
+    EXPECT_GE(window->height(), 400);
+    EXPECT_EQ(window->minimumSize(), window->size()) << "not resizable";
+    EXPECT_EQ(window->maximumSize(), window->size());
+    EXPECT_TRUE(window->flags() & Qt::WindowStaysOnTopHint) << "floating";
+    EXPECT_TRUE(window->flags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(window->flags() & Qt::WindowMinMaxButtonsHint);
+    EXPECT_EQ(window->rootView()->size(), QSizeF(window->size())) << "the guide fills the window";
+    EXPECT_EQ(window->height(), std::ceil(window->rootView()->implicitHeight()))
+        << "the steps make the guide taller than 400, and nothing of it is cut";
+    EXPECT_LE((window->geometry().center() - screenCentre()).manhattanLength(), 2) << "centred";
+    EXPECT_TRUE(isActive(window));
+    EXPECT_EQ(guideItem("guideTitle")->property("text").toString(), "Input Monitoring Required");
+    EXPECT_TRUE(waitForPaintedIcon(window));
+    saveScreenshot(window, QStringLiteral("AppWindows-permissionGuide"));
+
+    delegate().showInputMonitoringGuide();
+    EXPECT_EQ(delegate().permissionWindow(), window.data()) << "the second showing brings the same window";
+    EXPECT_TRUE(delegate().permissionGuide()->hasPermissionCheckTimer());
+
+    // The title bar's close button, as the window manager reports it.
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window, &close);
+    EXPECT_TRUE(waitForClosedGuide());
+    EXPECT_FALSE(delegate().permissionGuide()->isGuideOpen());
+    EXPECT_FALSE(delegate().permissionGuide()->hasPermissionCheckTimer()) << "the timer stops with the window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000)) << "the window is let go";
+
+    // The next showing opens a new guide.
+    EXPECT_NE(openGuide(), nullptr);
+    EXPECT_TRUE(delegate().permissionGuide()->hasPermissionCheckTimer());
+    EXPECT_EQ(restarts(), 0);
+}
+
+TEST_F(PermissionGuideTest, ContinueClosesTheGuideAndRestartsTheHotkeyMonitorOnce)
+{
+    standIns.keyMonitor.listenAccess = true;
+    const QPointer<HostWindow> window = openGuide();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(guideItem("guideTitle")->property("text").toString(), "Permission Granted!");
+    EXPECT_EQ(window->size(), QSize(500, 400));
+    EXPECT_TRUE(waitForPaintedIcon(window));
+    saveScreenshot(window, QStringLiteral("AppWindows-permissionGuideGranted"));
+
+    click(window, guideItem("continueButton"));
+    EXPECT_TRUE(waitForClosedGuide());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000)) << "the window is let go";
+    EXPECT_EQ(restarts(), 1);
+    EXPECT_EQ(starts(), 1);
+    EXPECT_FALSE(delegate().permissionGuide()->hasPermissionCheckTimer());
+    EXPECT_EQ(standIns.keyMonitor.monitors.size(), 4u) << "one set of hotkey monitors";
+}
+
+TEST_F(PermissionGuideTest, ContinuePressedBeforeTheCheckHandsBackRestartsTheHotkeyMonitorOnce)
+{
+    const QPointer<HostWindow> window = openGuideAndGrantDuringCheck();
+    ASSERT_TRUE(window);
+    click(window, guideItem("continueButton"));
+    // The check's own hand-back falls due while the guide closes.
+    standIns.timers.advance(std::chrono::milliseconds(500));
+    EXPECT_TRUE(waitForClosedGuide());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    standIns.timers.advance(std::chrono::seconds(1));
+    QTest::qWait(20);
+    EXPECT_EQ(restarts(), 1);
+    EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(PermissionGuideTest, ACheckThatEndsAfterTheGuideWasClosedRestartsNothing)
+{
+    const QPointer<HostWindow> window = openGuideAndGrantDuringCheck();
+    ASSERT_TRUE(window);
+    click(window, guideItem("closeButton"));
+    EXPECT_TRUE(waitForClosedGuide());
+    standIns.timers.advance(std::chrono::seconds(1));
+    QTest::qWait(20);
+    EXPECT_EQ(restarts(), 0);
+    EXPECT_EQ(starts(), 0);
+
+    // Left alone, the next guide's check hands back by itself half a second after it found the permission.
+    ASSERT_NE(openGuideAndGrantDuringCheck(), nullptr);
+    standIns.timers.advance(std::chrono::milliseconds(500));
+    EXPECT_TRUE(waitForClosedGuide());
+    QTest::qWait(20);
+    EXPECT_EQ(restarts(), 1);
+    EXPECT_EQ(starts(), 1);
+}
+
+TEST_F(PermissionGuideTest, TheCheckOfThisEditionOnlyLogs)
+{
+    delegate().checkInputMonitoringPermission();
+    EXPECT_EQ(sondrelLines(standIns.log), QStringList{"[Sondrel] Direct version - no permission check needed"});
+    EXPECT_EQ(delegate().permissionWindow(), nullptr);
 }
 
 } // namespace
