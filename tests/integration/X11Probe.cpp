@@ -94,10 +94,17 @@ unsigned long Window::id() const
 
 void Window::setType(const char* type)
 {
+    setTypes({type});
+}
+
+void Window::setTypes(std::initializer_list<const char*> types)
+{
     Display* display = m_state->display;
-    const Atom atom = XInternAtom(display, type, False);
+    QList<Atom> atoms;
+    for (const char* type : types)
+        atoms.append(XInternAtom(display, type, False));
     XChangeProperty(display, m_state->window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&atom), 1);
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.constData()), int(atoms.size()));
     XFlush(display);
 }
 

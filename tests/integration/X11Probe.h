@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 // Direct looks at the X server for the tests, keeping Xlib's macros out of the test files.
@@ -46,6 +47,8 @@ public:
     unsigned long id() const;
     // Gives the window a type (_NET_WM_WINDOW_TYPE_DIALOG...).
     void setType(const char* type);
+    // Gives the window a list of types, in order of preference.
+    void setTypes(std::initializer_list<const char*> types);
     // Makes the window a transient of `owner`, as a dialog is.
     void setTransientFor(unsigned long owner);
     // Asks the window manager to add a state (_NET_WM_STATE_SKIP_TASKBAR...), and waits until it did.
