@@ -181,7 +181,12 @@ bool activate(unsigned long window)
     // From a pager: the window manager does as asked.
     sendToWindowManager(display, window, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
     XCloseDisplay(display);
-    return QTest::qWaitFor([window] { return activeWindow() == window; }, 5000);
+    return waitUntilActive(window);
+}
+
+bool waitUntilActive(unsigned long window, int timeoutMs)
+{
+    return QTest::qWaitFor([window] { return activeWindow() == window; }, timeoutMs);
 }
 
 unsigned long activeWindow()

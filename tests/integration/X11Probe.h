@@ -31,6 +31,9 @@ unsigned long selectionOwner(const char* selection);
 
 // Asks the window manager to activate any window, another program's too, and waits until it did.
 bool activate(unsigned long window);
+// Waits until the window manager names the window active. A program's window may have the focus before
+// that: the window manager announces it only once it has handled the focus change itself.
+bool waitUntilActive(unsigned long window, int timeoutMs = 5000);
 
 // A top-level window of the test's own with a WM_CLASS and, if asked, a UTF-8 property.
 class Window {
