@@ -157,25 +157,43 @@ protected:
         return icon;
     }
 
+    // How many pixels of the tray icon on screen are close to the colour; none while the tray shows no icon.
+    int trayPixelsLike(const QColor& colour) const
+    {
+        const std::optional<QRect> icon = trayIcon();
+        return icon ? pixelsLike(screenPicture(*icon), colour) : 0;
+    }
+
     // Notes every few milliseconds what a user would see: the active window, the tray's look and
-    // whether the overlay is on screen.
+    // whether the overlay is on screen. The first note is taken at once, and the last when the watch
+    // ends, so that neither depends on when the timer gets its turn.
     void watch()
     {
-        sampler.callOnTimeout([this] {
-            const unsigned long active = x11probe::activeWindow();
-            if (active)
-                activeWindows.insert(active);
-            if (LinuxPlatform::isOwnWindow(active))
-                ownWindowActive = true;
-            const TrayIcon::Look look = platform->tray().look();
-            if (looks.isEmpty() || !(looks.last() == look))
-                looks.append(look);
-            const QQuickWindow* overlay = delegate->recordingWindow();
-            const bool shown = overlay && overlay->isVisible();
-            if (overlayShown.isEmpty() || overlayShown.last() != shown)
-                overlayShown.append(shown);
-        });
+        sample();
+        sampler.callOnTimeout([this] { sample(); });
         sampler.start(5);
+    }
+
+    void stopWatching()
+    {
+        sampler.stop();
+        sample();
+    }
+
+    void sample()
+    {
+        const unsigned long active = x11probe::activeWindow();
+        if (active)
+            activeWindows.insert(active);
+        if (LinuxPlatform::isOwnWindow(active))
+            ownWindowActive = true;
+        const TrayIcon::Look look = platform->tray().look();
+        if (looks.isEmpty() || !(looks.last() == look))
+            looks.append(look);
+        const QQuickWindow* overlay = delegate->recordingWindow();
+        const bool shown = overlay && overlay->isVisible();
+        if (overlayShown.isEmpty() || overlayShown.last() != shown)
+            overlayShown.append(shown);
     }
 
     void press(const HotkeyCase& hotkey)
@@ -220,14 +238,15 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return platform->tray().look() == StatusIcon::permissionLook(true); }, timeoutMs));
     // The microphone's access shows in green until the first dictation.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return pixelsLike(screenPicture(*trayIcon()), QColor(52, 199, 89)) > 10; }, 3000));
-    saveTrayScreenshot(*trayIcon(), QStringLiteral("Tray-idle"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trayPixelsLike(QColor(52, 199, 89)) > 10; }, timeoutMs));
+    saveTrayScreenshot(trayIcon().value_or(QRect()), QStringLiteral("Tray-idle"));
 
     X11Peer field({"field"});
     const std::optional<QByteArray> ready = field.waitForLine("ready", timeoutMs);
     ASSERT_TRUE(ready) << "the field never got the focus";
     const unsigned long fieldWindow = ready->toULong();
+    // The program in front is the one the window manager names.
+    ASSERT_TRUE(x11probe::waitUntilActive(fieldWindow, timeoutMs));
     const std::optional<QString> fieldApplication = platform->platform().workspace.frontmostApplicationId();
     ASSERT_TRUE(fieldApplication.has_value());
     // The user has told the Email scene that this program is where emails are written.
@@ -237,11 +256,11 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
 
     press(hotkey);
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->audioRecorder()->isRecording(); }, timeoutMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pixelsLike(screenPicture(*trayIcon()), QColor(255, 59, 48)) > 10; }, 3000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trayPixelsLike(QColor(255, 59, 48)) > 10; }, timeoutMs))
         << "the tray icon does not show the recording";
-    saveTrayScreenshot(*trayIcon(), QStringLiteral("Tray-recording"));
+    saveTrayScreenshot(trayIcon().value_or(QRect()), QStringLiteral("Tray-recording"));
     ASSERT_TRUE(delegate->recordingWindow());
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate->recordingWindow()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate->recordingWindow(), timeoutMs));
     delegate->recordingWindow()->grabWindow().save(screenshotPath(QStringLiteral("RecordingOverlay-onScreen")));
     // Long enough for the whole sentence.
     QTest::qWait(3500);
@@ -250,8 +269,8 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
     EXPECT_EQ(field.waitForText(rewritten, timeoutMs), rewritten);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->appState().isProcessing(); }, timeoutMs));
     QTest::qWait(100);
-    sampler.stop();
-    saveTrayScreenshot(*trayIcon(), QStringLiteral("Tray-afterDictation"));
+    stopWatching();
+    saveTrayScreenshot(trayIcon().value_or(QRect()), QStringLiteral("Tray-afterDictation"));
 
     // What was recorded is the speech, and it went to the speech service; the rewrite followed the
     // scene of the program in front.

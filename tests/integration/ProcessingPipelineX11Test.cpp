@@ -8,6 +8,7 @@
 #include "RunProgram.h"
 #include "RunTask.h"
 #include "X11Peer.h"
+#include "X11Probe.h"
 #include "core/ProcessingPipeline.h"
 #include "core/TextInsertionService.h"
 #include "platform/linux/QClipboardPasteboard.h"
@@ -80,7 +81,9 @@ TEST(ProcessingPipelineX11Test, SpokenRecordingEndsAsTextInAnotherApplicationsFi
                    .keptRecordingsFolder = folder.filePath(QStringLiteral("kept"))});
 
     X11Peer field({"field"});
-    ASSERT_TRUE(field.waitForLine("ready")) << "the field never got the focus";
+    const std::optional<QByteArray> ready = field.waitForLine("ready");
+    ASSERT_TRUE(ready) << "the field never got the focus";
+    ASSERT_TRUE(x11probe::waitUntilActive(ready->toULong()));
     const std::optional<QString> fieldApplication = X11Workspace({noDesktopEntries.path()}).frontmostApplicationId();
     ASSERT_TRUE(fieldApplication.has_value());
     const Scene scene = Scene::defaultScenes().at(2);

@@ -100,6 +100,7 @@ TEST_F(ScenePickerX11Test, AnotherProgramsWindowIsOfferedAndItsSceneFollowsItInt
     const std::optional<QByteArray> ready = peer.waitForLine("ready");
     ASSERT_TRUE(ready) << "the peer's window did not come up";
     const unsigned long peerWindow = ready->toULong();
+    ASSERT_TRUE(x11probe::waitUntilActive(peerWindow));
     // The id the dictation's detection reads is the desktop entry's that names the window's class.
     ASSERT_EQ(desktop.frontmostApplicationId(), "org.sondrel.PickerProbe");
 

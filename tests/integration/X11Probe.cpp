@@ -94,10 +94,17 @@ unsigned long Window::id() const
 
 void Window::setType(const char* type)
 {
+    setTypes({type});
+}
+
+void Window::setTypes(std::initializer_list<const char*> types)
+{
     Display* display = m_state->display;
-    const Atom atom = XInternAtom(display, type, False);
+    QList<Atom> atoms;
+    for (const char* type : types)
+        atoms.append(XInternAtom(display, type, False));
     XChangeProperty(display, m_state->window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&atom), 1);
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.constData()), int(atoms.size()));
     XFlush(display);
 }
 
@@ -174,7 +181,12 @@ bool activate(unsigned long window)
     // From a pager: the window manager does as asked.
     sendToWindowManager(display, window, "_NET_ACTIVE_WINDOW", {2, 0, 0, 0, 0});
     XCloseDisplay(display);
-    return QTest::qWaitFor([window] { return activeWindow() == window; }, 5000);
+    return waitUntilActive(window);
+}
+
+bool waitUntilActive(unsigned long window, int timeoutMs)
+{
+    return QTest::qWaitFor([window] { return activeWindow() == window; }, timeoutMs);
 }
 
 unsigned long activeWindow()

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
 #include <memory>
 
 // Direct looks at the X server for the tests, keeping Xlib's macros out of the test files.
@@ -30,6 +31,9 @@ unsigned long selectionOwner(const char* selection);
 
 // Asks the window manager to activate any window, another program's too, and waits until it did.
 bool activate(unsigned long window);
+// Waits until the window manager names the window active. A program's window may have the focus before
+// that: the window manager announces it only once it has handled the focus change itself.
+bool waitUntilActive(unsigned long window, int timeoutMs = 5000);
 
 // A top-level window of the test's own with a WM_CLASS and, if asked, a UTF-8 property.
 class Window {
@@ -46,6 +50,8 @@ public:
     unsigned long id() const;
     // Gives the window a type (_NET_WM_WINDOW_TYPE_DIALOG...).
     void setType(const char* type);
+    // Gives the window a list of types, in order of preference.
+    void setTypes(std::initializer_list<const char*> types);
     // Makes the window a transient of `owner`, as a dialog is.
     void setTransientFor(unsigned long owner);
     // Asks the window manager to add a state (_NET_WM_STATE_SKIP_TASKBAR...), and waits until it did.

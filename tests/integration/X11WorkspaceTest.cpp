@@ -151,6 +151,32 @@ TEST_F(X11WorkspaceApplicationsTest, ListsOrdinaryWindowsOncePerApplicationAndLe
     EXPECT_EQ(listed(german).value(0), "org.example.Probe|Sonde|probe-icon");
 }
 
+// A window lists its types in order of preference, vendor types a desktop may not know among them: the
+// first type the list names that is a known one decides, and a list of unknown types counts as none.
+TEST_F(X11WorkspaceApplicationsTest, TheFirstKnownTypeAWindowListsDecides)
+{
+    constexpr const char* vendorType = "_SONDREL_TEST_WM_WINDOW_TYPE_VENDOR";
+    x11probe::Window vendorThenNormal("vendor-normal", "SondrelVendorThenNormal");
+    vendorThenNormal.setTypes({vendorType, "_NET_WM_WINDOW_TYPE_NORMAL"});
+    x11probe::Window vendorThenDialog("vendor-dialog", "SondrelVendorThenDialog");
+    vendorThenDialog.setTypes({vendorType, "_NET_WM_WINDOW_TYPE_DIALOG"});
+    x11probe::Window dialogThenNormal("dialog-normal", "SondrelDialogThenNormal");
+    dialogThenNormal.setTypes({"_NET_WM_WINDOW_TYPE_DIALOG", "_NET_WM_WINDOW_TYPE_NORMAL"});
+    x11probe::Window vendorOnly("vendor", "SondrelVendorOnly");
+    vendorOnly.setTypes({vendorType});
+    x11probe::Window owner("owner", "SondrelOwner");
+    x11probe::Window vendorTransient("vendor-transient", "SondrelVendorTransient");
+    vendorTransient.setTypes({vendorType});
+    vendorTransient.setTransientFor(owner.id());
+    for (x11probe::Window* window :
+         {&vendorThenNormal, &vendorThenDialog, &dialogThenNormal, &vendorOnly, &owner, &vendorTransient})
+        ASSERT_TRUE(window->waitUntilManaged());
+
+    X11Workspace workspace({entries.path()});
+    EXPECT_EQ(listed(workspace),
+              (QStringList{"SondrelVendorThenNormal|-|-", "SondrelVendorOnly|-|-", "SondrelOwner|-|-"}));
+}
+
 TEST_F(X11WorkspaceApplicationsTest, FindsInstalledApplicationsByTheirExactId)
 {
     X11Workspace workspace({entries.path()});

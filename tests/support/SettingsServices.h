@@ -14,6 +14,7 @@
 #include "services/storage/HistoryManager.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <chrono>
 #include <memory>
@@ -30,7 +31,7 @@ struct SettingsServices {
     QString storeFolder() const { return storeDir.filePath(QStringLiteral("Sondrel")); }
     std::unique_ptr<HistoryManager> openStore()
     {
-        return std::make_unique<HistoryManager>(clock, log, storeFolder(), QStringLiteral("en_US"));
+        return std::make_unique<CountedStore>(openStores, clock, log, storeFolder());
     }
     auto storeFactory()
     {
@@ -39,6 +40,33 @@ struct SettingsServices {
         };
     }
 
+    // Runs the event loop until every store opened here is gone and has closed its file: the work of a
+    // page that went, which still holds its stores until its last answer arrives, has then ended.
+    // HistoryManager::waitForClosedStores alone does not know of stores that are still held.
+    bool storesClosed()
+    {
+        return QTest::qWaitFor([this] { return openStores == 0; }, 5000) &&
+               HistoryManager::waitForClosedStores(std::chrono::seconds(5));
+    }
+
+    // A store that counts itself while it exists; stores are made and dropped on the test's thread.
+    class CountedStore : public HistoryManager {
+    public:
+        CountedStore(int& count, const Clock& clock, SystemLog& log, const QString& folder)
+            : HistoryManager(clock, log, folder, QStringLiteral("en_US")), m_count(count)
+        {
+            ++m_count;
+        }
+        ~CountedStore() override { --m_count; }
+
+        CountedStore(const CountedStore&) = delete;
+        CountedStore& operator=(const CountedStore&) = delete;
+
+    private:
+        int& m_count;
+    };
+
+    int openStores = 0;
     QTemporaryDir storeDir;
     FakeUserDefaults defaults;
     FakeSecretStore store;

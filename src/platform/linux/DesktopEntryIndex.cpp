@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 struct Entry {
@@ -95,11 +97,14 @@ Entry readEntry(const QString& path)
     return entry;
 }
 
-QDateTime modified(const QString& folder)
+QDateTime modified(const QFileInfo& folder)
 {
-    const QFileInfo info(folder);
-    return info.exists() ? info.lastModified() : QDateTime();
+    return folder.exists() ? folder.lastModified() : QDateTime();
 }
+
+// File systems stamp a change with a clock that moves in ticks of a few milliseconds: a folder changed
+// again within the tick of the reading keeps its time, so a time this close to the reading proves nothing.
+constexpr qint64 timeStampTickMs = 100;
 
 } // namespace
 
@@ -132,23 +137,41 @@ std::optional<QString> DesktopEntryIndex::idForWindow(const QString& instanceNam
     return std::nullopt;
 }
 
+bool DesktopEntryIndex::isCurrent() const
+{
+    if (m_mayHaveMissedChange)
+        return false;
+    for (auto folder = m_scanned.cbegin(); folder != m_scanned.cend(); ++folder) {
+        if (modified(QFileInfo(folder.key())) != folder.value())
+            return false;
+    }
+    return true;
+}
+
 void DesktopEntryIndex::refresh()
 {
-    QList<QDateTime> current;
-    for (const QString& folder : std::as_const(m_folders))
-        current.append(modified(folder));
-    if (current == m_scanned && !m_scanned.isEmpty())
+    if (isCurrent())
         return;
-    m_scanned = current;
+    m_scanned.clear();
     m_byStartupClass.clear();
     m_byLowerCaseId.clear();
     m_applications.clear();
+    const QDateTime readingStarted = QDateTime::currentDateTimeUtc();
 
     QSet<QString> seen;
     for (const QString& folder : std::as_const(m_folders)) {
-        QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        // Each folder's time is taken before its files are listed: a change made meanwhile moves it on.
+        m_scanned.insert(folder, modified(QFileInfo(folder)));
+        // Listed without a name filter so that the sub-folders it goes into are listed too.
+        QDirIterator files(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
+            const QFileInfo info = files.fileInfo();
+            // A linked folder is not gone into.
+            if (info.isDir() && !info.isSymLink())
+                m_scanned.insert(path, modified(info));
+            if (info.isDir() || !path.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive))
+                continue;
             QString id = QDir(folder).relativeFilePath(path);
             id.chop(int(qstrlen(".desktop")));
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
@@ -167,4 +190,8 @@ void DesktopEntryIndex::refresh()
                                        .icon = entry.icon.isEmpty() ? std::nullopt : std::optional(entry.icon)});
         }
     }
+
+    m_mayHaveMissedChange = std::any_of(m_scanned.cbegin(), m_scanned.cend(), [&](const QDateTime& time) {
+        return time.isValid() && time.msecsTo(readingStarted) < timeStampTickMs;
+    });
 }

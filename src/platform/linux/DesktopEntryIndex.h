@@ -8,8 +8,10 @@
 #include <optional>
 
 // The desktop entries (.desktop files) of the installed applications, found in the XDG data folders'
-// "applications" folders, for telling which entry a window belongs to and how the application is
-// called. Read again when a folder changed.
+// "applications" folders and their sub-folders, for telling which entry a window belongs to and how the
+// application is called. Read again when one of those folders changed (an entry added, removed or
+// renamed there); only the folders' times are looked at, so an entry edited in place is seen once a
+// folder changes.
 class DesktopEntryIndex {
 public:
     struct Application {
@@ -32,9 +34,15 @@ public:
 
 private:
     void refresh();
+    bool isCurrent() const;
 
     QStringList m_folders;
-    QList<QDateTime> m_scanned;
+    // Every folder read at the last reading, the given ones and all below them, with its modification
+    // time then (invalid for a folder that did not exist).
+    QHash<QString, QDateTime> m_scanned;
+    // Before the first reading, or a folder changed so shortly before the last one that a later change
+    // may not have moved its time.
+    bool m_mayHaveMissedChange = true;
     QHash<QString, QString> m_byStartupClass;
     QHash<QString, QString> m_byLowerCaseId;
     QHash<QString, Application> m_applications;

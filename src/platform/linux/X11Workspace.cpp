@@ -7,7 +7,9 @@
 
 #include <QSet>
 
+#include <array>
 #include <cstring>
+#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -39,6 +41,40 @@ QList<long> longs(const std::optional<QByteArray>& value)
     items.resize(count);
     std::memcpy(items.data(), value->constData(), std::size_t(count) * sizeof(long));
     return items;
+}
+
+// The window types of the window-manager conventions. A window lists its types in order of preference,
+// vendor types (which we do not know) included, and is of the first one of these it lists.
+constexpr const char* knownWindowTypes[] = {
+    "_NET_WM_WINDOW_TYPE_NORMAL",     "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_WM_WINDOW_TYPE_DOCK",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",    "_NET_WM_WINDOW_TYPE_MENU",    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_WINDOW_TYPE_SPLASH",     "_NET_WM_WINDOW_TYPE_DIALOG",  "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+    "_NET_WM_WINDOW_TYPE_COMBO",      "_NET_WM_WINDOW_TYPE_DND",
+};
+
+// The atoms of knownWindowTypes, asked for in one round trip.
+QList<long> knownWindowTypeAtoms(Display* display)
+{
+    constexpr int count = int(std::size(knownWindowTypes));
+    std::array<Atom, count> atoms{};
+    // XInternAtoms takes the names as non-const, though it does not change them.
+    std::array<char*, count> names{};
+    for (int i = 0; i < count; ++i)
+        names[std::size_t(i)] = const_cast<char*>(knownWindowTypes[i]);
+    if (XInternAtoms(display, names.data(), count, False, atoms.data()) == 0)
+        return {};
+    return QList<long>(atoms.cbegin(), atoms.cend());
+}
+
+// The first of the window's listed types that is a known one; nothing when it lists none.
+std::optional<long> windowType(const QList<long>& listed, const QList<long>& known)
+{
+    for (const long type : listed) {
+        if (known.contains(type))
+            return type;
+    }
+    return std::nullopt;
 }
 
 Window activeWindow(Display* display)
@@ -128,6 +164,7 @@ QList<Workspace::RunningApplication> X11Workspace::runningApplications()
         return {};
     const auto atom = [display](const char* name) { return long(XInternAtom(display, name, False)); };
     const long normalType = atom("_NET_WM_WINDOW_TYPE_NORMAL");
+    const QList<long> knownTypes = knownWindowTypeAtoms(display);
     const long skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
     const long ownProcess = long(::getpid());
 
@@ -141,12 +178,13 @@ QList<Workspace::RunningApplication> X11Workspace::runningApplications()
         const auto window = Window(client);
         // Asked one at a time, each only when the answers before it keep the window: every read is a
         // round trip to the server.
-        const QList<long> types = longs(property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM));
-        if (!types.isEmpty() && types.first() != normalType)
+        const std::optional<long> type =
+            windowType(longs(property(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM)), knownTypes);
+        if (type && *type != normalType)
             continue;
         Window transientFor = None;
-        // Without a type, a transient window is a dialog and any other one is normal.
-        if (types.isEmpty() && XGetTransientForHint(display, window, &transientFor) != 0)
+        // Without a known type, a transient window is a dialog and any other one is normal.
+        if (!type && XGetTransientForHint(display, window, &transientFor) != 0)
             continue;
         if (longs(property(display, window, "_NET_WM_STATE", XA_ATOM)).contains(skipTaskbar))
             continue;

@@ -23,7 +23,7 @@ protected:
     void TearDown() override
     {
         model.reset();
-        EXPECT_TRUE(HistoryManager::waitForClosedStores(std::chrono::seconds(5)));
+        EXPECT_TRUE(storesClosed());
     }
 
     QString path(const QString& name) const { return m_dir.filePath(name); }

@@ -530,8 +530,7 @@ TEST_F(VocabularySettingsContentModelTest, WorkThatEndsAfterThePageWentIsDropped
     model->deleteTerm(rowOf("kept"));
     static_cast<void>(model->loadVocabulary());
     model.reset();
-    ASSERT_TRUE(HistoryManager::waitForClosedStores(std::chrono::seconds(5)));
-    QTest::qWait(50);
+    ASSERT_TRUE(storesClosed());
     EXPECT_TRUE(storedTerm("added late"));
     EXPECT_FALSE(storedTerm("kept"));
 
