@@ -385,9 +385,26 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
     ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("deleteAlertTitle")); }));
     EXPECT_EQ(appState.scenes().size(), 7);
 
+    // A secondary click on another tile opens its menu and leaves the selection and the prompt being
+    // edited alone; a middle click does nothing.
+    clickOnPage(harness.item(QStringLiteral("promptBox")));
+    clickOnPage(harness.item(QStringLiteral("promptEditor")));
+    harness.pressKey(Qt::Key_End, Qt::ControlModifier);
+    harness.typeText(QStringLiteral(" Now"));
+    clickOnPage(tiles[1], Qt::MiddleButton);
+    harness.wait(100);
+    EXPECT_FALSE(shown(QStringLiteral("sceneCardEdit")));
+    EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Standup");
+    EXPECT_TRUE(pageModel()->isEditingPrompt());
     // A built-in tile's menu offers "Edit" only; the new scene's offers "Delete", which asks the same.
     clickOnPage(tiles[1], Qt::RightButton);
     ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("sceneCardEdit")); }));
+    EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Standup");
+    EXPECT_EQ(colourOf(QStringLiteral("sceneCardBackground"), tiles[6]), rgba(DesignColors::primary()));
+    EXPECT_EQ(colourOf(QStringLiteral("sceneCardBackground"), tiles[1]), tint(SettingsAppearance::gray(), 0.1));
+    EXPECT_TRUE(pageModel()->isEditingPrompt());
+    EXPECT_TRUE(harness.item(QStringLiteral("promptEditor"))->isVisible());
+    EXPECT_EQ(textOf(QStringLiteral("promptEditor")), "List the points. Briefly Now");
     EXPECT_EQ(all(QStringLiteral("sceneCardDelete")).size(), 0);
     harness.click(all(QStringLiteral("sceneCardEdit")).at(0));
     EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Daily Chat");
