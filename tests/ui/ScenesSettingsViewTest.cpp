@@ -284,6 +284,19 @@ TEST_F(ScenesSettingsViewTest, AddAppListsTheRunningApplicationsAndTheTagsCanBeR
     harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("app-picker"));
 
     EXPECT_EQ(sceneRect(anywhere(QStringLiteral("appPickerView"))).size(), QSizeF(300, 400));
+    // The popover stands out from the white card beneath it: a shadow rims its edges, also where the
+    // renderer draws no shader effects.
+    {
+        const QImage picture = harness.grab();
+        const QRectF popover = sceneRect(anywhere(QStringLiteral("appPickerSurface")));
+        const auto shade = [&](QPointF point) {
+            return 255 - qGray(picture.pixel((point * picture.devicePixelRatio()).toPoint()));
+        };
+        EXPECT_EQ(shade({popover.left() - 12, popover.center().y()}), 0) << "the card beside is white";
+        EXPECT_EQ(shade({popover.right() + 20, popover.bottom() + 2}), 0) << "the card below is white";
+        EXPECT_GE(shade({popover.left() - 2, popover.center().y()}), 10);
+        EXPECT_GE(shade({popover.center().x(), popover.bottom() + 2}), 10);
+    }
     EXPECT_EQ(textOf(QStringLiteral("pickerTitle")), "Select App");
     QList<QQuickItem*> rows = all(QStringLiteral("appPickerRow"));
     QStringList names;
@@ -322,6 +335,11 @@ TEST_F(ScenesSettingsViewTest, AddAppListsTheRunningApplicationsAndTheTagsCanBeR
     EXPECT_TRUE(harness.item(QStringLiteral("tagIcon"), tags[2])->isVisible());
     const QQuickItem* tagIcon = harness.item(QStringLiteral("tagIcon"), tags[2]);
     EXPECT_TRUE(harness.waitFor([&] { return tagIcon->size() == QSizeF(16, 16); })) << tagIcon->width();
+    // Tags with an icon and tags with the generic symbol are equally high and line up.
+    for (const QQuickItem* tag : tags) {
+        EXPECT_EQ(sceneRect(tag).top(), sceneRect(tags[0]).top());
+        EXPECT_EQ(tag->height(), 28) << textOf(QStringLiteral("tagName"), tag).toStdString();
+    }
     harness.hover(tags[2]);
     EXPECT_TRUE(harness.waitFor([&] {
         return colourOf(QStringLiteral("symbolGlyph"), harness.item(QStringLiteral("tagRemoveButton"), tags[2])) ==
@@ -385,10 +403,29 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
     ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("deleteAlertTitle")); }));
     EXPECT_EQ(appState.scenes().size(), 7);
 
+    // A secondary click on another tile opens its menu and leaves the selection and the prompt being
+    // edited alone; a middle click does nothing.
+    clickOnPage(harness.item(QStringLiteral("promptBox")));
+    clickOnPage(harness.item(QStringLiteral("promptEditor")));
+    harness.pressKey(Qt::Key_End, Qt::ControlModifier);
+    harness.typeText(QStringLiteral(" Now"));
+    clickOnPage(tiles[1], Qt::MiddleButton);
+    harness.wait(100);
+    EXPECT_FALSE(shown(QStringLiteral("sceneCardEdit")));
+    EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Standup");
+    EXPECT_TRUE(pageModel()->isEditingPrompt());
     // A built-in tile's menu offers "Edit" only; the new scene's offers "Delete", which asks the same.
     clickOnPage(tiles[1], Qt::RightButton);
     ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("sceneCardEdit")); }));
+    EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Standup");
+    EXPECT_EQ(colourOf(QStringLiteral("sceneCardBackground"), tiles[6]), rgba(DesignColors::primary()));
+    EXPECT_EQ(colourOf(QStringLiteral("sceneCardBackground"), tiles[1]), tint(SettingsAppearance::gray(), 0.1));
+    EXPECT_TRUE(pageModel()->isEditingPrompt());
+    EXPECT_TRUE(harness.item(QStringLiteral("promptEditor"))->isVisible());
+    EXPECT_EQ(textOf(QStringLiteral("promptEditor")), "List the points. Briefly Now");
     EXPECT_EQ(all(QStringLiteral("sceneCardDelete")).size(), 0);
+    // The menu lays its rows out once it is shown.
+    harness.wait(100);
     harness.click(all(QStringLiteral("sceneCardEdit")).at(0));
     EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Daily Chat");
 
@@ -398,6 +435,7 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
         deletes = all(QStringLiteral("sceneCardDelete"));
         return deletes.size() == 1 && shown(QStringLiteral("sceneCardEdit"));
     }));
+    harness.wait(100);
     harness.hover(deletes[0]);
     harness.wait(100);
     harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("tile-menu"));

@@ -18,7 +18,7 @@ const QHash<QString, char32_t>& glyphTable()
         {u"2.circle.fill"_s, 0xe401},                          // looks_two
         {u"3.circle.fill"_s, 0xe3fb},                          // looks_3
         {u"app.badge.fill"_s, 0xef40},                         // app_registration
-        {u"app.dashed"_s, 0xe7cc},                             // apps_outage
+        {u"app.dashed"_s, 0xe3c2},                             // crop_free
         {u"app.fill"_s, 0xe5c3},                               // apps
         {u"arrow.clockwise"_s, 0xe5d5},                        // refresh
         {u"arrow.right"_s, 0xe5c8},                            // arrow_forward

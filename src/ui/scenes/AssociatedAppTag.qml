@@ -31,19 +31,26 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
 
-        ApplicationIcon {
-            objectName: "tagIcon"
-            visible: tag.iconSource.length > 0
+        // The icon's place is the same whether the application has an icon or the generic symbol
+        // stands in, so that tags of both kinds are equally high.
+        Item {
             Layout.preferredWidth: 16
             Layout.preferredHeight: 16
-            source: tag.iconSource
-        }
-        SymbolIcon {
-            objectName: "tagSymbol"
-            visible: tag.iconSource.length === 0
-            name: "app.fill"
-            size: 12
-            color: SettingsAppearance.textSecondary
+
+            ApplicationIcon {
+                objectName: "tagIcon"
+                anchors.fill: parent
+                visible: tag.iconSource.length > 0
+                source: tag.iconSource
+            }
+            SymbolIcon {
+                objectName: "tagSymbol"
+                anchors.centerIn: parent
+                visible: tag.iconSource.length === 0
+                name: "app.fill"
+                size: 12
+                color: SettingsAppearance.textSecondary
+            }
         }
         Text {
             objectName: "tagName"

@@ -130,11 +130,9 @@ BentoCardView {
                 model: card.model.appPicker
                 onChosen: bundleId => card.model.chooseApp(bundleId)
             }
-            background: Rectangle {
+            background: PopupSurface {
+                objectName: "appPickerSurface"
                 radius: 10
-                color: SettingsAppearance.white
-                border.color: SettingsAppearance.fieldBorder
-                border.width: 1
             }
         }
     }

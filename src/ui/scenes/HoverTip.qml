@@ -14,7 +14,7 @@ T.ToolTip {
     y: parent ? parent.height + 4 : 0
     delay: 600
     padding: 6
-    margins: 4
+    margins: 8
     closePolicy: T.Popup.NoAutoClose
 
     contentItem: Text {
@@ -24,10 +24,7 @@ T.ToolTip {
         font.pixelSize: 11
         color: SettingsAppearance.textPrimary
     }
-    background: Rectangle {
+    background: PopupSurface {
         radius: 4
-        color: SettingsAppearance.white
-        border.color: SettingsAppearance.fieldBorder
-        border.width: 1
     }
 }

@@ -11,7 +11,7 @@ T.Menu {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              implicitContentHeight + topPadding + bottomPadding)
     padding: 5
-    margins: 4
+    margins: 8
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
     contentItem: ListView {
@@ -22,11 +22,8 @@ T.Menu {
         clip: true
     }
 
-    background: Rectangle {
+    background: PopupSurface {
         implicitWidth: 160
         radius: 6
-        color: SettingsAppearance.white
-        border.color: SettingsAppearance.fieldBorder
-        border.width: 1
     }
 }

@@ -89,13 +89,11 @@ ColumnLayout {
                         implicitWidth: 160
                         implicitHeight: implicitContentHeight + topPadding + bottomPadding
                         padding: 4
+                        margins: 8
                         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
 
-                        background: Rectangle {
+                        background: PopupSurface {
                             radius: 6
-                            color: SettingsAppearance.white
-                            border.color: SettingsAppearance.fieldBorder
-                            border.width: 1
                         }
 
                         contentItem: Column {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QSet>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -47,6 +48,41 @@ INSTANTIATE_TEST_SUITE_P(NamesInUse, SymbolNameTest, ::testing::ValuesIn(symbolN
                          [](const ::testing::TestParamInfo<QString>& info) {
                              return QString(info.param).replace(u'.', u'_').toStdString();
                          });
+
+// Glyphs of the font that signal a fault: an exclamation mark, a warning triangle, an alert badge.
+const QSet<char32_t>& alertGlyphs()
+{
+    static const QSet<char32_t> glyphs{
+        0xe000, // error
+        0xe001, // error_outline
+        0xe002, // warning
+        0xe004, // notification_important
+        0xe031, // new_releases
+        0xe160, // report
+        0xe51d, // running_with_errors
+        0xe624, // sim_card_alert
+        0xe626, // sms_failed
+        0xe629, // sync_problem
+        0xe645, // priority_high
+        0xe7cc, // apps_outage
+        0xe8b2, // report_problem
+        0xe99a, // dangerous
+        0xebe9, // crisis_alert
+        0xf012, // gpp_bad
+        0xf014, // gpp_maybe
+        0xf052, // report_gmailerrorred
+        0xf057, // sd_card_alert
+        0xf083, // warning_amber
+    };
+    return glyphs;
+}
+
+TEST(SymbolFontTest, OnlyAWarningSymbolDrawsAnAlertGlyph)
+{
+    const QStringList warnings{QStringLiteral("exclamationmark.triangle.fill")};
+    for (const QString& name : symbolNamesInUse())
+        EXPECT_EQ(alertGlyphs().contains(SymbolFont::codePoint(name)), warnings.contains(name)) << name.toStdString();
+}
 
 TEST(SymbolFontTest, AnUnknownNameDrawsTheFallbackGlyph)
 {
