@@ -33,12 +33,7 @@ const QColor accent(0x30, 0x8c, 0xc6);
 // moment in American English and the light appearance with a blue accent.
 class HistoryViewTest : public ViewTest {
 protected:
-    void SetUp() override
-    {
-        QPalette palette = lightDesktopPalette();
-        palette.setColor(QPalette::Highlight, accent);
-        QGuiApplication::setPalette(palette);
-    }
+    void SetUp() override { QGuiApplication::setPalette(lightDesktopPalette(accent)); }
 
     void TearDown() override
     {

@@ -29,12 +29,7 @@ const QColor indigo(0x63, 0x66, 0xf1);
 // appearance with a blue accent.
 class MenuBarPopoverViewTest : public ViewTest {
 protected:
-    void SetUp() override
-    {
-        QPalette palette = lightDesktopPalette();
-        palette.setColor(QPalette::Highlight, accent);
-        QGuiApplication::setPalette(palette);
-    }
+    void SetUp() override { QGuiApplication::setPalette(lightDesktopPalette(accent)); }
 
     void TearDown() override
     {
