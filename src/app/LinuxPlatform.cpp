@@ -32,7 +32,8 @@ LinuxPlatform::~LinuxPlatform()
 {
     OnboardingManager::releaseSharedBackend();
     // A read may wait on the keyring's unlock prompt for as long as the user leaves it open: quitting
-    // waits a little for it, then leaves it the store it holds.
+    // waits a little for it, then leaves it the store it holds. The application object still waits for
+    // the thread pool as it goes, so such a read ends before the process does.
     if (!KeychainService::releaseSharedBackend(std::chrono::seconds(2)))
         m_log.write(QStringLiteral("[Keychain] Quit while the key store was still busy"));
 }
