@@ -7,6 +7,7 @@
 #include "core/AudioRecorder.h"
 #include "core/OnboardingManager.h"
 #include "core/TextInsertionService.h"
+#include "platform/DetachedTask.h"
 #include "platform/SystemLog.h"
 #include "platform/TrayIcon.h"
 #include "shell/DictationController.h"
@@ -170,7 +171,8 @@ void AppDelegate::setupStatusItem()
     // Until the microphone's access is known, a few milliseconds later.
     m_statusIcon.showDictation(false);
     tray.show();
-    static_cast<void>(m_permissions->updateStatusIconForPermissions());
+    startDetached(m_permissions->updateStatusIconForPermissions(), m_platform.log,
+                  QStringLiteral("[Sondrel] Showing the microphone's access on the status icon"));
 
     m_popoverWindow = std::make_unique<PopoverWindow>([this] {
         return views().popoverView({

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <chrono>
+
 namespace {
 
 QSettingsUserDefaults makeDefaults(const QString& file)
@@ -17,7 +19,8 @@ QSettingsUserDefaults makeDefaults(const QString& file)
 } // namespace
 
 LinuxPlatform::LinuxPlatform(const Options& options)
-    : m_defaults(makeDefaults(options.settingsFile)), m_secrets(KeychainService::serviceName()),
+    : m_defaults(makeDefaults(options.settingsFile)),
+      m_secrets(std::make_shared<LibsecretSecretStore>(KeychainService::serviceName())),
       m_audioInput(options.audioServer), m_microphone(options.audioServer),
       m_sounds(QStringLiteral(":/sounds"), options.audioServer), m_tray(&TrayIconPainter::icon)
 {
@@ -25,7 +28,15 @@ LinuxPlatform::LinuxPlatform(const Options& options)
     OnboardingManager::setSharedBackend(m_defaults);
 }
 
-LinuxPlatform::~LinuxPlatform() = default;
+LinuxPlatform::~LinuxPlatform()
+{
+    OnboardingManager::releaseSharedBackend();
+    // A read may wait on the keyring's unlock prompt for as long as the user leaves it open: quitting
+    // waits a little for it, then leaves it the store it holds. The application object still waits for
+    // the thread pool as it goes, so such a read ends before the process does.
+    if (!KeychainService::releaseSharedBackend(std::chrono::seconds(2)))
+        m_log.write(QStringLiteral("[Keychain] Quit while the key store was still busy"));
+}
 
 Platform LinuxPlatform::platform()
 {

@@ -27,9 +27,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // The Linux desktop's services (X11, PulseAudio, the Secret Service, the desktop's programs) as the
 // program's platform. It gives the process-wide key store its secret store and the process-wide
-// onboarding flag its user defaults. Needs a QApplication on an X11 display.
+// onboarding flag its user defaults for its own lifetime. Needs a QApplication on an X11 display.
 class LinuxPlatform {
 public:
     struct Options {
@@ -56,7 +58,8 @@ private:
     SyslogSystemLog m_log;
     QSettingsUserDefaults m_defaults;
     SystemClock m_clock;
-    LibsecretSecretStore m_secrets;
+    // Shared with the key store's work on the thread pool, which may still wait on the keyring at quit.
+    std::shared_ptr<LibsecretSecretStore> m_secrets;
     ProcessStandardOutput m_standardOutput;
     PulseAudioInput m_audioInput;
     FfmpegAacFileWriter m_fileWriter;

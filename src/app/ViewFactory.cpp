@@ -51,6 +51,7 @@ RootView ViewFactory::onboardingView(std::function<void()> onComplete)
                                                                        .urlOpener = m_platform.urls,
                                                                        .keychain = m_platform.keychain,
                                                                        .onboarding = m_platform.onboarding,
+                                                                       .log = m_platform.log,
                                                                    });
     // Queued: the host closes the window, and so deletes this view, in the closure.
     QObject::connect(model.get(), &OnboardingViewModel::completed, model.get(), std::move(onComplete),

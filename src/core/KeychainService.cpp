@@ -9,9 +9,11 @@
 #include <QCoroFuture>
 #include <QFuture>
 #include <QPromise>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 // What a read of the store tells: the key or that there is none, or why it could not tell.
@@ -56,6 +58,19 @@ public:
     void write(const QString& line) override { std::fprintf(stderr, "%s\n", line.toUtf8().constData()); }
 };
 
+// The stand-ins live to the end of the process; the service only refers to them.
+std::shared_ptr<SecretStore> unconfiguredStore()
+{
+    static UnconfiguredSecretStore store;
+    return {std::shared_ptr<SecretStore>(), &store};
+}
+
+SystemLog& standardErrorLog()
+{
+    static StandardErrorLog log;
+    return log;
+}
+
 } // namespace
 
 struct KeychainService::Account {
@@ -89,6 +104,15 @@ struct KeychainService::Known {
         return future;
     }
 
+    // Whether everything handed over so far has run within `wait`. The marker job owns what it
+    // touches, so one that runs after the wait gave up is harmless.
+    bool drain(std::chrono::milliseconds wait)
+    {
+        auto done = std::make_shared<QSemaphore>();
+        tail = tail.then(QThreadPool::globalInstance(), [done] { done->release(); });
+        return done->tryAcquire(1, static_cast<int>(wait.count()));
+    }
+
     void forgetAll()
     {
         for (Entry& entry : entries)
@@ -108,7 +132,7 @@ const KeychainService::Account deepgramKey{"deepgramAPIKey", "Deepgram API key",
 } // namespace
 
 KeychainService::KeychainService(SecretStore& store, SystemLog& log)
-    : m_store(&store), m_log(&log), m_known(std::make_shared<Known>())
+    : m_store(std::shared_ptr<SecretStore>(), &store), m_log(&log), m_known(std::make_shared<Known>())
 {
 }
 
@@ -116,18 +140,25 @@ KeychainService::~KeychainService() = default;
 
 KeychainService& KeychainService::shared()
 {
-    static UnconfiguredSecretStore unconfiguredStore;
-    static StandardErrorLog standardError;
-    static KeychainService instance(unconfiguredStore, standardError);
+    static KeychainService instance(*unconfiguredStore(), standardErrorLog());
     return instance;
 }
 
-void KeychainService::setSharedBackend(SecretStore& store, SystemLog& log)
+void KeychainService::setSharedBackend(std::shared_ptr<SecretStore> store, SystemLog& log)
 {
     KeychainService& instance = shared();
-    instance.m_store = &store;
+    instance.m_store = std::move(store);
     instance.m_log = &log;
     instance.m_known->forgetAll();
+}
+
+bool KeychainService::releaseSharedBackend(std::chrono::milliseconds wait)
+{
+    KeychainService& instance = shared();
+    instance.m_store = unconfiguredStore();
+    instance.m_log = &standardErrorLog();
+    instance.m_known->forgetAll();
+    return instance.m_known->drain(wait);
 }
 
 QString KeychainService::serviceName()
@@ -191,11 +222,9 @@ QCoro::Task<std::optional<QString>> KeychainService::fetchKey(const Account& acc
         co_return entry.key;
     const quint64 generation = entry.generation;
     const std::weak_ptr<Known> alive = m_known;
-    SecretStore* const store = m_store;
     // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
-    const QFuture<SecretStore::Lookup> read = m_known->enqueue([store, name = account.account()] {
-        return store->read(name);
-    });
+    const QFuture<SecretStore::Lookup> read =
+        m_known->enqueue([store = m_store, name = account.account()] { return store->read(name); });
     const Reading reading = interpret(co_await read);
     if (alive.expired())
         co_return reading.key;
@@ -236,9 +265,8 @@ QCoro::Task<bool> KeychainService::storeKey(const Account& account, std::optiona
     if (key && key->isEmpty())
         key.reset();
     const std::weak_ptr<Known> alive = m_known;
-    SecretStore* const store = m_store;
     // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
-    const QFuture<SecretStore::Outcome> write = m_known->enqueue([store, name = account.account(), key] {
+    const QFuture<SecretStore::Outcome> write = m_known->enqueue([store = m_store, name = account.account(), key] {
         return key ? store->write(name, key->toUtf8()) : store->remove(name);
     });
     const SecretStore::Outcome outcome = co_await write;
@@ -263,16 +291,22 @@ void KeychainService::logFailedWrite(const Account& account, const QString& erro
 
 KeychainService::MigrationResult KeychainService::migrateFromUserDefaults(const AppSettings& settings)
 {
+    // A field with no legacy key has nothing to move, so the store is not asked: this runs before the
+    // event loop, and a locked keyring would hold the whole start-up.
     MigrationResult result;
-    result.holdsOpenRouterKey = openRouterAPIKey().has_value();
-    if (!result.holdsOpenRouterKey && !settings.openRouterAPIKey.isEmpty()) {
-        result.holdsOpenRouterKey = setOpenRouterAPIKey(settings.openRouterAPIKey);
-        m_log->write(QStringLiteral("[Keychain] Migrated OpenRouter API key from UserDefaults"));
+    if (!settings.openRouterAPIKey.isEmpty()) {
+        result.holdsOpenRouterKey = openRouterAPIKey().has_value();
+        if (!result.holdsOpenRouterKey) {
+            result.holdsOpenRouterKey = setOpenRouterAPIKey(settings.openRouterAPIKey);
+            m_log->write(QStringLiteral("[Keychain] Migrated OpenRouter API key from UserDefaults"));
+        }
     }
-    result.holdsDeepgramKey = deepgramAPIKey().has_value();
-    if (!result.holdsDeepgramKey && !settings.deepgramAPIKey.isEmpty()) {
-        result.holdsDeepgramKey = setDeepgramAPIKey(settings.deepgramAPIKey);
-        m_log->write(QStringLiteral("[Keychain] Migrated Deepgram API key from UserDefaults"));
+    if (!settings.deepgramAPIKey.isEmpty()) {
+        result.holdsDeepgramKey = deepgramAPIKey().has_value();
+        if (!result.holdsDeepgramKey) {
+            result.holdsDeepgramKey = setDeepgramAPIKey(settings.deepgramAPIKey);
+            m_log->write(QStringLiteral("[Keychain] Migrated Deepgram API key from UserDefaults"));
+        }
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -19,7 +20,8 @@ class SystemLog;
 // or delete of that key drops it; a failed read is not kept. Everything is called on one thread, the
 // main thread; the fetches and stores hand the store's own work to a worker thread, so that a locked
 // keyring, which waits for the user to unlock it, never holds the event loop, and reach the store one
-// at a time in the order they were asked. The store must outlive every fetch and store under way.
+// at a time in the order they were asked. A store given by reference must outlive every fetch and
+// store under way; the shared instance's work holds its store itself.
 class KeychainService {
 public:
     KeychainService(SecretStore& store, SystemLog& log);
@@ -28,10 +30,15 @@ public:
     KeychainService(const KeychainService&) = delete;
     KeychainService& operator=(const KeychainService&) = delete;
 
-    // The process-wide instance. The composition root gives it its backend once, before first use;
-    // until then every operation fails like an unreachable store.
+    // The process-wide instance. The composition root gives it its backend once, before first use,
+    // and takes it back before the log goes; outside that time every operation fails like an
+    // unreachable store. Work already handed to the pool shares ownership of the store it was asked of.
     static KeychainService& shared();
-    static void setSharedBackend(SecretStore& store, SystemLog& log);
+    static void setSharedBackend(std::shared_ptr<SecretStore> store, SystemLog& log);
+    // Puts the shared instance back in its unconfigured state, then waits at most `wait` for the
+    // store's work under way. Returns whether all of it ended; what still waits (on a keyring's unlock
+    // prompt, say) keeps its store alive until it ends, and its answer is no longer kept.
+    static bool releaseSharedBackend(std::chrono::milliseconds wait);
 
     // The service under which both keys are stored.
     static QString serviceName();
@@ -52,7 +59,8 @@ public:
     bool setDeepgramAPIKey(const std::optional<QString>& key);
     [[nodiscard]] QCoro::Task<bool> storeDeepgramAPIKey(std::optional<QString> key);
 
-    // Which keys the store holds once a migration is done.
+    // For each legacy key the record holds, whether the store holds a key of that service once the
+    // migration is done; false for a field with no legacy key.
     struct MigrationResult {
         bool holdsOpenRouterKey = false;
         bool holdsDeepgramKey = false;
@@ -74,7 +82,7 @@ private:
     std::optional<QString> keep(const Account& account, const Reading& reading, quint64 generation) const;
     bool writeKey(const Account& account, const std::optional<QString>& key);
 
-    SecretStore* m_store;
+    std::shared_ptr<SecretStore> m_store;
     SystemLog* m_log;
     // Shared with the fetches under way, which keep what they read only while the service exists.
     std::shared_ptr<Known> m_known;
@@ -82,7 +90,5 @@ private:
 
 // The key to use for a request: the stored key when there is one (even an empty one), else userKey.
 // Read as KeychainService's fetches read it.
-[[nodiscard]] QCoro::Task<QString> getDeepgramAPIKey(QString userKey,
-                                                     KeychainService& keychain = KeychainService::shared());
-[[nodiscard]] QCoro::Task<QString> getOpenRouterAPIKey(QString userKey,
-                                                       KeychainService& keychain = KeychainService::shared());
+[[nodiscard]] QCoro::Task<QString> getDeepgramAPIKey(QString userKey, KeychainService& keychain);
+[[nodiscard]] QCoro::Task<QString> getOpenRouterAPIKey(QString userKey, KeychainService& keychain);

@@ -17,6 +17,12 @@ private:
     QVariantMap m_values;
 };
 
+UserDefaults& memoryDefaults()
+{
+    static MemoryUserDefaults memory;
+    return memory;
+}
+
 } // namespace
 
 OnboardingManager::OnboardingManager(UserDefaults& defaults) : m_defaults(&defaults)
@@ -25,14 +31,18 @@ OnboardingManager::OnboardingManager(UserDefaults& defaults) : m_defaults(&defau
 
 OnboardingManager& OnboardingManager::shared()
 {
-    static MemoryUserDefaults memory;
-    static OnboardingManager instance(memory);
+    static OnboardingManager instance(memoryDefaults());
     return instance;
 }
 
 void OnboardingManager::setSharedBackend(UserDefaults& defaults)
 {
     shared().m_defaults = &defaults;
+}
+
+void OnboardingManager::releaseSharedBackend()
+{
+    shared().m_defaults = &memoryDefaults();
 }
 
 bool OnboardingManager::hasCompletedOnboarding() const

@@ -13,10 +13,12 @@ public:
     OnboardingManager(const OnboardingManager&) = delete;
     OnboardingManager& operator=(const OnboardingManager&) = delete;
 
-    // The process-wide instance. The composition root gives it the user defaults once, before first use;
-    // until then the flag lives in memory only, so an unconfigured program shows the wizard at every start.
+    // The process-wide instance. The composition root gives it the user defaults once, before first use,
+    // and takes them back before they go; outside that time the flag lives in memory only, so an
+    // unconfigured program shows the wizard at every start.
     static OnboardingManager& shared();
     static void setSharedBackend(UserDefaults& defaults);
+    static void releaseSharedBackend();
 
     static QString hasCompletedOnboardingKey() { return QStringLiteral("hasCompletedOnboarding"); }
 

@@ -5,6 +5,7 @@
 #include "core/TextInsertionService.h"
 #include "platform/AlertPresenter.h"
 #include "platform/Clock.h"
+#include "platform/DetachedTask.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
 #include "services/DescribedError.h"
@@ -84,7 +85,8 @@ ProcessingPipeline::ProcessingPipeline(AppState& appState, Dependencies dependen
     }
     // The store opens on its own thread; its failure is logged as soon as it is known.
     if (m_historyManager)
-        static_cast<void>(learnWhetherTheStoreOpened());
+        startDetached(learnWhetherTheStoreOpened(), m_dependencies.log,
+                      QStringLiteral("[ProcessingPipeline] Opening the history store"));
 }
 
 ProcessingPipeline::~ProcessingPipeline()
@@ -266,11 +268,12 @@ void ProcessingPipeline::showError(std::exception_ptr error)
         this,
         [this, description = describe(error).description] {
             // Nobody waits for the user's answer: the run has ended by now.
-            static_cast<void>(m_dependencies.alerts.showWarning({
-                .messageText = QStringLiteral("Processing Error"),
-                .informativeText = description,
-                .buttons = {QStringLiteral("OK")},
-            }));
+            startDetached(m_dependencies.alerts.showWarning({
+                              .messageText = QStringLiteral("Processing Error"),
+                              .informativeText = description,
+                              .buttons = {QStringLiteral("OK")},
+                          }),
+                          m_dependencies.log, QStringLiteral("[Pipeline] Showing the processing error"));
         },
         Qt::QueuedConnection);
 }

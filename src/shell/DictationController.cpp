@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "platform/AlertPresenter.h"
+#include "platform/DetachedTask.h"
 #include "platform/SoundPlayer.h"
 #include "platform/SystemLog.h"
 #include "platform/Workspace.h"
@@ -32,14 +33,14 @@ void DictationController::keyDown()
 {
     m_edges.push_back(true);
     if (!m_handlingEdges)
-        static_cast<void>(handleEdges());
+        startDetached(handleEdges(), m_dependencies.log, QStringLiteral("[Sondrel] Handling the hotkey"));
 }
 
 void DictationController::keyUp()
 {
     m_edges.push_back(false);
     if (!m_handlingEdges)
-        static_cast<void>(handleEdges());
+        startDetached(handleEdges(), m_dependencies.log, QStringLiteral("[Sondrel] Handling the hotkey"));
 }
 
 QCoro::Task<> DictationController::handleEdges()
@@ -135,7 +136,8 @@ QCoro::Task<> DictationController::stopRecording()
         co_return;
     }
     log(QStringLiteral("[Sondrel] Audio saved to: ") + audioURL->toLocalFile());
-    static_cast<void>(processRecording(*audioURL));
+    startDetached(processRecording(*audioURL), m_dependencies.log,
+                  QStringLiteral("[Sondrel] Processing the recording"));
 }
 
 QCoro::Task<> DictationController::processRecording(QUrl audioURL)
@@ -227,11 +229,12 @@ void DictationController::showRecordingError(const QString& description)
         this,
         [this, description] {
             // Nobody waits for the answer.
-            static_cast<void>(m_dependencies.alerts.showWarning({
-                .messageText = QStringLiteral("Recording Error"),
-                .informativeText = description,
-                .buttons = {QStringLiteral("OK")},
-            }));
+            startDetached(m_dependencies.alerts.showWarning({
+                              .messageText = QStringLiteral("Recording Error"),
+                              .informativeText = description,
+                              .buttons = {QStringLiteral("OK")},
+                          }),
+                          m_dependencies.log, QStringLiteral("[Sondrel] Showing the recording error"));
         },
         Qt::QueuedConnection);
 }

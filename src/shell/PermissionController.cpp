@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/AudioRecorder.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/DetachedTask.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/SystemLog.h"
 #include "platform/UrlOpener.h"
@@ -66,7 +67,8 @@ void PermissionController::showMicrophoneAccess(bool authorized)
 
 void PermissionController::checkPermissions()
 {
-    static_cast<void>(requestMicrophoneAccess());
+    startDetached(requestMicrophoneAccess(), m_dependencies.log,
+                  QStringLiteral("[Sondrel] Asking for microphone access"));
     // The desktop's prompt, where it has one, may show beside the microphone's.
     if (!m_dependencies.accessibility.requestTrust())
         m_dependencies.log.write(QStringLiteral("[Sondrel] Accessibility permission needed for auto-paste"));
@@ -88,7 +90,12 @@ QCoro::Task<> PermissionController::requestMicrophoneAccess()
 void PermissionController::showMicrophonePermissionAlert()
 {
     QMetaObject::invokeMethod(
-        this, [this] { static_cast<void>(runMicrophonePermissionAlert()); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            startDetached(runMicrophonePermissionAlert(), m_dependencies.log,
+                          QStringLiteral("[Sondrel] Showing the microphone permission alert"));
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> PermissionController::runMicrophonePermissionAlert()
@@ -101,8 +108,10 @@ QCoro::Task<> PermissionController::runMicrophonePermissionAlert()
     if (!self || answer != 0)
         co_return;
     m_dependencies.urls.open(QString::fromLatin1(microphoneSettingsURL));
-    m_iconRefresh = m_dependencies.timers.start(iconRefreshDelay, *this,
-                                                [this] { static_cast<void>(updateStatusIconForPermissions()); });
+    m_iconRefresh = m_dependencies.timers.start(iconRefreshDelay, *this, [this] {
+        startDetached(updateStatusIconForPermissions(), m_dependencies.log,
+                      QStringLiteral("[Sondrel] Refreshing the status icon"));
+    });
 }
 
 QCoro::Task<> PermissionController::showPermissionAlert(QString name)

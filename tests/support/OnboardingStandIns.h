@@ -30,7 +30,8 @@ struct OnboardingStandIns {
                                                                                    .accessibility = accessibility,
                                                                                    .urlOpener = urlOpener,
                                                                                    .keychain = keychain,
-                                                                                   .onboarding = onboarding});
+                                                                                   .onboarding = onboarding,
+                                                                                   .log = log});
     }
 
     // Waits until the key store has done every read and store asked so far, and the answers have been
@@ -46,7 +47,7 @@ struct OnboardingStandIns {
     FakeUserDefaults defaults;
     FakeSecretStore secrets;
     FakeSystemLog log;
-    // The state's own key service reads the store as it is made; the wizard's reads it only when asked,
+    // The state's own key service may read the store as it is made; the wizard's reads it only when asked,
     // so that keys a test puts in the store first are found.
     KeychainService stateKeychain{secrets, log};
     FakeClock clock;

@@ -3,6 +3,7 @@
 #include "AppStandIns.h"
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
+#include "Gate.h"
 #include "ViewHarness.h"
 #include "app/PopoverWindow.h"
 #include "services/storage/HistoryManager.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -174,6 +176,28 @@ TEST_F(AppDelegateTest, AfterTheOnboardingNoWindowOpensAtStartUp)
     EXPECT_EQ(delegate().onboardingWindow(), nullptr);
     EXPECT_EQ(delegate().menuWindow(), nullptr);
     EXPECT_EQ(delegate().settingsWindow(), nullptr);
+}
+
+// A locked keyring waits for the user to unlock it. With no legacy key in the settings there is nothing
+// to move into it, so start-up asks it nothing and the tray icon shows without waiting for it.
+TEST_F(AppDelegateTest, AStartWithALockedKeyringShowsTheTrayIconWithoutWaitingForIt)
+{
+    Gate keyring(std::chrono::seconds(10));
+    standIns.secrets.onRead = [&] {
+        keyring.pass();
+    };
+    standIns.defaults.setBool(QStringLiteral("hasCompletedOnboarding"), true);
+
+    QElapsedTimer startUp;
+    startUp.start();
+    delegate().applicationDidFinishLaunching();
+    EXPECT_TRUE(standIns.tray.shown);
+    EXPECT_LT(startUp.elapsed(), 3000);
+    EXPECT_EQ(standIns.secrets.readCount, 0);
+
+    keyring.open();
+    m_delegate.reset();
+    standIns.secrets.onRead = nullptr;
 }
 
 TEST_F(AppDelegateTest, EndingTheOnboardingClosesItsWindowAndLetsItGo)

@@ -1,10 +1,11 @@
+#include "core/KeychainService.h"
+
 #include "EventLoopStallWatch.h"
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
 #include "Gate.h"
 #include "RunTask.h"
 #include "core/AppSettings.h"
-#include "core/KeychainService.h"
 
 #include <QTest>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -161,7 +163,9 @@ TEST_F(KeychainServiceTest, FetchesWaitOffTheCallersThreadAndKeepWhatTheyRead)
 
     // The start-up migration's reads are kept as well.
     store.items.insert("openRouterAPIKey", "or");
-    keychain.migrateFromUserDefaults(AppSettings());
+    AppSettings legacy;
+    legacy.openRouterAPIKey = "legacy-or";
+    keychain.migrateFromUserDefaults(legacy);
     EXPECT_EQ(runTask(getOpenRouterAPIKey("user", keychain)), "or");
     EXPECT_EQ(store.readCount, 2);
 }
@@ -300,6 +304,37 @@ TEST(KeychainServiceLifetimeTest, AFetchOutlivingItsServiceStillAnswers)
     keychain.reset();
     keyring.open();
     EXPECT_EQ(runTask(std::move(resolving)), "dg");
+}
+
+// Quitting while a read of the shared key store waits on a locked keyring, with another read queued
+// behind it: the root takes its backend back after a short wait and lets go of its store; the reads
+// that end later still find the store, and what they found is not kept, since the shared instance is
+// unconfigured again.
+TEST(KeychainServiceSharedTest, QuitWithAReadWaitingOnTheKeyringFreesNothingUnderIt)
+{
+    FakeSystemLog log;
+    Gate keyring;
+    std::atomic<bool> reading = false;
+    auto store = std::make_shared<FakeSecretStore>();
+    store->items.insert("deepgramAPIKey", "dg");
+    store->items.insert("openRouterAPIKey", "or");
+    store->onRead = [&] {
+        reading = true;
+        keyring.pass();
+    };
+    KeychainService::setSharedBackend(store, log);
+    KeychainService& keychain = KeychainService::shared();
+    QCoro::Task<std::optional<QString>> deepgram = keychain.fetchDeepgramAPIKey();
+    QCoro::Task<std::optional<QString>> openRouter = keychain.fetchOpenRouterAPIKey();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.load(); }, 2000));
+
+    EXPECT_FALSE(KeychainService::releaseSharedBackend(std::chrono::milliseconds(20)));
+    store.reset();
+    keyring.open();
+    EXPECT_EQ(runTask(std::move(deepgram)), "dg");
+    EXPECT_EQ(runTask(std::move(openRouter)), "or");
+    EXPECT_FALSE(keychain.deepgramAPIKey().has_value()) << "an answer from the old store was kept";
+    EXPECT_TRUE(KeychainService::releaseSharedBackend(std::chrono::seconds(2)));
 }
 
 namespace {

@@ -29,20 +29,25 @@ TEST(OnboardingManagerTest, ReadsTheDefaultsAnewAtEveryAccessAndTakesOnlyABoolea
     EXPECT_FALSE(manager.hasCompletedOnboarding()) << "a text is not the flag";
 }
 
-TEST(OnboardingManagerTest, TheSharedInstanceUsesTheDefaultsTheRootGaveIt)
+// The root's defaults are used until it takes them back; then the process-wide instance, which
+// outlives them, keeps the flag in memory.
+TEST(OnboardingManagerTest, TheSharedInstanceUsesTheDefaultsTheRootGaveItUntilItTakesThemBack)
 {
-    FakeUserDefaults defaults;
-    defaults.values.insert("hasCompletedOnboarding", true);
-    OnboardingManager::setSharedBackend(defaults);
-    EXPECT_TRUE(OnboardingManager::shared().hasCompletedOnboarding());
+    {
+        FakeUserDefaults defaults;
+        defaults.values.insert("hasCompletedOnboarding", true);
+        OnboardingManager::setSharedBackend(defaults);
+        EXPECT_TRUE(OnboardingManager::shared().hasCompletedOnboarding());
 
-    FakeUserDefaults other;
-    OnboardingManager::setSharedBackend(other);
+        FakeUserDefaults other;
+        OnboardingManager::setSharedBackend(other);
+        OnboardingManager::shared().markOnboardingComplete();
+        EXPECT_EQ(other.values.value("hasCompletedOnboarding"), QVariant(true));
+        EXPECT_EQ(&OnboardingManager::shared(), &OnboardingManager::shared());
+        OnboardingManager::releaseSharedBackend();
+    }
+    EXPECT_FALSE(OnboardingManager::shared().hasCompletedOnboarding());
     OnboardingManager::shared().markOnboardingComplete();
-    EXPECT_EQ(other.values.value("hasCompletedOnboarding"), QVariant(true));
-    EXPECT_EQ(&OnboardingManager::shared(), &OnboardingManager::shared());
-
-    // The process-wide instance outlives this test's defaults.
-    static FakeUserDefaults remaining;
-    OnboardingManager::setSharedBackend(remaining);
+    EXPECT_TRUE(OnboardingManager::shared().hasCompletedOnboarding());
+    OnboardingManager::shared().resetOnboarding();
 }

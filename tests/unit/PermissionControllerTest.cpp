@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -89,6 +90,17 @@ TEST_P(MicrophoneAlertTest, OpenSettingsLooksAgainThreeSecondsLater)
 
 INSTANTIATE_TEST_SUITE_P(Answers, MicrophoneAlertTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "openSettings" : "cancel"); });
+
+// Nobody awaits the queued alert: a failure of the desktop's alert reaches the log instead of vanishing.
+TEST_F(PermissionControllerTest, AnAlertThatFailsIsLogged)
+{
+    alerts.onShow = [](const Alert&) {
+        throw std::runtime_error("no alert service");
+    };
+    permissions.showMicrophonePermissionAlert();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !log.lines().isEmpty(); }, 2000));
+    EXPECT_EQ(log.lines(), QStringList{"[Sondrel] Showing the microphone permission alert failed: no alert service"});
+}
 
 // The start-up check: the microphone request runs on while start-up goes on; its answer shows in
 // the icon, and a refusal in the alert for "Microphone", whose "Open Settings" opens the privacy page.

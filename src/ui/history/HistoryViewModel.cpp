@@ -1,5 +1,6 @@
 #include "ui/history/HistoryViewModel.h"
 
+#include "platform/DetachedTask.h"
 #include "platform/StandardOutput.h"
 #include "services/DescribedError.h"
 
@@ -27,7 +28,7 @@ void HistoryViewModel::refilter()
 
 void HistoryViewModel::appear()
 {
-    static_cast<void>(loadRecords());
+    startDetached(loadRecords(), m_services.log, QStringLiteral("[History] Loading the records"));
 }
 
 QCoro::Task<> HistoryViewModel::loadRecords()

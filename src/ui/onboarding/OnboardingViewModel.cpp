@@ -1,6 +1,9 @@
 #include "ui/onboarding/OnboardingViewModel.h"
 
+#include "core/KeychainService.h"
+#include "core/OnboardingManager.h"
 #include "platform/AccessibilityTrust.h"
+#include "platform/DetachedTask.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/UrlOpener.h"
 #include "services/APIConfig.h"
@@ -105,7 +108,7 @@ void OnboardingViewModel::appear()
 
 void OnboardingViewModel::loadExistingKeys()
 {
-    static_cast<void>(readStoredKeys());
+    startDetached(readStoredKeys(), m_services.log, QStringLiteral("[Onboarding] Reading the stored keys"));
 }
 
 QCoro::Task<> OnboardingViewModel::readStoredKeys()
@@ -129,7 +132,8 @@ QCoro::Task<> OnboardingViewModel::readStoredKeys()
 
 void OnboardingViewModel::checkPermissions()
 {
-    static_cast<void>(hearMicrophone(isAuthorized(m_services.microphone.authorizationStatus())));
+    startDetached(hearMicrophone(isAuthorized(m_services.microphone.authorizationStatus())), m_services.log,
+                  QStringLiteral("[Onboarding] Checking microphone access"));
     setHasAccessibilityPermission(m_services.accessibility.isTrusted());
 }
 
@@ -168,7 +172,8 @@ QCoro::Task<> OnboardingViewModel::hearMicrophone(QCoro::Task<bool> granted)
 
 void OnboardingViewModel::requestMicrophonePermission()
 {
-    static_cast<void>(hearMicrophone(m_services.microphone.requestAccess()));
+    startDetached(hearMicrophone(m_services.microphone.requestAccess()), m_services.log,
+                  QStringLiteral("[Onboarding] Asking for microphone access"));
 }
 
 void OnboardingViewModel::requestAccessibilityPermission()
@@ -199,7 +204,7 @@ void OnboardingViewModel::setCurrentStep(OnboardingStep step)
 void OnboardingViewModel::goNext()
 {
     if (m_currentStep == OnboardingStep::apiSetup)
-        static_cast<void>(saveAPIKeys());
+        startDetached(saveAPIKeys(), m_services.log, QStringLiteral("[Onboarding] Saving the keys"));
     if (const std::optional<OnboardingStep> next = OnboardingStep::fromRawValue(m_currentStep.rawValue() + 1))
         setCurrentStep(*next);
 }
@@ -223,7 +228,7 @@ void OnboardingViewModel::complete()
     if (m_isCompleting)
         return;
     m_isCompleting = true;
-    static_cast<void>(finish());
+    startDetached(finish(), m_services.log, QStringLiteral("[Onboarding] Finishing"));
 }
 
 QCoro::Task<bool> OnboardingViewModel::saveAPIKeys()

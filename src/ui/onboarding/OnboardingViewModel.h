@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/KeychainService.h"
-#include "core/OnboardingManager.h"
 #include "ui/onboarding/OnboardingProgressModel.h"
 #include "ui/onboarding/OnboardingStep.h"
 
@@ -12,7 +10,10 @@
 
 class AccessibilityTrust;
 class AppState;
+class KeychainService;
 class MicrophoneAccess;
+class OnboardingManager;
+class SystemLog;
 class UrlOpener;
 
 // The first-run wizard: the step on screen with its navigation, the two API keys as entered, and the
@@ -52,8 +53,10 @@ public:
         AccessibilityTrust& accessibility;
         // Web pages and the settings pages.
         UrlOpener& urlOpener;
-        KeychainService& keychain = KeychainService::shared();
-        OnboardingManager& onboarding = OnboardingManager::shared();
+        KeychainService& keychain;
+        OnboardingManager& onboarding;
+        // Where a failure that nothing else reports goes.
+        SystemLog& log;
     };
 
     // The settings pages, as the desktop's URL opener knows them.
