@@ -13,9 +13,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <ctime>
 
@@ -43,8 +42,11 @@ public:
         firstBuffer = false;
         m_input.start(format, framesPerBuffer, [this, tap = std::move(tap)](const AudioBuffer& buffer) {
             tap(buffer);
-            if (!firstBuffer.exchange(true))
+            // The time is written before the flag, so a reader that sees the flag sees this time.
+            if (!firstBuffer) {
                 firstBufferAt = Clock::now();
+                firstBuffer = true;
+            }
             captureThreadCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         });
     }
@@ -111,6 +113,11 @@ static void BM_StartToFirstCapturedBuffer(benchmark::State& state)
         const QDeadlineTimer deadline(2000);
         while (!recording.timedInput->firstBuffer && !deadline.hasExpired())
             QThread::usleep(200);
+        if (!recording.timedInput->firstBuffer) {
+            discard(runTask(recording.recorder->stopRecording()));
+            state.SkipWithError("no buffer was captured within 2 s of the start");
+            break;
+        }
         state.SetIterationTime(std::chrono::duration<double>(recording.timedInput->firstBufferAt - started).count());
         discard(runTask(recording.recorder->stopRecording()));
         runFor(std::chrono::milliseconds(50));

@@ -25,14 +25,16 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <string>
+#include <utility>
 #include <vector>
 
 // What the user of the desktop feels of a dictation on the main thread, with the private audio
 // server answering normally: how long from the hotkey's edge until startRecording() has returned
 // (and until the recording runs), and the longest time the main thread's event loop goes without
 // turning while a recording starts and stops and the pipeline takes the file through the loopback
-// services, the real key store and a real store file. The stall is noted by a 1 ms timer that
-// records how late it fires.
+// services, the real key store and a real store file, per phase. The stall is noted by a 1 ms timer
+// that records how late each firing comes against the time it was due.
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -161,7 +163,7 @@ static void BM_LongestMainThreadStallPerDictation(benchmark::State& state)
     // The longest stall of each phase; the second of recording, when the main thread has nothing to do
     // but publish levels, shows what the machine's own load costs.
     EventLoopStallWatch watch(std::chrono::milliseconds(1));
-    std::vector<double> whole, starting, recordingPhase, stopping, processing;
+    std::vector<double> starting, recordingPhase, stopping, processing;
     const auto phaseEnded = [&watch](std::vector<double>& phase) {
         phase.push_back(std::chrono::duration<double, std::milli>(watch.longestStall()).count());
         watch.restart();
@@ -194,15 +196,21 @@ static void BM_LongestMainThreadStallPerDictation(benchmark::State& state)
             state.SkipWithError("the dictation did not complete");
             break;
         }
-        const double longest = std::max({starting.back(), recordingPhase.back(), stopping.back(), processing.back()});
+        // The phases in which the dictation works on the main thread; the idle second of recording is
+        // reported apart, as the machine's own noise.
+        const double longest = std::max({starting.back(), stopping.back(), processing.back()});
         state.SetIterationTime(longest / 1000);
-        whole.push_back(longest);
     }
-    state.counters["stall_ms"] = median(whole);
-    state.counters["startStall_ms"] = median(starting);
-    state.counters["recordingStall_ms"] = median(recordingPhase);
-    state.counters["stopStall_ms"] = median(stopping);
-    state.counters["pipelineStall_ms"] = median(processing);
+    const auto most = [](const std::vector<double>& phase) {
+        return *std::max_element(phase.begin(), phase.end());
+    };
+    for (const auto& [name, phase] : {std::pair{"start", &starting}, std::pair{"recording", &recordingPhase},
+                                      std::pair{"stop", &stopping}, std::pair{"pipeline", &processing}}) {
+        if (phase->empty())
+            continue;
+        state.counters[std::string(name) + "Stall_ms"] = median(*phase);
+        state.counters[std::string(name) + "StallMax_ms"] = most(*phase);
+    }
     state.counters["realKeyring"] = keys.isRealKeyring() ? 1 : 0;
 }
 BENCHMARK(BM_LongestMainThreadStallPerDictation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

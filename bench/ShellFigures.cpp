@@ -28,9 +28,11 @@
 #include <QTimer>
 #include <QtQml/QQmlExtensionPlugin>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // clang-format off
@@ -162,10 +164,12 @@ qint64 cpuNanoseconds(qint64 pid)
 
 void measureTheProgram()
 {
+    // The idle figures of the first five starts, as one start alone may catch the machine busy.
+    constexpr int idleRuns = 5;
     std::vector<double> startUps;
-    long resident = -1;
-    double idleCpuMs = -1;
-    double cpuBeforeMs = -1;
+    std::vector<double> residentMiB;
+    std::vector<double> idleCpuMs;
+    std::vector<double> cpuBeforeMs;
     for (int run = 0; run < runs; ++run) {
         TrayHost tray;
         if (!tray.isRunning() || !waitUntil([] { return trayPanel().has_value(); }, 5000)) {
@@ -195,21 +199,30 @@ void measureTheProgram()
             return;
         }
         startUps.push_back(milliseconds(SteadyClock::now() - started));
-        if (run == runs - 1) {
+        if (run < idleRuns) {
             pause(3000);
-            resident = residentKiB(program.processId());
+            residentMiB.push_back(double(residentKiB(program.processId())) / 1024.0);
             const qint64 before = cpuNanoseconds(program.processId());
-            cpuBeforeMs = double(before) / 1e6;
+            cpuBeforeMs.push_back(double(before) / 1e6);
             pause(10000);
-            idleCpuMs = double(cpuNanoseconds(program.processId()) - before) / 1e6;
+            idleCpuMs.push_back(double(cpuNanoseconds(program.processId()) - before) / 1e6);
         }
         program.terminate();
         program.waitForFinished(5000);
     }
     std::printf("start-up until the tray icon shows: median %.1f ms (first %.1f ms) over %d runs\n", median(startUps),
                 startUps.front(), runs);
-    std::printf("resident memory when idle: %.1f MiB\n", double(resident) / 1024.0);
-    std::printf("CPU time over 10 idle seconds: %.2f ms (%.1f ms used before, by the start)\n", idleCpuMs, cpuBeforeMs);
+    const auto range = [](const std::vector<double>& values) {
+        return std::pair(*std::min_element(values.begin(), values.end()),
+                         *std::max_element(values.begin(), values.end()));
+    };
+    const auto [leastResident, mostResident] = range(residentMiB);
+    std::printf("resident memory when idle: median %.1f MiB (%.1f-%.1f) over %d starts\n", median(residentMiB),
+                leastResident, mostResident, idleRuns);
+    const auto [leastIdle, mostIdle] = range(idleCpuMs);
+    std::printf("CPU time over 10 idle seconds: median %.2f ms (%.2f-%.2f) over %d starts (%.1f ms used before, by "
+                "the start)\n",
+                median(idleCpuMs), leastIdle, mostIdle, idleRuns, median(cpuBeforeMs));
 }
 
 void measureDictations()
@@ -320,6 +333,13 @@ void measureDictations()
     std::printf("  less the two services' exchanges too (request sent to answer read; the loopback fakes answer at "
                 "once): median %.1f ms\n",
                 median(local));
+    std::vector<double> speechExchanges;
+    for (size_t i = 0; i < upToSpeechAnswer.size(); ++i)
+        speechExchanges.push_back(upToSpeechAnswer[i] - upToSpeechRequest[i]);
+    std::printf("  the speech exchange alone (request sent to answer read; the first on a new connection, the "
+                "rest on a kept-open one): median %.1f ms (%.1f-%.1f)\n",
+                median(speechExchanges), *std::min_element(speechExchanges.begin(), speechExchanges.end()),
+                *std::max_element(speechExchanges.begin(), speechExchanges.end()));
     std::printf("  medians from the release: speech request sent %.1f ms, its answer %.1f ms, the rewrite's answer "
                 "%.1f ms, the paste begins %.1f ms\n",
                 median(upToSpeechRequest), median(upToSpeechAnswer), median(upToRewrite), median(upToPaste));

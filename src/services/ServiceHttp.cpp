@@ -2,8 +2,13 @@
 
 #include "services/PlatformError.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <coroutine>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace ServiceHttp {
 
@@ -54,6 +59,35 @@ QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout)
     QNetworkRequest request(url);
     request.setTransferTimeout(int(std::clamp<std::chrono::milliseconds::rep>(timeout.count(), 1, INT_MAX)));
     return request;
+}
+
+void sendWithoutDelay(const QUrl& url)
+{
+    const int port = url.port(url.scheme() == u"https" ? 443 : 80);
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool isNumber = false;
+        const int fd = entry.toInt(&isNumber);
+        if (!isNumber)
+            continue;
+        int type = 0;
+        socklen_t typeSize = sizeof type;
+        if (getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeSize) != 0 || type != SOCK_STREAM)
+            continue;
+        sockaddr_storage peer{};
+        socklen_t peerSize = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0)
+            continue;
+        int peerPort = -1;
+        if (peer.ss_family == AF_INET)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+        else if (peer.ss_family == AF_INET6)
+            peerPort = ntohs(reinterpret_cast<const sockaddr_in6&>(peer).sin6_port);
+        if (peerPort != port)
+            continue;
+        const int on = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    }
 }
 
 bool hasControlCharacter(const QString& key)

@@ -29,6 +29,15 @@ using ReplyPtr = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 // passes without progress.
 QNetworkRequest makeRequest(const QUrl& url, std::chrono::milliseconds timeout);
 
+// Lets the kept-open connections to `url`'s port send what is written to them at once. The network
+// stack writes a request's head with the first 16 KiB of its body and the rest in further writes;
+// with the send delay (Nagle's algorithm) on, the kernel holds such a later write until the server
+// acknowledges the first, and a server that delays its acknowledgements (as most do) stalls every
+// request after the first on a connection by up to 40 ms. The manager gives no access to its
+// sockets, so this turns the delay off on each TCP socket of the process connected to that port
+// (on a service's port, the service clients' own connections). Called before a request is posted.
+void sendWithoutDelay(const QUrl& url);
+
 // Whether `key` holds a control character (a line break, a tab, NUL...). Such a key must never be
 // written into a header: it would end the header line and let the rest pose as headers of its own.
 bool hasControlCharacter(const QString& key);

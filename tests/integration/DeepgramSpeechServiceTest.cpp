@@ -12,7 +12,10 @@
 #include <QNetworkAccessManager>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -110,6 +113,41 @@ TEST_F(DeepgramSpeechServiceTest, ReplyOfSeveralMegabytesArrivesWhole)
         transcript += QStringLiteral("word%1 ").arg(i);
     server.setReply(FakeDeepgramServer::transcriptReply(transcript));
     EXPECT_EQ(transcribe(audioFile("long.m4a")), transcript);
+}
+
+// A recording of some seconds is more than the network stack writes with a request's head. On a
+// connection kept open from an earlier request, the rest of the body must not wait for the server's
+// delayed acknowledgement of the head (40 ms on Linux). The server's acknowledgements are the
+// system's defaults; only its own writes go out without delay, so that its answer, written in two
+// pieces, does not stall the same way.
+TEST(DeepgramKeptOpenConnectionTest, ALaterRequestIsSentAsPromptlyAsTheFirst)
+{
+    FakeDeepgramServer server;
+    QNetworkAccessManager network;
+    FakeSystemLog log;
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("recording.m4a")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(sampleAudio + QByteArray(100'000, '\x5a'));
+    file.close();
+    const QUrl audio = QUrl::fromLocalFile(file.fileName());
+
+    DeepgramSpeechService speech(QStringLiteral("dg-test-key"), server.baseURL(), network, log);
+    const auto timedRequest = [&] {
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(runTask(speech.transcribe(audio, QStringLiteral("nova-2"), QStringLiteral("en"), {})),
+                  "Hello from the loopback service.");
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    };
+    // The first request also opens the connection, which the later ones find open.
+    const double first = timedRequest();
+    std::vector<double> later;
+    for (int i = 0; i < 7; ++i)
+        later.push_back(timedRequest());
+    std::sort(later.begin(), later.end());
+    EXPECT_EQ(server.requestCount(), 8);
+    // Generous, for a loaded machine: the stall was 40 ms or more on each later request.
+    EXPECT_LT(later[later.size() / 2] - first, 25) << "first " << first << " ms, later median " << later[3] << " ms";
 }
 
 // The query: its items in their order, each value percent-encoded so that every keyword reaches the

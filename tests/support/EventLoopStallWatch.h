@@ -17,12 +17,13 @@ public:
 
     explicit EventLoopStallWatch(std::chrono::milliseconds interval = std::chrono::milliseconds(2));
 
-    // The longest time between two turns of the loop, beyond the timer's interval; a stall still under
-    // way counts up to now.
+    // The longest lateness of a firing against the time it was due (the timer keeps its schedule
+    // while it is on time, and starts a new one an interval after a late firing); a firing still
+    // due counts up to now.
     std::chrono::microseconds longestStall() const;
     // How often the timer fired.
     int ticks() const { return m_ticks; }
-    // Forgets what was noted so far.
+    // Forgets what was noted so far; the timer's schedule goes on.
     void restart();
 
 private:
@@ -30,7 +31,9 @@ private:
 
     std::chrono::nanoseconds m_interval;
     QTimer m_timer;
-    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_clock;
+    // When the next firing is due, on m_clock.
+    qint64 m_dueNs = 0;
     qint64 m_longestNs = 0;
     int m_ticks = 0;
 };

@@ -124,6 +124,7 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
         throw PlatformError(PlatformError::Domain::Network, QNetworkReply::OperationCanceledError,
                             QStringLiteral("The network access manager was destroyed before the request was sent"));
     log.write(QStringLiteral("[STT] Audio file size: %1 bytes, sending request...").arg(audio.size()));
+    ServiceHttp::sendWithoutDelay(url);
     const ServiceHttp::Reply reply = co_await ServiceHttp::receive(ServiceHttp::ReplyPtr(network->post(request, audio)));
 
     if (!reply.statusCode) {
