@@ -343,6 +343,11 @@ TEST_F(SecondLaunchX11Test, ASecondLaunchEndsAndADictationPastesOnce)
     // The overlay as the screen shows it, on a desktop without a compositing manager.
     screenPicture(delegate->recordingWindow()->geometry().adjusted(-20, -20, 20, 20))
         .save(screenshotPath(QStringLiteral("RecordingOverlay-screen")));
+    // Without a compositing manager the window is cut to the capsule the view shows.
+    const QRegion shape = delegate->recordingWindow()->mask();
+    EXPECT_TRUE(shape.contains(QPoint(100, 25)));
+    EXPECT_FALSE(shape.contains(QPoint(1, 1)));
+    EXPECT_FALSE(shape.contains(QPoint(198, 48)));
     QTest::qWait(3000);
     release(fn);
 
