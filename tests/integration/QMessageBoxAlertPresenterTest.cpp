@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -188,14 +189,18 @@ TEST(QMessageBoxAlertPresenterTest, ANewAlertOfAKindOnScreenReplacesItsTextWitho
         {.messageText = QStringLiteral("Microphone Permission Required"),
          .informativeText = QStringLiteral("Sondrel needs access to your microphone to record audio."),
          .buttons = {QStringLiteral("Open Settings"), QStringLiteral("Cancel")}});
-    QCoro::Task<Answer> third = presenter.showWarning(processingError("HTTP error: 503"));
+    const char* longer = "The speech service did not answer: HTTP error 503 (Service Unavailable). The recording "
+                         "is kept in the recordings folder; try again in a moment.";
+    QCoro::Task<Answer> third = presenter.showWarning(processingError(longer));
 
     QTest::qWait(300);
     const QList<QMessageBox*> boxes = shownBoxes();
     ASSERT_EQ(boxes.size(), 2) << "one box per kind of alert";
     EXPECT_TRUE(boxes.contains(box.data())) << "the box on screen is kept";
     EXPECT_EQ(box->text(), "Processing Error");
-    EXPECT_EQ(box->informativeText(), "HTTP error: 503");
+    EXPECT_EQ(box->informativeText(), QString::fromUtf8(longer));
+    QDir().mkpath(QStringLiteral(SONDREL_SCREENSHOT_DIR));
+    box->grab().save(QDir(QStringLiteral(SONDREL_SCREENSHOT_DIR)).filePath(QStringLiteral("Alert-replaced.png")));
     EXPECT_EQ(x11probe::activeWindow(), fieldWindow) << "an alert took the focus";
 
     // Its answer goes to the latest alert; the ones it replaced end unanswered.
