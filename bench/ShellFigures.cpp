@@ -133,7 +133,9 @@ Platform withLog(const Platform& p, SystemLog& log)
             .urls = p.urls,
             .tray = p.tray,
             .timers = p.timers,
-            .filePanels = p.filePanels};
+            .filePanels = p.filePanels,
+            .instance = p.instance,
+            .display = p.display};
 }
 
 // From /proc/<pid>: resident memory in KiB, and CPU time (user and system) in clock ticks.

@@ -8,6 +8,7 @@
 #include "core/OnboardingManager.h"
 #include "core/TextInsertionService.h"
 #include "platform/DetachedTask.h"
+#include "platform/SingleInstance.h"
 #include "platform/SystemLog.h"
 #include "platform/TrayIcon.h"
 #include "shell/DictationController.h"
@@ -53,8 +54,9 @@ AppDelegate::AppDelegate(Platform platform, Options options)
 
 AppDelegate::~AppDelegate()
 {
-    // The tray outlives the delegate; its clicks must not reach it any more.
+    // The tray and the session outlive the delegate; their calls must not reach it any more.
     m_platform.tray.setActivationHandler({});
+    m_platform.instance.setHandOverHandler({});
 }
 
 void AppDelegate::log(const QString& line)
@@ -76,6 +78,13 @@ ViewFactory& AppDelegate::views()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // A second copy would hear the hotkey too, and record and paste every dictation again.
+    if (!m_platform.instance.claim()) {
+        log(QStringLiteral("[Sondrel] Sondrel is already running: its menu opens, and this launch ends"));
+        quit();
+        return;
+    }
+    m_platform.instance.setHandOverHandler([this] { showMenu(); });
     log(QStringLiteral("[Sondrel] Application launched"));
     // A tray program: there is no dock icon to hide on this desktop, and closing a window never ends it.
     log(QStringLiteral("[Sondrel] Setting up services..."));
@@ -146,7 +155,8 @@ void AppDelegate::setupServices()
         .timers = m_platform.timers,
         .log = m_platform.log,
     });
-    m_recordingWindow = std::make_unique<RecordingOverlayWindow>([this] { return views().overlayView(); });
+    m_recordingWindow =
+        std::make_unique<RecordingOverlayWindow>([this] { return views().overlayView(); }, m_platform.display);
     AudioRecorder& recorder = *m_audioRecorder;
     ProcessingPipeline& pipeline = *m_processingPipeline;
     m_dictation = std::make_unique<DictationController>(DictationController::Dependencies{
@@ -204,6 +214,17 @@ void AppDelegate::setupStatusItem()
     }
 }
 
+void AppDelegate::showMenu()
+{
+    log(QStringLiteral("[Sondrel] Launched again: opening the menu"));
+    if (!m_popoverController)
+        return;
+    if (m_platform.tray.isAvailable())
+        m_popoverController->showPopover();
+    else
+        openMenuWindow();
+}
+
 void AppDelegate::openMenuWindow()
 {
     m_menuWindow.open([this] {
@@ -216,8 +237,10 @@ void AppDelegate::openMenuWindow()
         QSize size(260, 400);
         if (content.view)
             size = QSize(int(std::ceil(content.view->implicitWidth())), int(std::ceil(content.view->implicitHeight())));
-        return std::make_unique<HostWindow>(std::move(content),
-                                            HostWindow::Style{.title = QStringLiteral("Sondrel"), .size = size});
+        // Closing it only hides it: a later launch brings it back, since there is no tray icon to click.
+        return std::make_unique<HostWindow>(
+            std::move(content),
+            HostWindow::Style{.title = QStringLiteral("Sondrel"), .size = size, .hideOnClose = true});
     });
 }
 

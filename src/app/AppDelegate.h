@@ -56,6 +56,9 @@ public:
     void applicationDidFinishLaunching();
 
     void togglePopover();
+    // What a later launch of the program asks for: the popover at the tray icon, or the menu's own
+    // window where there is no tray.
+    void showMenu();
     void closePopover();
     void openSettings();
     void openHistory();

@@ -5,7 +5,8 @@
 #include <QPalette>
 #include <QScreen>
 
-HostWindow::HostWindow(RootView content, const Style& style) : m_content(std::move(content))
+HostWindow::HostWindow(RootView content, const Style& style)
+    : m_hideOnClose(style.hideOnClose), m_content(std::move(content))
 {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (style.resizable)
@@ -32,6 +33,16 @@ HostWindow::~HostWindow()
 {
     // The view goes while its window still exists.
     m_content.reset();
+}
+
+bool HostWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::Close && m_hideOnClose) {
+        event->ignore();
+        hide();
+        return true;
+    }
+    return QQuickWindow::event(event);
 }
 
 bool HostWindow::isShown() const

@@ -23,6 +23,8 @@ public:
         std::optional<QColor> background;
         // Above the other windows.
         bool floating = false;
+        // Closing it hides it, and it stays as it is.
+        bool hideOnClose = false;
     };
 
     HostWindow(RootView content, const Style& style);
@@ -38,8 +40,13 @@ public:
     // Shows the window above the others and gives it the keyboard focus.
     void bringForward();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void fitContent();
+
+    bool m_hideOnClose = false;
 
     RootView m_content;
 };

@@ -63,6 +63,8 @@ Platform LinuxPlatform::platform()
         .tray = m_tray,
         .timers = m_timers,
         .filePanels = m_filePanels,
+        .instance = m_instance,
+        .display = m_display,
     };
 }
 

@@ -1,14 +1,23 @@
 #include "app/RecordingOverlayWindow.h"
 
+#include "platform/DesktopDisplay.h"
+#include "ui/design/WindowOutline.h"
+
+#include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
 
-RecordingOverlayWindow::RecordingOverlayWindow(ContentMaker makeContent) : m_makeContent(std::move(makeContent))
+#include <algorithm>
+
+RecordingOverlayWindow::RecordingOverlayWindow(ContentMaker makeContent, DesktopDisplay& display)
+    : m_makeContent(std::move(makeContent)), m_display(display)
 {
+    m_display.setCompositingHandler([this] { cutToCapsules(); });
 }
 
 RecordingOverlayWindow::~RecordingOverlayWindow()
 {
+    m_display.setCompositingHandler({});
     m_content.reset();
 }
 
@@ -16,6 +25,34 @@ QPoint RecordingOverlayWindow::position(const QRect& available)
 {
     return {available.left() + available.width() / 2 - windowSize.width() / 2,
             available.top() + available.height() - bottomMargin - windowSize.height()};
+}
+
+std::optional<qsizetype> RecordingOverlayWindow::screenOf(const std::optional<QRect>& activeWindow,
+                                                          const QPoint& pointer, const QList<QRect>& screens)
+{
+    if (activeWindow) {
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            if (screens[i].contains(activeWindow->center()))
+                return i;
+        }
+        std::optional<qsizetype> most;
+        qint64 mostArea = 0;
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            const QRect common = screens[i].intersected(*activeWindow);
+            const qint64 area = qint64(common.width()) * common.height();
+            if (!common.isEmpty() && area > mostArea) {
+                most = i;
+                mostArea = area;
+            }
+        }
+        if (most)
+            return most;
+    }
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        if (screens[i].contains(pointer))
+            return i;
+    }
+    return std::nullopt;
 }
 
 void RecordingOverlayWindow::makeWindow()
@@ -35,15 +72,62 @@ void RecordingOverlayWindow::makeWindow()
         view->setParentItem(m_window->contentItem());
         view->setSize(windowSize);
     }
-    // Placed once: a later change of the screens leaves it where it is.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    followCapsules();
+}
+
+void RecordingOverlayWindow::place()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> areas;
+    for (const QScreen* screen : screens)
+        areas.append(screen->geometry());
+    const std::optional<qsizetype> chosen = screenOf(m_display.activeWindowGeometry(), QCursor::pos(), areas);
+    const QScreen* screen = chosen ? screens[*chosen] : QGuiApplication::primaryScreen();
+    if (screen)
         m_window->setPosition(position(screen->availableGeometry()));
+}
+
+void RecordingOverlayWindow::followCapsules()
+{
+    QQuickItem* view = m_content.view.get();
+    if (!view)
+        return;
+    for (QQuickItem* capsule : view->childItems()) {
+        for (const auto change : {&QQuickItem::visibleChanged, &QQuickItem::xChanged, &QQuickItem::yChanged,
+                                  &QQuickItem::widthChanged, &QQuickItem::heightChanged})
+            QObject::connect(capsule, change, m_window.get(), [this] { cutToCapsules(); });
+    }
+    cutToCapsules();
+}
+
+void RecordingOverlayWindow::cutToCapsules()
+{
+    if (!m_window)
+        return;
+    // A compositing manager blends the clear corners with what is beneath, and smooths the edges.
+    if (m_display.isCompositing()) {
+        m_window->setMask(QRegion());
+        return;
+    }
+    QRegion shape;
+    if (const QQuickItem* view = m_content.view.get()) {
+        for (const QQuickItem* capsule : view->childItems()) {
+            if (!capsule->isVisible())
+                continue;
+            // Its size before the look's scale, which only ever shrinks it.
+            const QRectF area(view->position() + capsule->position(), capsule->size());
+            shape += WindowOutline::rounded(area, std::min(area.width(), area.height()) / 2);
+        }
+    }
+    // An empty mask would show the whole window: one just outside it shows none of it.
+    m_window->setMask(shape.isEmpty() ? QRegion(-1, -1, 1, 1) : shape);
 }
 
 void RecordingOverlayWindow::show()
 {
     if (!m_window)
         makeWindow();
+    place();
     m_window->show();
     m_window->raise();
 }

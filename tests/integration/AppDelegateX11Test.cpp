@@ -6,11 +6,13 @@
 #include "RunProgram.h"
 #include "RunTask.h"
 #include "ScreenPixels.h"
+#include "SondrelProgram.h"
 #include "TrayHost.h"
 #include "X11Peer.h"
 #include "X11Probe.h"
 #include "app/AppDelegate.h"
 #include "app/LinuxPlatform.h"
+#include "app/PopoverWindow.h"
 #include "core/AudioRecorder.h"
 #include "core/HotkeyPreset.h"
 #include "core/KeychainService.h"
@@ -305,6 +307,57 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
         delegate->recordingWindow()->flags().testFlags(Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput));
     // The recording is gone with its successful dictation.
     EXPECT_FALSE(QFile::exists(delegate->audioRecorder()->recordingURL()->toLocalFile()));
+}
+
+class SecondLaunchX11Test : public AppDelegateX11Test {};
+
+// Every copy of the program hears the hotkey: a second launch hands over to the running program, which
+// opens its popover, and ends; a dictation then records and pastes once.
+TEST_F(SecondLaunchX11Test, ASecondLaunchEndsAndADictationPastesOnce)
+{
+    const HotkeyCase fn{"Fn", HotkeyPreset::presets()[0], {XK_Control_R}};
+    start(fn.preset);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trayIcon().has_value(); }, timeoutMs)) << "no icon in the tray";
+
+    QTemporaryDir home;
+    QProcess second;
+    sondrelprogram::start(second, sondrelprogram::userEnvironment(home), QProcess::MergedChannels);
+    ASSERT_TRUE(second.waitForFinished(timeoutMs)) << "the second launch runs on";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(second.readAll())
+                    .contains("[Sondrel] Sondrel is already running: its menu opens, and this launch ends"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->popoverWindow()->isShown(); }, timeoutMs))
+        << "the running program did not open its popover";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->popoverWindow()->window(), timeoutMs));
+    delegate->closePopover();
+
+    X11Peer field({"field"});
+    const std::optional<QByteArray> ready = field.waitForLine("ready", timeoutMs);
+    ASSERT_TRUE(ready) << "the field never got the focus";
+    ASSERT_TRUE(x11probe::waitUntilActive(ready->toULong(), timeoutMs));
+    press(fn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->audioRecorder()->isRecording(); }, timeoutMs));
+    ASSERT_TRUE(delegate->recordingWindow());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(delegate->recordingWindow(), timeoutMs));
+    QTest::qWait(500);
+    // The overlay as the screen shows it, on a desktop without a compositing manager.
+    screenPicture(delegate->recordingWindow()->geometry().adjusted(-20, -20, 20, 20))
+        .save(screenshotPath(QStringLiteral("RecordingOverlay-screen")));
+    // Without a compositing manager the window is cut to the capsule the view shows.
+    const QRegion shape = delegate->recordingWindow()->mask();
+    EXPECT_TRUE(shape.contains(QPoint(100, 25)));
+    EXPECT_FALSE(shape.contains(QPoint(1, 1)));
+    EXPECT_FALSE(shape.contains(QPoint(198, 48)));
+    QTest::qWait(3000);
+    release(fn);
+
+    // The default scene pastes what was said as it was transcribed.
+    EXPECT_EQ(field.waitForText(transcript, timeoutMs), transcript);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate->appState().isProcessing(); }, timeoutMs));
+    // Long enough for a second copy's paste to arrive.
+    QTest::qWait(1000);
+    EXPECT_EQ(field.waitForText(transcript, 0), transcript) << "pasted twice";
+    EXPECT_EQ(speech.requestCount(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, AppDelegateX11Test,

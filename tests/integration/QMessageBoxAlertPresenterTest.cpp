@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -28,6 +29,16 @@ QMessageBox* shownBox()
             return box;
     }
     return nullptr;
+}
+
+QList<QMessageBox*> shownBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            boxes.append(box);
+    }
+    return boxes;
 }
 
 QStringList buttonTitles(const QMessageBox& box)
@@ -153,4 +164,65 @@ TEST(QMessageBoxAlertPresenterTest, ShowsAboveTheFocusedProgramWithoutTakingItsF
 
     QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
     EXPECT_EQ(answerOnceGone(std::move(answer), box), Answer(0));
+}
+
+// Each failed dictation or refused key press shows its alert, and nothing dismisses a box that
+// never had the focus: one box per kind of alert stays on screen, showing the latest text.
+TEST(QMessageBoxAlertPresenterTest, ANewAlertOfAKindOnScreenReplacesItsTextWithoutTakingTheFocus)
+{
+    X11Peer field({"field"});
+    const std::optional<QByteArray> ready = field.waitForLine("ready");
+    ASSERT_TRUE(ready) << "the field never got the focus";
+    const unsigned long fieldWindow = ready->toULong();
+
+    QMessageBoxAlertPresenter presenter;
+    const auto processingError = [](const char* description) {
+        return Alert{.messageText = QStringLiteral("Processing Error"),
+                     .informativeText = QString::fromUtf8(description)};
+    };
+    QCoro::Task<Answer> first = presenter.showWarning(processingError("HTTP error: 502"));
+    QPointer<QMessageBox> box = shownBox();
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, 5000));
+    QCoro::Task<Answer> second = presenter.showWarning(processingError("The request timed out."));
+    QCoro::Task<Answer> microphone = presenter.showWarning(
+        {.messageText = QStringLiteral("Microphone Permission Required"),
+         .informativeText = QStringLiteral("Sondrel needs access to your microphone to record audio."),
+         .buttons = {QStringLiteral("Open Settings"), QStringLiteral("Cancel")}});
+    const char* longer = "The speech service did not answer: HTTP error 503 (Service Unavailable). The recording "
+                         "is kept in the recordings folder; try again in a moment.";
+    QCoro::Task<Answer> third = presenter.showWarning(processingError(longer));
+
+    QTest::qWait(300);
+    const QList<QMessageBox*> boxes = shownBoxes();
+    ASSERT_EQ(boxes.size(), 2) << "one box per kind of alert";
+    EXPECT_TRUE(boxes.contains(box.data())) << "the box on screen is kept";
+    EXPECT_EQ(box->text(), "Processing Error");
+    EXPECT_EQ(box->informativeText(), QString::fromUtf8(longer));
+    QDir().mkpath(QStringLiteral(SONDREL_SCREENSHOT_DIR));
+    box->grab().save(QDir(QStringLiteral(SONDREL_SCREENSHOT_DIR)).filePath(QStringLiteral("Alert-replaced.png")));
+    EXPECT_EQ(x11probe::activeWindow(), fieldWindow) << "an alert took the focus";
+
+    // Its answer goes to the latest alert; the ones it replaced end unanswered.
+    QTest::mouseClick(buttonTitled(*box, "OK"), Qt::LeftButton);
+    EXPECT_EQ(answerOnceGone(std::move(third), box), Answer(0));
+    EXPECT_EQ(runTask(std::move(first)), std::nullopt);
+    EXPECT_EQ(runTask(std::move(second)), std::nullopt);
+
+    // Once answered, the next alert of the kind gets a box of its own again.
+    QCoro::Task<Answer> later = presenter.showWarning(processingError("HTTP error: 500"));
+    QPointer<QMessageBox> next = nullptr;
+    for (QMessageBox* shown : shownBoxes()) {
+        if (shown->text() == "Processing Error")
+            next = shown;
+    }
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->informativeText(), "HTTP error: 500");
+    QTest::keyClick(next, Qt::Key_Escape);
+    EXPECT_EQ(answerOnceGone(std::move(later), next), Answer(0));
+
+    QPointer<QMessageBox> permission = shownBox();
+    ASSERT_TRUE(permission);
+    QTest::mouseClick(buttonTitled(*permission, "Cancel"), Qt::LeftButton);
+    EXPECT_EQ(answerOnceGone(std::move(microphone), permission), Answer(1));
 }

@@ -1,8 +1,11 @@
 #include "ScreenPixels.h"
+#include "SondrelProgram.h"
 #include "TrayHost.h"
 #include "X11Probe.h"
+#include "platform/linux/QSettingsUserDefaults.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -12,6 +15,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
 
 // The program that scripts/run starts, as a user starts it on a desktop whose tray is trayer: its
@@ -48,13 +52,8 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
     ASSERT_TRUE(panel) << "trayer's panel is not on screen";
 
     QTemporaryDir home;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QStringLiteral(SONDREL_PROGRAM), {});
+    sondrelprogram::start(program, sondrelprogram::userEnvironment(home));
     ASSERT_TRUE(program.waitForStarted(5000));
 
     // The icon docks in the panel: the panel then shows the microphone's access in green.
@@ -93,5 +92,109 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
 }
+
+// Where a user starts the program: with or without a tray, and with or without a session bus.
+struct Desktop {
+    const char* name;
+    bool tray;
+    bool sessionBus;
+};
+
+void PrintTo(const Desktop& desktop, std::ostream* out)
+{
+    *out << desktop.name;
+}
+
+class SecondLaunchTest : public ::testing::TestWithParam<Desktop> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().tray) {
+            tray = std::make_unique<TrayHost>();
+            ASSERT_TRUE(tray->isRunning()) << "trayer did not take the tray";
+        }
+        if (!GetParam().sessionBus) {
+            environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                               QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
+            const QString runtime = home.filePath(QStringLiteral("run"));
+            ASSERT_TRUE(QDir().mkpath(runtime));
+            ASSERT_TRUE(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        }
+        // A user who went through the onboarding: no window but the menu's opens at start.
+        QSettingsUserDefaults(home.filePath(QStringLiteral("config/Sondrel/Sondrel.json")))
+            .setBool(QStringLiteral("hasCompletedOnboarding"), true);
+    }
+
+    void launch(QProcess& program)
+    {
+        sondrelprogram::start(program, environment, QProcess::MergedChannels);
+        ASSERT_TRUE(program.waitForStarted(5000));
+    }
+
+    // The popover under the tray icon, or the menu's own window.
+    std::optional<x11probe::ManagedWindow> menu() const
+    {
+        return windowWhere([](const auto& window) {
+            return window.geometry.width() == 260 && !window.className.contains("trayer", Qt::CaseInsensitive);
+        });
+    }
+
+    std::unique_ptr<TrayHost> tray;
+    QTemporaryDir home;
+    QProcessEnvironment environment = sondrelprogram::userEnvironment(home);
+};
+
+// Both copies would hear the hotkey: a second launch hands over to the running one, which opens its
+// menu, and ends. Without a tray, the menu's window is the way to the settings and to Quit: closing
+// it hides it, and a later launch brings it back.
+TEST_P(SecondLaunchTest, ASecondLaunchEndsAndTheRunningProgramOpensItsMenu)
+{
+    QProcess first;
+    launch(first);
+    if (GetParam().tray) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto panel = windowWhere(
+                    [](const auto& window) { return window.className.contains("trayer", Qt::CaseInsensitive); });
+                return panel && pixelsLike(screenPicture(panel->geometry), statusGreen) > 10;
+            },
+            timeoutMs))
+            << "no icon in the tray";
+        EXPECT_FALSE(menu());
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu().has_value(); }, timeoutMs)) << "no menu window at start";
+        x11probe::closeWindow(menu()->id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu().has_value(); }, timeoutMs)) << "the menu did not close";
+        QTest::qWait(300);
+        ASSERT_EQ(first.state(), QProcess::Running);
+    }
+
+    QProcess second;
+    launch(second);
+    ASSERT_TRUE(second.waitForFinished(timeoutMs)) << "the second launch runs on";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    const QString said = QString::fromUtf8(second.readAll());
+    EXPECT_TRUE(said.contains("[Sondrel] Sondrel is already running: its menu opens, and this launch ends"))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("[Sondrel] Application launched")) << said.toStdString();
+
+    std::optional<x11probe::ManagedWindow> opened;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (opened = menu()).has_value(); }, timeoutMs))
+        << "the running program did not open its menu";
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Its last row is Quit, which ends the program that ran first.
+    QTest::qWait(300);
+    ASSERT_TRUE(clickAt(QPoint(opened->geometry.center().x(), opened->geometry.bottom() - 20)));
+    ASSERT_TRUE(first.waitForFinished(timeoutMs)) << "Quit did not end the program";
+    EXPECT_EQ(first.exitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, SecondLaunchTest,
+                         ::testing::Values(Desktop{"TrayAndSessionBus", true, true},
+                                           Desktop{"NoTrayNoSessionBus", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

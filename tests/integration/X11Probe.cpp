@@ -82,6 +82,16 @@ void sendToWindowManager(Display* display, ::Window window, const char* message,
 
 } // namespace
 
+void closeWindow(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return;
+    // The source 2 is a pager: the user's own request.
+    sendToWindowManager(display, window, "_NET_CLOSE_WINDOW", {CurrentTime, 2, 0, 0, 0});
+    XCloseDisplay(display);
+}
+
 bool Window::activate()
 {
     return x11probe::activate(m_state->window);
@@ -224,6 +234,29 @@ QList<ManagedWindow> managedWindows()
     }
     XCloseDisplay(display);
     return windows;
+}
+
+struct SelectionHolder::State {
+    Display* display = XOpenDisplay(nullptr);
+    ::Window window = None;
+};
+
+SelectionHolder::SelectionHolder(const char* selection) : m_state(std::make_unique<State>())
+{
+    Display* display = m_state->display;
+    if (!display)
+        return;
+    m_state->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display, XInternAtom(display, selection, False), m_state->window, CurrentTime);
+    XFlush(display);
+}
+
+SelectionHolder::~SelectionHolder()
+{
+    if (!m_state->display)
+        return;
+    XDestroyWindow(m_state->display, m_state->window);
+    XCloseDisplay(m_state->display);
 }
 
 unsigned long selectionOwner(const char* selection)

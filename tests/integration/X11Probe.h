@@ -29,6 +29,9 @@ QList<ManagedWindow> managedWindows();
 // The window that owns the selection (by atom name, "_NET_SYSTEM_TRAY_S0"); 0 when none.
 unsigned long selectionOwner(const char* selection);
 
+// Asks the window manager to close a window, as its close button does.
+void closeWindow(unsigned long window);
+
 // Asks the window manager to activate any window, another program's too, and waits until it did.
 bool activate(unsigned long window);
 // Waits until the window manager names the window active. A program's window may have the focus before
@@ -58,6 +61,21 @@ public:
     bool addState(const char* state);
     // Waits until the window manager lists the window (_NET_CLIENT_LIST).
     bool waitUntilManaged();
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// Holds a selection (by atom name) on an unmapped window of its own while it lives, as a compositing
+// manager holds "_NET_WM_CM_S0".
+class SelectionHolder {
+public:
+    explicit SelectionHolder(const char* selection);
+    ~SelectionHolder();
+    SelectionHolder(const SelectionHolder&) = delete;
+    SelectionHolder& operator=(const SelectionHolder&) = delete;
 
     struct State;
 

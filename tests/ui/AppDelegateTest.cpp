@@ -332,6 +332,58 @@ TEST_F(AppDelegateTest, WithoutATrayTheMenuOpensInAWindowOfItsOwn)
     EXPECT_TRUE(menu->isShown()) << "the menu stays";
 }
 
+// A second copy would hear the hotkey too: a launch while the program runs starts nothing and ends.
+TEST_F(AppDelegateTest, ALaunchWhileTheProgramRunsStartsNothingAndEnds)
+{
+    standIns.instance.running = true;
+    launch(false);
+    EXPECT_EQ(sondrelLines(standIns.log),
+              QStringList({"[Sondrel] Sondrel is already running: its menu opens, and this launch ends"}));
+    EXPECT_FALSE(standIns.tray.shown);
+    EXPECT_TRUE(standIns.keyMonitor.monitors.isEmpty()) << "the hotkey is listened for";
+    EXPECT_EQ(delegate().onboardingWindow(), nullptr);
+    EXPECT_EQ(delegate().menuWindow(), nullptr);
+}
+
+// A later launch opens the menu where the user can reach it: the popover at the tray icon, which it
+// leaves open when it already is.
+TEST_F(AppDelegateTest, ALaterLaunchOpensThePopoverAtTheIcon)
+{
+    launch();
+    EXPECT_EQ(standIns.instance.claims, 1);
+    standIns.instance.launch();
+    PopoverWindow* popover = delegate().popoverWindow();
+    ASSERT_TRUE(popover->isShown());
+    EXPECT_TRUE(standIns.mouseMonitor.hasMonitors());
+    standIns.instance.launch();
+    EXPECT_TRUE(popover->isShown()) << "a second launch closed it";
+    EXPECT_EQ(delegate().menuWindow(), nullptr);
+}
+
+// Without a tray the menu's window is the only way to the settings, the history and Quit: closing it
+// only hides it, and a later launch brings it back.
+TEST_F(AppDelegateTest, WithoutATrayTheClosedMenuWindowComesBackAtALaterLaunch)
+{
+    standIns.tray.available = false;
+    launch();
+    const QPointer<HostWindow> menu = delegate().menuWindow();
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+
+    menu->close();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(delegate().menuWindow(), menu.data()) << "closing let the window go";
+
+    standIns.instance.launch();
+    HostWindow* reopened = delegate().menuWindow();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(reopened->isShown());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    EXPECT_EQ(reopened->width(), 260);
+    EXPECT_TRUE(isActive(reopened));
+    saveScreenshot(reopened, QStringLiteral("AppWindows-menuReopened"));
+}
+
 // Quit ends the event loop at once, also while a dictation waits for the speech service; the
 // delegate then goes with everything it owns, and the store finishes its work.
 TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
@@ -393,8 +445,8 @@ TEST_F(AppDelegateTest, TheSettingsWindowKeepsATypedKeyAcrossPagesSavesItAndReop
     };
 
     const std::pair<QString, QString> pages[] = {
-        {"General", "generalSettingsContent"}, {"API", "apiSettingsContent"},
-        {"Scenes", "scenesSettingsContent"},   {"Snippets", "snippetsSettingsContent"},
+        {"General", "generalSettingsContent"},       {"API", "apiSettingsContent"},
+        {"Scenes", "scenesSettingsContent"},         {"Snippets", "snippetsSettingsContent"},
         {"Vocabulary", "vocabularySettingsContent"}, {"Hotkey", "hotkeySettingsContent"},
     };
     for (const auto& [rawValue, pageName] : pages)
@@ -553,7 +605,10 @@ protected:
         return QTest::qWaitFor([this] { return delegate().permissionWindow() == nullptr; }, 2000);
     }
 
-    int restarts() const { return int(standIns.log.lines().count(QStringLiteral("[HotkeyManager] Stopped listening"))); }
+    int restarts() const
+    {
+        return int(standIns.log.lines().count(QStringLiteral("[HotkeyManager] Stopped listening")));
+    }
     int starts() const
     {
         return int(standIns.log.lines().count(QStringLiteral("[HotkeyManager] Starting to listen for hotkeys...")));

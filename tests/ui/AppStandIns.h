@@ -6,6 +6,7 @@
 #include "FakeAlertPresenter.h"
 #include "FakeAudioInput.h"
 #include "FakeClock.h"
+#include "FakeDesktopDisplay.h"
 #include "FakeFilePanels.h"
 #include "FakeKeyEventMonitor.h"
 #include "FakeKeyEventSynthesizer.h"
@@ -14,6 +15,7 @@
 #include "FakeOneShotTimers.h"
 #include "FakePasteboard.h"
 #include "FakeSecretStore.h"
+#include "FakeSingleInstance.h"
 #include "FakeSoundPlayer.h"
 #include "FakeStandardOutput.h"
 #include "FakeSystemLog.h"
@@ -60,7 +62,9 @@ struct AppStandIns {
                 .urls = urls,
                 .tray = tray,
                 .timers = timers,
-                .filePanels = filePanels};
+                .filePanels = filePanels,
+                .instance = instance,
+                .display = display};
     }
 
     FakeSystemLog log;
@@ -86,4 +90,6 @@ struct AppStandIns {
     FakeUrlOpener urls;
     FakeTrayIcon tray;
     FakeOneShotTimers timers;
+    FakeSingleInstance instance;
+    FakeDesktopDisplay display;
 };

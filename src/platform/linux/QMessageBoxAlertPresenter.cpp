@@ -9,6 +9,9 @@
 
 namespace {
 
+constexpr const char* showingProperty = "sondrelShowing";
+constexpr const char* buttonIndexProperty = "sondrelButtonIndex";
+
 QMessageBox::ButtonRole roleAt(qsizetype index, qsizetype count)
 {
     if (index == 0)
@@ -18,7 +21,7 @@ QMessageBox::ButtonRole roleAt(qsizetype index, qsizetype count)
 
 } // namespace
 
-QCoro::Task<AlertPresenter::Answer> QMessageBoxAlertPresenter::showWarning(Alert alert)
+QMessageBox* QMessageBoxAlertPresenter::makeBox(const Alert& alert)
 {
     auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(windowTitle), alert.messageText);
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -30,8 +33,11 @@ QCoro::Task<AlertPresenter::Answer> QMessageBoxAlertPresenter::showWarning(Alert
 
     const QStringList titles = alert.buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : alert.buttons;
     QList<QAbstractButton*> buttons;
-    for (qsizetype i = 0; i < titles.size(); ++i)
+    for (qsizetype i = 0; i < titles.size(); ++i) {
         buttons.append(box->addButton(titles[i], roleAt(i, titles.size())));
+        // The box keeps its buttons in the order of their roles, not of the alert's titles.
+        buttons.last()->setProperty(buttonIndexProperty, i);
+    }
     box->setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
     box->setEscapeButton(buttons.last());
 
@@ -41,12 +47,32 @@ QCoro::Task<AlertPresenter::Answer> QMessageBoxAlertPresenter::showWarning(Alert
     box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->show();
+    return box;
+}
+
+QCoro::Task<AlertPresenter::Answer> QMessageBoxAlertPresenter::showWarning(Alert alert)
+{
+    const QString kind = alert.messageText + QChar(u'\n') + alert.buttons.join(QChar(u'\n'));
+    QPointer<QMessageBox> box = m_shown.value(kind);
+    if (box && box->isVisible()) {
+        // Raised, not activated: the focus stays where it is.
+        box->setInformativeText(alert.informativeText);
+        box->raise();
+    } else {
+        box = makeBox(alert);
+        m_shown.insert(kind, box);
+        box->show();
+    }
+    // The latest alert of the box is the one answered.
+    const int showing = box->property(showingProperty).toInt() + 1;
+    box->setProperty(showingProperty, showing);
 
     // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
-    DialogDismissal<Answer> dismissal(*box, [buttons](QDialog& dialog) -> Answer {
-        const qsizetype chosen = buttons.indexOf(static_cast<QMessageBox&>(dialog).clickedButton());
-        return chosen >= 0 ? Answer(chosen) : std::nullopt;
+    DialogDismissal<Answer> dismissal(*box, [showing](QDialog& dialog) -> Answer {
+        const QAbstractButton* chosen = static_cast<QMessageBox&>(dialog).clickedButton();
+        if (dialog.property(showingProperty).toInt() != showing || !chosen)
+            return std::nullopt;
+        return Answer(chosen->property(buttonIndexProperty).value<qsizetype>());
     });
     co_return co_await dismissal;
 }

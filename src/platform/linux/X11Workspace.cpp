@@ -14,22 +14,8 @@
 
 namespace {
 
-// A window property of `type` with 8- or 32-bit items; nothing when it is missing or of another type.
-std::optional<QByteArray> property(Display* display, Window window, const char* name, Atom type)
-{
-    Atom actualType = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long remaining = 0;
-    unsigned char* raw = nullptr;
-    const int status = XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1024, False, type,
-                                          &actualType, &format, &items, &remaining, &raw);
-    const x11::XPtr<unsigned char> data(raw);
-    if (status != Success || actualType != type || !data)
-        return std::nullopt;
-    const std::size_t itemSize = format == 32 ? sizeof(long) : format == 16 ? sizeof(short) : 1;
-    return QByteArray(reinterpret_cast<const char*>(data.get()), qsizetype(items * itemSize));
-}
+using x11::activeWindow;
+using x11::property;
 
 // The 32-bit items of a property (windows, atoms, cardinals), which Xlib hands over as longs.
 QList<long> longs(const std::optional<QByteArray>& value)
@@ -75,17 +61,6 @@ std::optional<long> windowType(const QList<long>& listed, const QList<long>& kno
             return type;
     }
     return std::nullopt;
-}
-
-Window activeWindow(Display* display)
-{
-    const std::optional<QByteArray> value =
-        property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-    if (!value || value->size() < qsizetype(sizeof(long)))
-        return None;
-    long window = 0;
-    std::memcpy(&window, value->constData(), sizeof window);
-    return Window(window);
 }
 
 // The desktop-entry id a window names itself: GTK's application id, or KDE's desktop file.
@@ -162,7 +137,9 @@ QList<Workspace::RunningApplication> X11Workspace::runningApplications()
     Display* display = m_connection->display.get();
     if (!display)
         return {};
-    const auto atom = [display](const char* name) { return long(XInternAtom(display, name, False)); };
+    const auto atom = [display](const char* name) {
+        return long(XInternAtom(display, name, False));
+    };
     const long normalType = atom("_NET_WM_WINDOW_TYPE_NORMAL");
     const QList<long> knownTypes = knownWindowTypeAtoms(display);
     const long skipTaskbar = atom("_NET_WM_STATE_SKIP_TASKBAR");
@@ -173,8 +150,7 @@ QList<Workspace::RunningApplication> X11Workspace::runningApplications()
     // A window may close while it is being read: its reads then fail one by one and it is left out
     // for want of a class. Every read waits for its answer, so no error can arrive after the pass.
     x11::ErrorTrap trap(display);
-    for (const long client :
-         longs(property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))) {
+    for (const long client : longs(property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST", XA_WINDOW))) {
         const auto window = Window(client);
         // Asked one at a time, each only when the answers before it keep the window: every read is a
         // round trip to the server.

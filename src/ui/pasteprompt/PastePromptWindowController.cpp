@@ -4,11 +4,11 @@
 #include "platform/QtOneShotTimers.h"
 #include "platform/SystemLog.h"
 #include "platform/UrlOpener.h"
+#include "ui/design/WindowOutline.h"
 #include "ui/pasteprompt/PastePromptViewModel.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -156,7 +156,5 @@ void PastePromptWindowController::clipToCard()
         m_window->setMask(QRegion());
         return;
     }
-    QPainterPath outline;
-    outline.addRoundedRect(card, cardCornerRadius, cardCornerRadius);
-    m_window->setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    m_window->setMask(WindowOutline::rounded(card, cardCornerRadius));
 }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/DesktopDisplay.h"
+
+#include <memory>
+
+// The X11 desktop on a connection of its own: the active window is the window manager's
+// _NET_ACTIVE_WINDOW, and a compositing manager is the owner of the screen's _NET_WM_CM_S<n>
+// selection, whose changes of owner the X Fixes extension reports. Main thread only.
+class X11DesktopDisplay final : public DesktopDisplay {
+public:
+    X11DesktopDisplay();
+    ~X11DesktopDisplay() override;
+    X11DesktopDisplay(const X11DesktopDisplay&) = delete;
+    X11DesktopDisplay& operator=(const X11DesktopDisplay&) = delete;
+
+    std::optional<QRect> activeWindowGeometry() override;
+    bool isCompositing() const override;
+    void setCompositingHandler(std::function<void()> handler) override;
+
+    struct Connection;
+
+private:
+    void readEvents();
+
+    std::unique_ptr<Connection> m_connection;
+    std::function<void()> m_handler;
+};
