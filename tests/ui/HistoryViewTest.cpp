@@ -290,7 +290,7 @@ TEST_F(HistoryViewTest, TheKeysMoveTheSelectionThroughTheListAndTheDetailFollows
     // A search that hides the selection: back in the list by Tab, Down takes the first row it keeps.
     harness.click(harness.item(QStringLiteral("searchField")));
     harness.typeText(QStringLiteral("number 1"));
-    ASSERT_EQ(rows().size(), 11);
+    ASSERT_EQ(model->records()->rowCount(), 11);
     harness.pressKey(Qt::Key_Tab);
     EXPECT_TRUE(list->hasActiveFocus());
     harness.pressKey(Qt::Key_Down);

@@ -245,6 +245,7 @@ TEST_F(SettingsViewTest, AKeyTheStoreRefusesShowsTheStoresReasonUnderItsField)
     ASSERT_TRUE(harness.waitFor([&] { return failure->isVisible(); }));
     EXPECT_EQ(failure->property("text").toString(), FakeSecretStore::refusalReason());
     EXPECT_EQ(textOf(QStringLiteral("saveTitle"), card), "Save");
+    harness.wait(300);
     // Under the field, inside the card, and the other card says nothing.
     const QRectF field = sceneRect(harness.item(QStringLiteral("keyField"), card));
     EXPECT_GT(sceneRect(failure).top(), field.bottom());

@@ -144,13 +144,13 @@ Rectangle {
                     id: list
 
                     // Rows that fit in the list, for Page Up and Page Down.
-                    function pageRows(): int {
-                        const row = list.itemAtIndex(list.indexAt(0, list.contentY + list.topMargin));
-                        return Math.max(1, Math.floor(list.height / (row ? row.height : list.height)) - 1);
+                    function pageRows() {
+                        const rowHeight = list.count > 0 ? list.contentHeight / list.count : list.height;
+                        return Math.max(1, Math.floor(list.height / rowHeight) - 1);
                     }
 
                     // Selects the row a key moves to and scrolls it into view.
-                    function moveSelection(step: int) {
+                    function moveSelection(step) {
                         const row = history.model.moveSelection(step);
                         if (row >= 0)
                             list.positionViewAtIndex(row, ListView.Contain);

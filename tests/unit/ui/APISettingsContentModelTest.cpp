@@ -152,7 +152,7 @@ TEST_F(APISettingsContentModelTest, PickersOfferTheirModelsAndTheLanguageModelIn
     // model is shown as no selection.
     storeModels(QStringLiteral("nova-3"), QStringLiteral("openai/o3"));
     EXPECT_EQ(options(page->llmModelPicker()->options()),
-              llmModels + QStringList{"openai/gpt-5.1=openai/gpt-5.1", "openai/o3=openai/o3"});
+              llmModels + (QStringList{"openai/gpt-5.1=openai/gpt-5.1", "openai/o3=openai/o3"}));
     EXPECT_EQ(page->llmModelPicker()->selectedLabel(), "openai/o3");
     EXPECT_EQ(page->sttModelPicker()->selectedIndex(), -1);
     EXPECT_EQ(page->sttModelPicker()->selectedLabel(), "");
