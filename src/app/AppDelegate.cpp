@@ -34,8 +34,9 @@ const HostWindow::Style historyStyle{
 
 HostWindow::Style onboardingStyle()
 {
+    // As tall as the wizard's view, so that no page sits behind a scroll bar.
     return {.title = QStringLiteral("Welcome to Sondrel"),
-            .size = {520, 480},
+            .size = {520, 520},
             .resizable = false,
             .background = DesignColors::backgroundPrimary()};
 }

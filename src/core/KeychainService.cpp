@@ -46,11 +46,12 @@ Reading interpret(const SecretStore::Lookup& lookup)
 class UnconfiguredSecretStore final : public SecretStore {
 public:
     Lookup read(const QString&) override { return Lookup::failed(message()); }
-    Outcome write(const QString&, const QByteArray&) override { return Outcome::failure(message()); }
-    Outcome remove(const QString&) override { return Outcome::failure(message()); }
+    Outcome write(const QString&, const QByteArray&) override { return Outcome::failure(message(), reason()); }
+    Outcome remove(const QString&) override { return Outcome::failure(message(), reason()); }
 
 private:
     static QString message() { return QStringLiteral("no secret store is configured"); }
+    static QString reason() { return QStringLiteral("No keyring is available to store the key"); }
 };
 
 class StandardErrorLog final : public SystemLog {
@@ -196,12 +197,12 @@ bool KeychainService::setDeepgramAPIKey(const std::optional<QString>& key)
     return writeKey(deepgramKey, key);
 }
 
-QCoro::Task<bool> KeychainService::storeOpenRouterAPIKey(std::optional<QString> key)
+QCoro::Task<KeychainService::Stored> KeychainService::storeOpenRouterAPIKey(std::optional<QString> key)
 {
     return storeKey(openRouterKey, std::move(key));
 }
 
-QCoro::Task<bool> KeychainService::storeDeepgramAPIKey(std::optional<QString> key)
+QCoro::Task<KeychainService::Stored> KeychainService::storeDeepgramAPIKey(std::optional<QString> key)
 {
     return storeKey(deepgramKey, std::move(key));
 }
@@ -257,7 +258,7 @@ bool KeychainService::writeKey(const Account& account, const std::optional<QStri
     return outcome.ok;
 }
 
-QCoro::Task<bool> KeychainService::storeKey(const Account& account, std::optional<QString> key)
+QCoro::Task<KeychainService::Stored> KeychainService::storeKey(const Account& account, std::optional<QString> key)
 {
     Known::Entry& entry = (*m_known)[account];
     entry = {.generation = entry.generation + 1};
@@ -270,18 +271,21 @@ QCoro::Task<bool> KeychainService::storeKey(const Account& account, std::optiona
         return key ? store->write(name, key->toUtf8()) : store->remove(name);
     });
     const SecretStore::Outcome outcome = co_await write;
+    Stored stored{.ok = outcome.ok};
+    if (!outcome.ok)
+        stored.reason = outcome.reason.isEmpty() ? QStringLiteral("The keyring did not store the key") : outcome.reason;
     if (alive.expired())
-        co_return outcome.ok;
+        co_return stored;
     if (!outcome.ok) {
         logFailedWrite(account, outcome.error);
-        co_return false;
+        co_return stored;
     }
     Known::Entry& written = (*m_known)[account];
     if (written.generation == generation) {
         written.known = true;
         written.key = key;
     }
-    co_return true;
+    co_return stored;
 }
 
 void KeychainService::logFailedWrite(const Account& account, const QString& error) const

@@ -14,7 +14,8 @@ class SystemLog;
 
 // The two service API keys, kept in the desktop's secret store and nowhere else. Store failures
 // never reach the caller as errors: a failed read looks like a missing key, and every failure is
-// logged. Setters report whether the store accepted the change.
+// logged. Setters report whether the store accepted the change; the stores also say why it did not,
+// in words for the user.
 //
 // What a read found (a key, or that there is none) is kept and answered from then on, until a set
 // or delete of that key drops it; a failed read is not kept. Everything is called on one thread, the
@@ -40,6 +41,14 @@ public:
     // prompt, say) keeps its store alive until it ends, and its answer is no longer kept.
     static bool releaseSharedBackend(std::chrono::milliseconds wait);
 
+    // What a store of a key came to: accepted, or refused with the store's reason in plain words.
+    struct Stored {
+        bool ok = true;
+        QString reason;
+
+        explicit operator bool() const { return ok; }
+    };
+
     // The service under which both keys are stored.
     static QString serviceName();
 
@@ -53,11 +62,11 @@ public:
     bool setOpenRouterAPIKey(const std::optional<QString>& key);
     // The same, written on a worker thread after every fetch and store asked before it; resumes on the
     // caller's thread with whether the store accepted the change. What was written is then known.
-    [[nodiscard]] QCoro::Task<bool> storeOpenRouterAPIKey(std::optional<QString> key);
+    [[nodiscard]] QCoro::Task<Stored> storeOpenRouterAPIKey(std::optional<QString> key);
     std::optional<QString> deepgramAPIKey() const;
     [[nodiscard]] QCoro::Task<std::optional<QString>> fetchDeepgramAPIKey();
     bool setDeepgramAPIKey(const std::optional<QString>& key);
-    [[nodiscard]] QCoro::Task<bool> storeDeepgramAPIKey(std::optional<QString> key);
+    [[nodiscard]] QCoro::Task<Stored> storeDeepgramAPIKey(std::optional<QString> key);
 
     // For each legacy key the record holds, whether the store holds a key of that service once the
     // migration is done; false for a field with no legacy key.
@@ -76,7 +85,7 @@ public:
 private:
     std::optional<QString> readKey(const Account& account) const;
     [[nodiscard]] QCoro::Task<std::optional<QString>> fetchKey(const Account& account);
-    [[nodiscard]] QCoro::Task<bool> storeKey(const Account& account, std::optional<QString> key);
+    [[nodiscard]] QCoro::Task<Stored> storeKey(const Account& account, std::optional<QString> key);
     void logFailedWrite(const Account& account, const QString& error) const;
     // Logs a failed read, and keeps what a read found unless a set came after its start.
     std::optional<QString> keep(const Account& account, const Reading& reading, quint64 generation) const;

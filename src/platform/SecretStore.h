@@ -20,10 +20,18 @@ public:
 
     struct Outcome {
         bool ok = true;
+        // What failed, for the log.
         QString error;
+        // Why, in plain words for the user; the description when the store has no better words.
+        QString reason;
 
-        static Outcome success() { return {true, {}}; }
-        static Outcome failure(QString description) { return {false, std::move(description)}; }
+        static Outcome success() { return {true, {}, {}}; }
+        static Outcome failure(QString description, QString plainReason = {})
+        {
+            if (plainReason.isEmpty())
+                plainReason = description;
+            return {false, std::move(description), std::move(plainReason)};
+        }
     };
 
     virtual ~SecretStore() = default;

@@ -23,7 +23,7 @@ SecretStore::Outcome FakeSecretStore::write(const QString& account, const QByteA
     const std::lock_guard lock(m_mutex);
     ++writeCount;
     if (unavailable || failWrites)
-        return Outcome::failure(failureText());
+        return Outcome::failure(failureText(), refusalReason());
     items.insert(account, data);
     return Outcome::success();
 }
@@ -35,7 +35,7 @@ SecretStore::Outcome FakeSecretStore::remove(const QString& account)
     const std::lock_guard lock(m_mutex);
     ++writeCount;
     if (unavailable || failWrites)
-        return Outcome::failure(failureText());
+        return Outcome::failure(failureText(), refusalReason());
     items.remove(account);
     return Outcome::success();
 }

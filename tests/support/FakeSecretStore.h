@@ -29,6 +29,8 @@ public:
     std::function<void()> onWrite;
 
     static QString failureText() { return QStringLiteral("The secret service is not running"); }
+    // What a refused write or removal tells the user.
+    static QString refusalReason() { return QStringLiteral("No keyring is available to store the key"); }
 
 private:
     std::mutex m_mutex;

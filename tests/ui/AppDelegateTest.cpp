@@ -165,8 +165,34 @@ TEST_F(AppDelegateTest, StartUpRunsInItsOrderAndAFirstLaunchOpensTheOnboarding)
     EXPECT_EQ(standIns.tray.look(), TrayIcon::Look({"waveform", Tint::green, "Sondrel"}));
 
     expectWindow(delegate().onboardingWindow(),
-                 {"Welcome to Sondrel", {520, 480}, false, DesignColors::backgroundPrimary()},
+                 {"Welcome to Sondrel", {520, 520}, false, DesignColors::backgroundPrimary()},
                  QStringLiteral("onboarding"));
+}
+
+TEST_F(AppDelegateTest, TheOnboardingWindowShowsEveryPageWhole)
+{
+    launch(false);
+    HostWindow* const window = delegate().onboardingWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_EQ(window->height(), window->rootView()->implicitHeight());
+    EXPECT_EQ(window->rootView()->height(), window->rootView()->implicitHeight());
+
+    // "How It Works" is the tallest page: its four cards fit without a scroll bar.
+    auto* wizard = qobject_cast<OnboardingViewModel*>(window->model());
+    ASSERT_NE(wizard, nullptr);
+    wizard->goNext();
+    QQuickItem* page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        page = window->rootView()->findChild<QQuickItem*>(QStringLiteral("featuresStep"));
+        return page && page->isVisible() && page->height() > 0;
+    }));
+    QTest::qWait(700);
+    EXPECT_LE(page->property("contentHeight").toReal(), page->height());
+    const auto* scrollBar = page->findChild<QQuickItem*>(QStringLiteral("pageScrollBar"));
+    ASSERT_NE(scrollBar, nullptr);
+    EXPECT_FALSE(scrollBar->isVisible());
+    saveScreenshot(window, QStringLiteral("AppWindows-onboarding-features"));
 }
 
 TEST_F(AppDelegateTest, AfterTheOnboardingNoWindowOpensAtStartUp)

@@ -227,3 +227,74 @@ TEST_F(HistoryViewTest, WhileAnotherProgramHoldsTheStoreTheSpinnerShows)
     ASSERT_TRUE(harness.waitFor([&] { return !model->isLoading(); }));
     EXPECT_EQ(rows().size(), 4);
 }
+
+TEST_F(HistoryViewTest, TheKeysMoveTheSelectionThroughTheListAndTheDetailFollows)
+{
+    QList<InputRecord> records;
+    for (int i = 0; i < 30; ++i)
+        records.append(historyRecord(QStringLiteral("raw %1").arg(i), QStringLiteral("Dictation number %1.").arg(i),
+                                     noon.addSecs(-60 * (30 - i)), QStringLiteral("Notes"),
+                                     QStringLiteral("org.kde.kate")));
+    seed(records);
+    ASSERT_NE(open(), nullptr);
+    const QQuickItem* list = harness.item(QStringLiteral("recordList"));
+    // Newest first: row n holds dictation 29 - n.
+    const auto shownText = [&] {
+        return textOf(QStringLiteral("shownText"));
+    };
+    const auto expectSelected = [&](int row) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(model->selectedRecord().has_value());
+        EXPECT_EQ(model->selectedRecord()->processedText, QStringLiteral("Dictation number %1.").arg(29 - row));
+        EXPECT_TRUE(harness.waitFor([&] { return shownText() == model->selectedRecord()->processedText; }));
+        // The selected row is scrolled into the list's view.
+        const QQuickItem* selected = nullptr;
+        for (QQuickItem* shown : rows())
+            if (shown->property("isSelected").toBool() && shown->isVisible())
+                selected = shown;
+        ASSERT_NE(selected, nullptr);
+        const QRectF place = sceneRect(selected);
+        const QRectF view = sceneRect(list);
+        EXPECT_GE(place.top(), view.top() - 0.5);
+        EXPECT_LE(place.bottom(), view.bottom() + 0.5);
+    };
+
+    // Down with nothing selected takes the first row, once the list has the keyboard.
+    harness.click(rows().first());
+    expectSelected(0);
+    EXPECT_TRUE(list->hasActiveFocus());
+    harness.pressKey(Qt::Key_Down);
+    expectSelected(1);
+    harness.pressKey(Qt::Key_Down);
+    expectSelected(2);
+    harness.pressKey(Qt::Key_Up);
+    expectSelected(1);
+    harness.pressKey(Qt::Key_Up);
+    harness.pressKey(Qt::Key_Up);
+    expectSelected(0);
+    harness.pressKey(Qt::Key_End);
+    expectSelected(29);
+    harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("keyboard-end"));
+    harness.pressKey(Qt::Key_Down);
+    expectSelected(29);
+    harness.pressKey(Qt::Key_Home);
+    expectSelected(0);
+    harness.pressKey(Qt::Key_PageDown);
+    ASSERT_TRUE(model->selectedRecord().has_value());
+    const int paged = 29 - model->selectedRecord()->processedText.section(u' ', 2).chopped(1).toInt();
+    EXPECT_GT(paged, 2);
+    expectSelected(paged);
+    harness.pressKey(Qt::Key_PageUp);
+    expectSelected(0);
+
+    // A search that hides the selection: back in the list by Tab, Down takes the first row it keeps.
+    harness.click(harness.item(QStringLiteral("searchField")));
+    harness.typeText(QStringLiteral("number 1"));
+    ASSERT_EQ(model->records()->rowCount(), 11);
+    harness.pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(list->hasActiveFocus());
+    harness.pressKey(Qt::Key_Down);
+    EXPECT_EQ(model->selectedRecord()->processedText, "Dictation number 19.");
+    harness.pressKey(Qt::Key_End);
+    EXPECT_EQ(model->selectedRecord()->processedText, "Dictation number 1.");
+}

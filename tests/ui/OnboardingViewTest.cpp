@@ -47,7 +47,8 @@ protected:
         while (model->currentStep() != step) {
             const OnboardingStep before = model->currentStep();
             harness.click(harness.item(QStringLiteral("mainButton")));
-            ASSERT_NE(model->currentStep(), before);
+            // Leaving the key step waits for the key store.
+            ASSERT_TRUE(harness.waitFor([&] { return model->currentStep() != before; }));
         }
         settleAnimations();
     }
@@ -212,6 +213,34 @@ TEST_F(OnboardingViewTest, KeyFieldsEditTheEntriesMaskUntilShownAndOpenTheServic
     EXPECT_EQ(urlOpener.opened, (QStringList{"https://console.deepgram.com/signup", "https://openrouter.ai/settings/keys"}));
 }
 
+TEST_F(OnboardingViewTest, AKeyTheStoreRefusesKeepsTheKeyPageWithTheReasonUnderItsField)
+{
+    secrets.failWrites = true;
+    ASSERT_NE(open(), nullptr);
+    goTo(OnboardingStep::apiSetup);
+    QQuickItem* deepgram = harness.item(QStringLiteral("deepgramKeyField"));
+    const QQuickItem* failure = harness.item(QStringLiteral("keyFailure"), deepgram);
+    EXPECT_FALSE(failure->isVisible());
+    harness.click(harness.item(QStringLiteral("keyInput"), deepgram));
+    harness.typeText(QStringLiteral("dg-secret"));
+
+    harness.click(harness.item(QStringLiteral("mainButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return failure->isVisible(); }));
+    settleAnimations();
+    EXPECT_EQ(model->currentStep(), OnboardingStep::apiSetup);
+    EXPECT_EQ(failure->property("text").toString(), FakeSecretStore::refusalReason());
+    EXPECT_GT(sceneRect(failure).top(), sceneRect(harness.item(QStringLiteral("keyEntry"), deepgram)).bottom());
+    EXPECT_FALSE(
+        harness.item(QStringLiteral("keyFailure"), harness.item(QStringLiteral("openRouterKeyField")))->isVisible());
+    EXPECT_EQ(model->deepgramAPIKey(), "dg-secret") << "the typed key stays";
+    harness.screenshot(QStringLiteral("OnboardingView"), QStringLiteral("apiSetup-key-refused"));
+
+    // Stored at the next press: the wizard moves on.
+    secrets.failWrites = false;
+    harness.click(harness.item(QStringLiteral("mainButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return model->currentStep() == OnboardingStep::permissions; }));
+}
+
 TEST_F(OnboardingViewTest, GrantAsksAndTheRowsFollowTheirPermissions)
 {
     microphone.status = MicrophoneAccess::AuthorizationStatus::notDetermined;
@@ -260,6 +289,41 @@ TEST_F(OnboardingViewTest, TheWelcomeCirclePulsesOnceTheWizardIsOnScreen)
     EXPECT_GT(largest, 1.05);
     EXPECT_LE(largest, 1.1);
     EXPECT_GE(smallest, 1.0);
+}
+
+// The welcome symbol is a filled disc with the waveform cut out of it, not the bare waveform.
+TEST_F(OnboardingViewTest, TheWelcomeSymbolIsAFilledDiscWithTheWaveformCutOut)
+{
+    ASSERT_NE(open(), nullptr);
+    const QQuickItem* symbol = harness.item(QStringLiteral("welcomeSymbol"));
+    const QRectF place = sceneRect(symbol);
+    EXPECT_EQ(place.size(), QSizeF(64, 64));
+    const QImage picture = harness.grab();
+    const qreal ratio = picture.devicePixelRatio();
+    const QColor primary = DesignColors::primary();
+    const auto isPrimary = [&](QPointF point) {
+        const QColor pixel = picture.pixelColor((point * ratio).toPoint());
+        return std::abs(pixel.red() - primary.red()) < 24 && std::abs(pixel.green() - primary.green()) < 24 &&
+               std::abs(pixel.blue() - primary.blue()) < 24;
+    };
+    // The disc's rim, all round, is the primary colour; so is most of the disc.
+    const QPointF centre = place.center();
+    for (const QPointF offset : {QPointF(0, -28), QPointF(0, 28), QPointF(-28, 0), QPointF(28, 0)})
+        EXPECT_TRUE(isPrimary(centre + offset)) << offset.x() << "," << offset.y();
+    int filled = 0;
+    int inside = 0;
+    for (int dy = -31; dy <= 31; ++dy) {
+        for (int dx = -31; dx <= 31; ++dx) {
+            if (dx * dx + dy * dy > 30 * 30)
+                continue;
+            ++inside;
+            filled += isPrimary(centre + QPointF(dx, dy)) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(filled, inside / 2);
+    // The waveform is cut out: its middle bar is not the disc's colour.
+    EXPECT_FALSE(isPrimary(centre));
+    harness.screenshot(QStringLiteral("OnboardingView"), QStringLiteral("welcome-symbol"));
 }
 
 TEST_F(OnboardingViewTest, GetStartedEndsTheWizard)

@@ -231,6 +231,37 @@ TEST_F(SettingsViewTest, ATypedKeySurvivesPageSwitchesIsSavedAndAReopenedWindowS
               "");
 }
 
+TEST_F(SettingsViewTest, AKeyTheStoreRefusesShowsTheStoresReasonUnderItsField)
+{
+    store.failWrites = true;
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(show("API", "apiSettingsContent"), nullptr);
+    QQuickItem* card = harness.item(QStringLiteral("openRouterKeyCard"));
+    const QQuickItem* failure = harness.item(QStringLiteral("keyFailure"), card);
+    EXPECT_FALSE(failure->isVisible());
+    harness.click(harness.item(QStringLiteral("keyField"), card));
+    harness.typeText(QStringLiteral("sk-or-typed"));
+    harness.click(harness.item(QStringLiteral("saveButton"), card));
+    ASSERT_TRUE(harness.waitFor([&] { return failure->isVisible(); }));
+    EXPECT_EQ(failure->property("text").toString(), FakeSecretStore::refusalReason());
+    EXPECT_EQ(textOf(QStringLiteral("saveTitle"), card), "Save");
+    harness.wait(300);
+    // Under the field, inside the card, and the other card says nothing.
+    const QRectF field = sceneRect(harness.item(QStringLiteral("keyField"), card));
+    EXPECT_GT(sceneRect(failure).top(), field.bottom());
+    EXPECT_LE(sceneRect(failure).bottom(), sceneRect(card).bottom());
+    EXPECT_FALSE(
+        harness.item(QStringLiteral("keyFailure"), harness.item(QStringLiteral("deepgramKeyCard")))->isVisible());
+    harness.wait(300);
+    harness.screenshot(QStringLiteral("SettingsView"), QStringLiteral("api-key-refused"));
+
+    // Saved at the next try: the reason goes.
+    store.failWrites = false;
+    harness.click(harness.item(QStringLiteral("saveButton"), card));
+    ASSERT_TRUE(harness.waitFor([&] { return textOf(QStringLiteral("saveTitle"), card) == "Saved"; }));
+    EXPECT_FALSE(failure->isVisible());
+}
+
 TEST_F(SettingsViewTest, TheLinksOpenTheKeyPages)
 {
     ASSERT_NE(open(), nullptr);
@@ -314,7 +345,7 @@ TEST_F(SettingsViewTest, TheGeneralPageShowsTheCountTheSceneTheSwitchesAndTheLan
     EXPECT_EQ(textOf(QStringLiteral("currentSceneActive")), "Active");
 }
 
-TEST_F(SettingsViewTest, AStoredLanguageAndModelThatNoOptionNamesShowEmptyPickers)
+TEST_F(SettingsViewTest, AStoredLanguageThatNoOptionNamesShowsEmptyAndTheModelInUseShowsByItsId)
 {
     AppSettings settings;
     settings.sttLanguage = QStringLiteral("de");
@@ -326,12 +357,21 @@ TEST_F(SettingsViewTest, AStoredLanguageAndModelThatNoOptionNamesShowEmptyPicker
     EXPECT_EQ(textOf(QStringLiteral("pickerLabel"), harness.item(QStringLiteral("languagePicker"))), "");
     show("API", "apiSettingsContent");
     QQuickItem* llm = harness.item(QStringLiteral("llmModelRow"));
-    EXPECT_EQ(textOf(QStringLiteral("pickerLabel"), llm), "") << "openai/gpt-5.1 is no option";
+    EXPECT_EQ(textOf(QStringLiteral("pickerLabel"), llm), "openai/gpt-5.1");
     EXPECT_EQ(textOf(QStringLiteral("statusModelName"), harness.item(QStringLiteral("openRouterStatusCard"))),
               "gpt-5.1");
     EXPECT_EQ(textOf(QStringLiteral("statusModelName"), harness.item(QStringLiteral("deepgramStatusCard"))), "Nova-2");
     scrollToEnd();
     harness.screenshot(QStringLiteral("SettingsView"), QStringLiteral("api-unknown-model"));
+    harness.click(harness.item(QStringLiteral("modelPicker"), llm));
+    const auto options = [&] {
+        return harness.findAll(QStringLiteral("pickerOption"), harness.window()->contentItem());
+    };
+    ASSERT_TRUE(harness.waitFor([&] { return options().size() == 7; }));
+    EXPECT_EQ(options().last()->property("label").toString(), "openai/gpt-5.1");
+    harness.wait(200);
+    harness.screenshot(QStringLiteral("SettingsView"), QStringLiteral("api-model-in-use-menu"));
+    harness.pressKey(Qt::Key_Escape);
     EXPECT_EQ(defaults.writes, writes) << "nothing is rewritten for showing it";
 }
 

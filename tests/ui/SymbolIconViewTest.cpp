@@ -65,9 +65,12 @@ TEST_F(SymbolIconViewTest, DrawsTheGlyphInItsColourAndSizeCentredOnItsSquare)
     // Nothing of it falls outside its square.
     EXPECT_TRUE(square.contains(inkIn(image, image.rect(), DesignColors::recording()).second));
 
+    // A name without a glyph draws the fallback, and is reported: the one warning of this view.
     const QQuickItem* unknown = harness.item(QStringLiteral("unknown"));
     EXPECT_EQ(harness.item(QStringLiteral("symbolGlyph"), unknown)->property("text").toString(),
               glyphOf(SymbolFont::fallbackCodePoint()));
+    EXPECT_EQ(harness.warnings(), QStringList{"SymbolFont: no symbol is named \"no.such.symbol\""});
+    harness.clearWarnings();
 
     // Without a size or colour of its own a symbol takes the body text size and the text colour.
     const QQuickItem* plain = harness.item(QStringLiteral("plain"));

@@ -10,13 +10,15 @@
 
 namespace {
 
-// Messages that come from QML code or the Qt Quick engine, as opposed to the platform (X11, fonts).
+// Messages that come from QML code, the Qt Quick engine or the program's own views (their logging
+// categories start with "sondrel."), as opposed to the platform (X11, fonts).
 bool isViewMessage(const QMessageLogContext& context, const QString& message)
 {
     const QString category = QString::fromUtf8(context.category ? context.category : "");
     const QString file = QString::fromUtf8(context.file ? context.file : "");
     return category == u"qml" || category == u"js" || category.startsWith(u"qt.qml") ||
-           category.startsWith(u"qt.quick") || file.endsWith(u".qml") || message.contains(u".qml:");
+           category.startsWith(u"sondrel.") || category.startsWith(u"qt.quick") || file.endsWith(u".qml") ||
+           message.contains(u".qml:");
 }
 
 } // namespace

@@ -74,6 +74,16 @@ TEST(ViewHarnessWarningTest, CollectsWhatTheViewsReport)
     harness.clearWarnings();
     EXPECT_EQ(harness.load(QUrl(QStringLiteral("qrc:/samples/NoSuchView.qml"))), nullptr);
     EXPECT_FALSE(harness.warnings().isEmpty());
+    harness.clearWarnings();
+
+    // A symbol the program has no glyph for, named by a view: the symbol font's own warning.
+    ASSERT_NE(harness.loadInline("import QtQuick\nimport Sondrel\nSymbolIcon { name: \"waveform.bogus\" }"), nullptr);
+    ASSERT_EQ(harness.warnings().size(), 1);
+    EXPECT_TRUE(harness.warnings().first().contains(QStringLiteral("\"waveform.bogus\"")))
+        << harness.warnings().first().toStdString();
+    harness.clearWarnings();
+    ASSERT_NE(harness.loadInline("import QtQuick\nimport Sondrel\nSymbolIcon { name: \"waveform\" }"), nullptr);
+    EXPECT_TRUE(harness.warnings().isEmpty());
 }
 
 } // namespace

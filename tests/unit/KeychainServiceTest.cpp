@@ -247,8 +247,8 @@ TEST_F(KeychainServiceTest, StoresAndFetchesReachTheStoreInTheOrderAsked)
         if (++writes == 1)
             keyring.pass();
     };
-    QCoro::Task<bool> first = keychain.storeOpenRouterAPIKey(QStringLiteral("first"));
-    QCoro::Task<bool> second = keychain.storeOpenRouterAPIKey(QStringLiteral("second"));
+    QCoro::Task<KeychainService::Stored> first = keychain.storeOpenRouterAPIKey(QStringLiteral("first"));
+    QCoro::Task<KeychainService::Stored> second = keychain.storeOpenRouterAPIKey(QStringLiteral("second"));
     QCoro::Task<std::optional<QString>> read = keychain.fetchOpenRouterAPIKey();
     QTest::qWait(100);
     keyring.open();
@@ -266,7 +266,9 @@ TEST_F(KeychainServiceTest, AFailedStoreIsReportedLoggedAndForgetsTheOldKey)
     EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "old");
     store.failWrites = true;
 
-    EXPECT_FALSE(runTask(keychain.storeOpenRouterAPIKey(QStringLiteral("new"))));
+    const KeychainService::Stored refused = runTask(keychain.storeOpenRouterAPIKey(QStringLiteral("new")));
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.reason, FakeSecretStore::refusalReason()) << "the store's words for the user";
     EXPECT_EQ(log.lines(), QStringList({"[Keychain] Failed to set OpenRouter API key: " + failure}));
     EXPECT_EQ(runTask(keychain.fetchOpenRouterAPIKey()), "old") << "what the store holds is read again";
     EXPECT_EQ(store.readCount, 2);
@@ -282,7 +284,7 @@ TEST(KeychainServiceLifetimeTest, AStoreOutlivingItsServiceStillWritesAndAnswers
         keyring.pass();
     };
     auto keychain = std::make_unique<KeychainService>(store, log);
-    QCoro::Task<bool> saving = keychain->storeDeepgramAPIKey(QStringLiteral("dg"));
+    QCoro::Task<KeychainService::Stored> saving = keychain->storeDeepgramAPIKey(QStringLiteral("dg"));
     keychain.reset();
     keyring.open();
     EXPECT_TRUE(runTask(std::move(saving)));

@@ -51,6 +51,57 @@ QString describe(const GError* error)
     return QString::fromUtf8(error->message) + QStringLiteral(" (secret service error %1)").arg(error->code);
 }
 
+// No session bus, or no secret service on it to start.
+bool isUnreachable(const GError* error)
+{
+    if (error->domain == G_SPAWN_ERROR)
+        return true;
+    if (error->domain == G_DBUS_ERROR) {
+        switch (error->code) {
+        case G_DBUS_ERROR_SERVICE_UNKNOWN:
+        case G_DBUS_ERROR_NAME_HAS_NO_OWNER:
+        case G_DBUS_ERROR_NO_SERVER:
+        case G_DBUS_ERROR_SPAWN_EXEC_FAILED:
+        case G_DBUS_ERROR_SPAWN_FAILED:
+        case G_DBUS_ERROR_SPAWN_CHILD_EXITED:
+        case G_DBUS_ERROR_SPAWN_SERVICE_NOT_FOUND:
+        case G_DBUS_ERROR_SPAWN_SERVICE_INVALID:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (error->domain == G_IO_ERROR) {
+        switch (error->code) {
+        case G_IO_ERROR_NOT_FOUND:
+        case G_IO_ERROR_NOT_SUPPORTED:
+        case G_IO_ERROR_CONNECTION_REFUSED:
+        case G_IO_ERROR_CLOSED:
+        case G_IO_ERROR_NOT_CONNECTED:
+            return true;
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+// What the user is told of a failed change: that there is no keyring, or the keyring's own words
+// without the bus's error name.
+QString plainReason(const GError* error)
+{
+    if (isUnreachable(error))
+        return QStringLiteral("No keyring is available to store the key");
+    ErrorPtr copy(g_error_copy(error));
+    g_dbus_error_strip_remote_error(copy.get());
+    return QString::fromUtf8(copy->message);
+}
+
+SecretStore::Outcome failedChange(const GError* error)
+{
+    return SecretStore::Outcome::failure(describe(error), plainReason(error));
+}
+
 } // namespace
 
 LibsecretSecretStore::LibsecretSecretStore(QString service) : m_service(service.toUtf8()) {}
@@ -81,9 +132,10 @@ SecretStore::Outcome LibsecretSecretStore::write(const QString& account, const Q
         &schema(), SECRET_COLLECTION_DEFAULT, label.constData(), value.get(), nullptr, error.out(), "service",
         m_service.constData(), "account", accountUtf8.constData(), nullptr);
     if (ErrorPtr failure = error.take())
-        return Outcome::failure(describe(failure.get()));
+        return failedChange(failure.get());
     if (!stored)
-        return Outcome::failure(QStringLiteral("the secret service did not store the item"));
+        return Outcome::failure(QStringLiteral("the secret service did not store the item"),
+                                QStringLiteral("The keyring did not store the key"));
     return Outcome::success();
 }
 
@@ -95,6 +147,6 @@ SecretStore::Outcome LibsecretSecretStore::remove(const QString& account)
     secret_password_clear_sync(&schema(), nullptr, error.out(), "service", m_service.constData(), "account",
                                accountUtf8.constData(), nullptr);
     if (ErrorPtr failure = error.take())
-        return Outcome::failure(describe(failure.get()));
+        return failedChange(failure.get());
     return Outcome::success();
 }

@@ -3,10 +3,13 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QHash>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 
 using namespace Qt::Literals::StringLiterals;
+
+Q_LOGGING_CATEGORY(symbolFontLog, "sondrel.symbols")
 
 namespace {
 
@@ -121,7 +124,7 @@ QString SymbolFont::family()
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         // The build embeds the font, so only a broken build gets here; symbols then draw as boxes.
         if (families.isEmpty()) {
-            qCritical("SymbolFont: the symbol font %s cannot be loaded", qPrintable(resourcePath()));
+            qCCritical(symbolFontLog, "SymbolFont: the symbol font %s cannot be loaded", qPrintable(resourcePath()));
             return QString();
         }
         return families.first();
@@ -136,7 +139,13 @@ bool SymbolFont::hasSymbol(QStringView name)
 
 char32_t SymbolFont::codePoint(QStringView name)
 {
-    return glyphTable().value(name.toString(), fallbackCodePoint());
+    const auto found = glyphTable().constFind(name.toString());
+    if (found != glyphTable().cend())
+        return *found;
+    // A name no view means to leave empty: a view that names a symbol without a glyph is a fault to see.
+    if (!name.isEmpty())
+        qCWarning(symbolFontLog, "SymbolFont: no symbol is named \"%s\"", qPrintable(name.toString()));
+    return fallbackCodePoint();
 }
 
 char32_t SymbolFont::fallbackCodePoint()

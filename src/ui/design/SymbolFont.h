@@ -10,7 +10,8 @@
 
 // The symbols the views name ("mic.fill", "waveform", ...) as glyphs of the Material Icons font,
 // which the views carry in their resources. A name without a glyph of its own draws an empty
-// rounded square.
+// rounded square, and is reported as a warning in the "sondrel.symbols" category (an empty name
+// only draws the square).
 class SymbolFont : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,7 +27,7 @@ public:
     static QString family();
 
     static bool hasSymbol(QStringView name);
-    // The code point of the symbol's glyph, or of the fallback glyph.
+    // The code point of the symbol's glyph, or of the fallback glyph (with a warning for a name).
     static char32_t codePoint(QStringView name);
     static char32_t fallbackCodePoint();
 

@@ -70,3 +70,11 @@ void HistoryRecordListModel::setSelectedId(std::optional<std::optional<qint64>> 
     if (!m_records.isEmpty())
         Q_EMIT dataChanged(index(0), index(rowCount() - 1), {IsSelectedRole});
 }
+
+int HistoryRecordListModel::selectedRow() const
+{
+    for (qsizetype row = 0; row < m_records.size(); ++row)
+        if (isSelected(m_records.at(row)))
+            return int(row);
+    return -1;
+}

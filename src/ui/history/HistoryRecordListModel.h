@@ -35,6 +35,8 @@ public:
 
     // The selected record's row id; the row that holds it, if shown, is highlighted.
     void setSelectedId(std::optional<std::optional<qint64>> id);
+    // The row that holds the selected record, or -1 when none is selected or the search hides it.
+    int selectedRow() const;
 
 private:
     bool isSelected(const InputRecord& record) const;

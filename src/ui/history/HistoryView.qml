@@ -143,14 +143,55 @@ Rectangle {
                 ListView {
                     id: list
 
+                    // Rows that fit in the list, for Page Up and Page Down.
+                    function pageRows() {
+                        const rowHeight = list.count > 0 ? list.contentHeight / list.count : list.height;
+                        return Math.max(1, Math.floor(list.height / rowHeight) - 1);
+                    }
+
+                    // Selects the row a key moves to and scrolls it into view.
+                    function moveSelection(step) {
+                        const row = history.model.moveSelection(step);
+                        if (row >= 0)
+                            list.positionViewAtIndex(row, ListView.Contain);
+                    }
+
                     objectName: "recordList"
                     anchors.fill: parent
                     visible: !history.model.isLoading && history.model.hasRecords
+                    activeFocusOnTab: true
                     clip: true
                     topMargin: 5
                     bottomMargin: 5
                     boundsBehavior: Flickable.StopAtBounds
                     model: history.model.records
+
+                    // The arrows move the selection as a list of the desktop does; the detail follows.
+                    Keys.onPressed: event => {
+                        switch (event.key) {
+                        case Qt.Key_Up:
+                            list.moveSelection(-1);
+                            break;
+                        case Qt.Key_Down:
+                            list.moveSelection(1);
+                            break;
+                        case Qt.Key_PageUp:
+                            list.moveSelection(-list.pageRows());
+                            break;
+                        case Qt.Key_PageDown:
+                            list.moveSelection(list.pageRows());
+                            break;
+                        case Qt.Key_Home:
+                            list.moveSelection(-list.count);
+                            break;
+                        case Qt.Key_End:
+                            list.moveSelection(list.count);
+                            break;
+                        default:
+                            return;
+                        }
+                        event.accepted = true;
+                    }
 
                     T.ScrollBar.vertical: T.ScrollBar {
                         objectName: "listScrollBar"
@@ -177,7 +218,8 @@ Rectangle {
                         MouseArea {
                             anchors.fill: parent
                             onClicked: mouse => {
-                                // A command click on the selected row clears the selection.
+                                list.forceActiveFocus(Qt.MouseFocusReason);
+                                // A Ctrl click on the selected row clears the selection.
                                 if ((mouse.modifiers & Qt.ControlModifier) && rowView.isSelected)
                                     history.model.deselect();
                                 else

@@ -4,6 +4,8 @@
 #include "platform/StandardOutput.h"
 #include "services/DescribedError.h"
 
+#include <algorithm>
+
 HistoryViewModel::HistoryViewModel(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)), m_dates(m_services.locale), m_search(m_services.locale),
       m_list(m_services.clock, m_dates, this)
@@ -79,6 +81,19 @@ void HistoryViewModel::select(int row)
     }
     m_detail = new RecordDetailModel(*record, {m_services.pasteboard, m_services.clock, m_dates}, this);
     Q_EMIT detailChanged();
+}
+
+int HistoryViewModel::moveSelection(int step)
+{
+    const int count = m_list.rowCount();
+    if (count == 0)
+        return -1;
+    int from = m_list.selectedRow();
+    if (from < 0)
+        from = step >= 0 ? -1 : count;
+    const int row = int(std::clamp<qint64>(qint64(from) + step, 0, count - 1));
+    select(row);
+    return row;
 }
 
 void HistoryViewModel::deselect()

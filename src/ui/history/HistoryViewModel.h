@@ -78,6 +78,11 @@ public:
     Q_INVOKABLE void select(int row);
     // Clears the selection; the detail pane goes, and the next selection starts at Processed.
     Q_INVOKABLE void deselect();
+    // The keyboard in the list: selects the row `step` rows below the selected one (above for a
+    // negative step), stopping at the first and last rows. With no selected row shown, a step down
+    // counts from before the first row and a step up from after the last. Returns the row selected,
+    // or -1 when the list is empty.
+    Q_INVOKABLE int moveSelection(int step);
 
 Q_SIGNALS:
     void isLoadingChanged();

@@ -16,6 +16,8 @@ Column {
     required property string linkURL
     required property string linkText
     property bool isSecure: true
+    // Why the key store refused the key, shown under the field; nothing while there is none.
+    property string failure
 
     // The user changed the key in the field.
     signal edited(string key)
@@ -128,5 +130,16 @@ Column {
                 onClicked: field.isSecure = !field.isSecure
             }
         }
+    }
+
+    Text {
+        objectName: "keyFailure"
+        width: field.width
+        visible: field.failure.length > 0
+        text: field.failure
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+        font.pixelSize: 12
+        color: DesignSystem.Colors.recording
     }
 }

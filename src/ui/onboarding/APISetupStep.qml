@@ -2,7 +2,8 @@ import QtQuick
 import Sondrel
 
 // The two API keys with links to the services' key pages, and the note on where the keys are kept.
-// Typing changes the wizard's entries at once; the wizard stores them when it moves on.
+// Typing changes the wizard's entries at once; the wizard stores them when it moves on, and a key
+// the store refused shows the store's reason under its field.
 OnboardingScrollPage {
     id: page
 
@@ -42,6 +43,7 @@ OnboardingScrollPage {
             subtitle: "For speech-to-text"
             placeholder: "Enter your Deepgram API key"
             apiKey: page.model.deepgramAPIKey
+            failure: page.model.deepgramKeyFailure
             linkURL: page.model.deepgramKeyPage
             linkText: "Get free API key"
             onEdited: key => page.model.deepgramAPIKey = key
@@ -55,6 +57,7 @@ OnboardingScrollPage {
             subtitle: "For AI text processing"
             placeholder: "Enter your OpenRouter API key"
             apiKey: page.model.openRouterAPIKey
+            failure: page.model.openRouterKeyFailure
             linkURL: page.model.openRouterKeyPage
             linkText: "Get free API key"
             onEdited: key => page.model.openRouterAPIKey = key

@@ -203,10 +203,40 @@ void OnboardingViewModel::setCurrentStep(OnboardingStep step)
 
 void OnboardingViewModel::goNext()
 {
-    if (m_currentStep == OnboardingStep::apiSetup)
-        startDetached(saveAPIKeys(), m_services.log, QStringLiteral("[Onboarding] Saving the keys"));
+    if (m_currentStep == OnboardingStep::apiSetup) {
+        if (!m_isLeavingAPISetup)
+            startDetached(leaveAPISetup(), m_services.log, QStringLiteral("[Onboarding] Leaving the key page"));
+        return;
+    }
+    advance();
+}
+
+void OnboardingViewModel::advance()
+{
     if (const std::optional<OnboardingStep> next = OnboardingStep::fromRawValue(m_currentStep.rawValue() + 1))
         setCurrentStep(*next);
+}
+
+QCoro::Task<> OnboardingViewModel::leaveAPISetup()
+{
+    const QPointer<OnboardingViewModel> self(this);
+    m_isLeavingAPISetup = true;
+    const KeyFailures failures = co_await saveAPIKeys();
+    if (!self)
+        co_return;
+    m_isLeavingAPISetup = false;
+    setKeyFailures(failures);
+    // The user may have gone back while the store was busy.
+    if (!failures.any() && m_currentStep == OnboardingStep::apiSetup)
+        advance();
+}
+
+void OnboardingViewModel::setKeyFailures(const KeyFailures& failures)
+{
+    if (failures == m_keyFailures)
+        return;
+    m_keyFailures = failures;
+    Q_EMIT keyFailuresChanged();
 }
 
 void OnboardingViewModel::goBack()
@@ -231,33 +261,38 @@ void OnboardingViewModel::complete()
     startDetached(finish(), m_services.log, QStringLiteral("[Onboarding] Finishing"));
 }
 
-QCoro::Task<bool> OnboardingViewModel::saveAPIKeys()
+QCoro::Task<OnboardingViewModel::KeyFailures> OnboardingViewModel::saveAPIKeys()
 {
     KeychainService& keychain = m_services.keychain;
     // Both stores are asked before either is awaited: the key store takes them in this order, after
     // every store asked before.
-    std::optional<QCoro::Task<bool>> deepgramStored;
-    std::optional<QCoro::Task<bool>> openRouterStored;
+    std::optional<QCoro::Task<KeychainService::Stored>> deepgramStored;
+    std::optional<QCoro::Task<KeychainService::Stored>> openRouterStored;
     if (!m_deepgramAPIKey.isEmpty())
         deepgramStored.emplace(keychain.storeDeepgramAPIKey(m_deepgramAPIKey));
     if (!m_openRouterAPIKey.isEmpty())
         openRouterStored.emplace(keychain.storeOpenRouterAPIKey(m_openRouterAPIKey));
-    bool allStored = true;
+    KeyFailures failures;
     if (deepgramStored)
-        allStored = co_await std::move(*deepgramStored) && allStored;
+        failures.deepgram = (co_await std::move(*deepgramStored)).reason;
     if (openRouterStored)
-        allStored = co_await std::move(*openRouterStored) && allStored;
-    co_return allStored;
+        failures.openRouter = (co_await std::move(*openRouterStored)).reason;
+    co_return failures;
 }
 
 QCoro::Task<> OnboardingViewModel::finish()
 {
     const QPointer<OnboardingViewModel> self(this);
-    const bool allStored = co_await saveAPIKeys();
+    const KeyFailures failures = co_await saveAPIKeys();
     if (!self)
         co_return;
-    if (allStored)
-        m_services.onboarding.markOnboardingComplete();
+    setKeyFailures(failures);
+    if (failures.any()) {
+        m_isCompleting = false;
+        setCurrentStep(OnboardingStep::apiSetup);
+        co_return;
+    }
+    m_services.onboarding.markOnboardingComplete();
     // Always from the event loop, never inside the press itself, so that the host may close the
     // window and delete the view and this model as it hears it.
     QMetaObject::invokeMethod(

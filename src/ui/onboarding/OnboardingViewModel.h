@@ -21,11 +21,12 @@ class UrlOpener;
 // user may finish with neither key nor permission.
 //
 // The entered keys reach the key store when the user leaves the API step forward and again at
-// "Get Started". A key counts as saved only when the store accepted it: "Get Started" waits for the
-// store, and marks the onboarding complete only when every key entered was stored, so that a key the
-// store refused brings the wizard back at the next launch instead of being lost unnoticed. It ends
-// with completed() either way. Answers that come after the model is gone (keys read or stored, the
-// microphone's state) are dropped.
+// "Get Started". A key counts as saved only when the store accepted it. Leaving the API step waits
+// for the store and moves on only when every key entered was stored; "Get Started" waits too, and
+// marks the onboarding complete and ends with completed() only then. A key the store refused keeps
+// (or brings back) the wizard on the API step with the store's reason under that key's field, so
+// that it is not lost unnoticed; emptying the field lets the user go on without it. Answers that
+// come after the model is gone (keys read or stored, the microphone's state) are dropped.
 class OnboardingViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +46,8 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(bool isAnimating READ isAnimating NOTIFY isAnimatingChanged)
     Q_PROPERTY(QString deepgramKeyPage READ deepgramKeyPageURL CONSTANT)
     Q_PROPERTY(QString openRouterKeyPage READ openRouterKeyPageURL CONSTANT)
+    Q_PROPERTY(QString deepgramKeyFailure READ deepgramKeyFailure NOTIFY keyFailuresChanged)
+    Q_PROPERTY(QString openRouterKeyFailure READ openRouterKeyFailure NOTIFY keyFailuresChanged)
 
 public:
     // What the wizard works with besides the shared state; each must outlive the model.
@@ -90,6 +93,10 @@ public:
     QString openRouterAPIKey() const { return m_openRouterAPIKey; }
     void setOpenRouterAPIKey(const QString& key);
 
+    // Why the store refused the key at the last store of the entries, or an empty text.
+    QString deepgramKeyFailure() const { return m_keyFailures.deepgram; }
+    QString openRouterKeyFailure() const { return m_keyFailures.openRouter; }
+
     bool hasMicrophonePermission() const { return m_hasMicrophonePermission; }
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
     // Becomes true once, when the view comes on screen; it starts the welcome page's pulse.
@@ -111,12 +118,15 @@ public:
     // Opens a web page (a service's key page) in the browser.
     Q_INVOKABLE void openLink(const QString& url);
 
-    // Continue and "Skip for now": leaving the API step stores the entered keys; nothing after the last step.
+    // Continue and "Skip for now": leaving the API step stores the entered keys and moves on once the
+    // store has accepted them all (a press while they are being stored does nothing); nothing after
+    // the last step.
     Q_INVOKABLE void goNext();
     // Back: stores nothing; nothing before the first step.
     Q_INVOKABLE void goBack();
-    // "Get Started": stores the entered keys, then marks the onboarding complete when all were stored,
-    // then announces completed(). A press while one is under way does nothing.
+    // "Get Started": stores the entered keys; when all were stored, marks the onboarding complete and
+    // announces completed(), else goes back to the API step. A press while one is under way does
+    // nothing.
     Q_INVOKABLE void complete();
     // The main button: complete() on the last step, else goNext().
     Q_INVOKABLE void pressMainButton();
@@ -132,6 +142,7 @@ Q_SIGNALS:
     void hasMicrophonePermissionChanged();
     void hasAccessibilityPermissionChanged();
     void isAnimatingChanged();
+    void keyFailuresChanged();
 
 private:
     void setCurrentStep(OnboardingStep step);
@@ -144,8 +155,20 @@ private:
     [[nodiscard]] QCoro::Task<> readStoredKeys();
     // Sets the microphone permission from an answer when it comes, if the model is still there.
     [[nodiscard]] QCoro::Task<> hearMicrophone(QCoro::Task<bool> granted);
-    // Stores each non-empty entry as typed; true when the store accepted every one.
-    [[nodiscard]] QCoro::Task<bool> saveAPIKeys();
+    // Why the store refused each key; empty for a key stored or not entered.
+    struct KeyFailures {
+        QString deepgram;
+        QString openRouter;
+
+        bool any() const { return !deepgram.isEmpty() || !openRouter.isEmpty(); }
+        bool operator==(const KeyFailures&) const = default;
+    };
+    void setKeyFailures(const KeyFailures& failures);
+    void advance();
+
+    // Stores each non-empty entry as typed.
+    [[nodiscard]] QCoro::Task<KeyFailures> saveAPIKeys();
+    [[nodiscard]] QCoro::Task<> leaveAPISetup();
     [[nodiscard]] QCoro::Task<> finish();
 
     Services m_services;
@@ -159,6 +182,8 @@ private:
     bool m_hasAccessibilityPermission = false;
     bool m_isAnimating = false;
     bool m_isCompleting = false;
+    bool m_isLeavingAPISetup = false;
+    KeyFailures m_keyFailures;
     quint64 m_microphoneQuestions = 0;
     quint64 m_microphoneAnswered = 0;
 };

@@ -66,12 +66,22 @@ ColumnLayout {
             }
         }
 
-        SymbolIcon {
+        // The filled disc with the waveform cut out, drawn: the symbol font has the waveform alone.
+        Rectangle {
             objectName: "welcomeSymbol"
             anchors.centerIn: parent
-            name: "waveform.circle.fill"
-            size: 64
+            width: 64
+            height: 64
+            radius: 32
             color: DesignSystem.Colors.primary
+
+            SymbolIcon {
+                objectName: "welcomeWaveform"
+                anchors.centerIn: parent
+                name: "waveform"
+                size: 40
+                color: DesignSystem.Colors.backgroundPrimary
+            }
         }
     }
 

@@ -86,6 +86,8 @@ ColumnLayout {
         required property string placeholder
         required property string linkText
         required property string note
+        // Why the key store refused the last save, or nothing.
+        required property string failure
 
         signal keyEdited(string key)
         signal showToggled
@@ -173,6 +175,17 @@ ColumnLayout {
                     }
                     onClicked: keyCard.saveRequested()
                 }
+            }
+
+            Text {
+                objectName: "keyFailure"
+                Layout.fillWidth: true
+                visible: keyCard.failure.length > 0
+                text: keyCard.failure
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: SettingsAppearance.captionSize
+                color: DesignSystem.Colors.recording
             }
 
             RowLayout {
@@ -277,6 +290,7 @@ ColumnLayout {
         placeholder: "Enter your Deepgram API key"
         linkText: "Get Deepgram API Key"
         note: "For speech-to-text"
+        failure: page.model.deepgramSaveFailure
         onKeyEdited: key => page.model.deepgramAPIKey = key
         onShowToggled: page.model.toggleShowingDeepgramKey()
         onSaveRequested: page.model.saveDeepgramAPIKey()
@@ -297,6 +311,7 @@ ColumnLayout {
         placeholder: "Enter your OpenRouter API key"
         linkText: "Get OpenRouter API Key"
         note: "For AI text processing"
+        failure: page.model.openRouterSaveFailure
         onKeyEdited: key => page.model.openRouterAPIKey = key
         onShowToggled: page.model.toggleShowingOpenRouterKey()
         onSaveRequested: page.model.saveOpenRouterAPIKey()

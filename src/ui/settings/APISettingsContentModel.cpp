@@ -1,8 +1,7 @@
 #include "ui/settings/APISettingsContentModel.h"
 
-#include "core/KeychainService.h"
-#include "services/APIConfig.h"
 #include "platform/UrlOpener.h"
+#include "services/APIConfig.h"
 #include "ui/design/DesignColors.h"
 #include "ui/settings/SettingsViewModel.h"
 
@@ -20,7 +19,8 @@ APISettingsContentModel::APISettingsContentModel(SettingsViewModel* shell, QObje
                         {QStringLiteral("GPT-4o"), QStringLiteral("openai/gpt-4o")},
                         {QStringLiteral("Claude 3.5 Sonnet"), QStringLiteral("anthropic/claude-3.5-sonnet")},
                         {QStringLiteral("Claude 3 Haiku"), QStringLiteral("anthropic/claude-3-haiku")},
-                        {QStringLiteral("DeepSeek Chat"), QStringLiteral("deepseek/deepseek-chat")}})
+                        {QStringLiteral("DeepSeek Chat"), QStringLiteral("deepseek/deepseek-chat")}},
+                       SettingsFieldPicker::OwnValues::Offered)
 {
     setShell(shell);
 }
@@ -133,9 +133,13 @@ void APISettingsContentModel::saveDeepgramAPIKey()
     const QString key = deepgramAPIKey();
     if (!shell() || key.isEmpty())
         return;
+    static constexpr SaveState state{&APISettingsContentModel::setDeepgramSaved,
+                                     &APISettingsContentModel::m_deepgramSaveFailure,
+                                     &APISettingsContentModel::deepgramSaveFailureChanged};
+    setSaveFailure(state, QString());
     // The answer is taken only while this page exists.
     QCoro::connect(shell()->keychain().storeDeepgramAPIKey(key), this,
-                   [this](bool stored) { showSaved(stored, &APISettingsContentModel::setDeepgramSaved); });
+                   [this](const KeychainService::Stored& stored) { showSaved(stored, state); });
 }
 
 void APISettingsContentModel::saveOpenRouterAPIKey()
@@ -143,17 +147,30 @@ void APISettingsContentModel::saveOpenRouterAPIKey()
     const QString key = openRouterAPIKey();
     if (!shell() || key.isEmpty())
         return;
+    static constexpr SaveState state{&APISettingsContentModel::setOpenRouterSaved,
+                                     &APISettingsContentModel::m_openRouterSaveFailure,
+                                     &APISettingsContentModel::openRouterSaveFailureChanged};
+    setSaveFailure(state, QString());
     QCoro::connect(shell()->keychain().storeOpenRouterAPIKey(key), this,
-                   [this](bool stored) { showSaved(stored, &APISettingsContentModel::setOpenRouterSaved); });
+                   [this](const KeychainService::Stored& stored) { showSaved(stored, state); });
 }
 
-void APISettingsContentModel::showSaved(bool stored, void (APISettingsContentModel::*setSaved)(bool))
+void APISettingsContentModel::setSaveFailure(const SaveState& state, const QString& failure)
 {
-    (this->*setSaved)(stored);
+    if (this->*state.failure == failure)
+        return;
+    this->*state.failure = failure;
+    Q_EMIT(this->*state.failureChanged)();
+}
+
+void APISettingsContentModel::showSaved(const KeychainService::Stored& stored, const SaveState& state)
+{
+    (this->*state.setSaved)(stored.ok);
+    setSaveFailure(state, stored.reason);
     if (!stored || !shell())
         return;
     m_savedResets.push_back(
-        shell()->timers().start(savedDuration, *this, [this, setSaved] { (this->*setSaved)(false); }));
+        shell()->timers().start(savedDuration, *this, [this, setSaved = state.setSaved] { (this->*setSaved)(false); }));
 }
 
 void APISettingsContentModel::openDeepgramKeyPage()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/KeychainService.h"
 #include "platform/OneShotTimers.h"
 #include "ui/settings/ServiceStatus.h"
 #include "ui/settings/SettingsFieldPicker.h"
@@ -17,9 +18,10 @@
 //
 // The key texts and show flags belong to the window's model, so that they outlive the page. Save
 // writes a key to the key store only, on a worker thread; "Saved" shows for 2 seconds after the
-// store reports that it holds the key. A write that fails leaves the button at "Save" (the key
-// store logs the failure), so the user can try again. The 2-second resets belong to the page: they
-// end with it, as does the wait for a write under way.
+// store reports that it holds the key. A write that fails leaves the button at "Save", so the user
+// can try again, and shows the store's reason under the field until the next save of that key (the
+// key store also logs the failure). The 2-second resets belong to the page: they end with it, as
+// does the wait for a write under way.
 class APISettingsContentModel : public SettingsPageModel {
     Q_OBJECT
     QML_ELEMENT
@@ -39,6 +41,8 @@ class APISettingsContentModel : public SettingsPageModel {
     Q_PROPERTY(QString openRouterSaveTitle READ openRouterSaveTitle NOTIFY openRouterSavedChanged)
     Q_PROPERTY(QColor deepgramSaveColor READ deepgramSaveColor NOTIFY deepgramSavedChanged)
     Q_PROPERTY(QColor openRouterSaveColor READ openRouterSaveColor NOTIFY openRouterSavedChanged)
+    Q_PROPERTY(QString deepgramSaveFailure READ deepgramSaveFailure NOTIFY deepgramSaveFailureChanged)
+    Q_PROPERTY(QString openRouterSaveFailure READ openRouterSaveFailure NOTIFY openRouterSaveFailureChanged)
     Q_PROPERTY(SettingsFieldPicker* sttModelPicker READ sttModelPicker CONSTANT)
     Q_PROPERTY(SettingsFieldPicker* llmModelPicker READ llmModelPicker CONSTANT)
 
@@ -76,6 +80,9 @@ public:
     QString openRouterSaveTitle() const { return saveTitle(m_openRouterSaved); }
     QColor deepgramSaveColor() const { return saveColor(m_deepgramSaved); }
     QColor openRouterSaveColor() const { return saveColor(m_openRouterSaved); }
+    // Why the store refused the last save of the key, or an empty text.
+    QString deepgramSaveFailure() const { return m_deepgramSaveFailure; }
+    QString openRouterSaveFailure() const { return m_openRouterSaveFailure; }
 
     // Write the key text as typed to the key store. An empty text writes nothing: the page offers no
     // way to remove a stored key.
@@ -89,7 +96,8 @@ public:
     // The speech model: "Nova-2 (Best)", "Nova-2 General", "Whisper", "Whisper Large".
     SettingsFieldPicker* sttModelPicker() { return &m_sttModelPicker; }
     // The default language model: "GPT-4.1 Nano", "GPT-4o Mini", "GPT-4o", "Claude 3.5 Sonnet",
-    // "Claude 3 Haiku", "DeepSeek Chat".
+    // "Claude 3 Haiku", "DeepSeek Chat"; then the default model and the model in use, by their ids,
+    // when they are none of those.
     SettingsFieldPicker* llmModelPicker() { return &m_llmModelPicker; }
 
 Q_SIGNALS:
@@ -99,6 +107,8 @@ Q_SIGNALS:
     void showingDeepgramKeyChanged();
     void deepgramSavedChanged();
     void openRouterSavedChanged();
+    void deepgramSaveFailureChanged();
+    void openRouterSaveFailureChanged();
 
 protected:
     void appear(SettingsViewModel& shell, QObject& context) override;
@@ -108,13 +118,23 @@ private:
     static QColor saveColor(bool saved);
     void setDeepgramSaved(bool saved);
     void setOpenRouterSaved(bool saved);
-    // What a write that the store answered with `stored` shows: "Saved" for a while, or "Save".
-    void showSaved(bool stored, void (APISettingsContentModel::*setSaved)(bool));
+    // One key's Save: its saved flag and the failure shown under its field.
+    struct SaveState {
+        void (APISettingsContentModel::*setSaved)(bool);
+        QString APISettingsContentModel::*failure;
+        void (APISettingsContentModel::*failureChanged)();
+    };
+    void setSaveFailure(const SaveState& state, const QString& failure);
+    // What a write that the store answered with `stored` shows: "Saved" for a while, or "Save" and
+    // the store's reason.
+    void showSaved(const KeychainService::Stored& stored, const SaveState& state);
 
     SettingsFieldPicker m_sttModelPicker;
     SettingsFieldPicker m_llmModelPicker;
     bool m_deepgramSaved = false;
     bool m_openRouterSaved = false;
+    QString m_deepgramSaveFailure;
+    QString m_openRouterSaveFailure;
     // Every save's own reset; none is cancelled or replaced by a later save.
     std::vector<std::unique_ptr<OneShotTimers::Timer>> m_savedResets;
 };

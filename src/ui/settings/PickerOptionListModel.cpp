@@ -1,8 +1,37 @@
 #include "ui/settings/PickerOptionListModel.h"
 
+#include <algorithm>
+
 PickerOptionListModel::PickerOptionListModel(QList<Option> options, QObject* parent)
-    : QAbstractListModel(parent), m_options(std::move(options))
+    : QAbstractListModel(parent), m_options(std::move(options)), m_fixedCount(m_options.size())
 {
+}
+
+bool PickerOptionListModel::hasFixedOption(const QString& value) const
+{
+    const qsizetype row = indexOf(value);
+    return row >= 0 && row < m_fixedCount;
+}
+
+void PickerOptionListModel::setAddedOptions(const QList<Option>& added)
+{
+    const qsizetype addedNow = m_options.size() - m_fixedCount;
+    const bool same =
+        addedNow == added.size() &&
+        std::equal(added.begin(), added.end(), m_options.begin() + m_fixedCount,
+                   [](const Option& a, const Option& b) { return a.label == b.label && a.value == b.value; });
+    if (same)
+        return;
+    if (addedNow > 0) {
+        beginRemoveRows({}, int(m_fixedCount), int(m_options.size() - 1));
+        m_options.resize(m_fixedCount);
+        endRemoveRows();
+    }
+    if (!added.isEmpty()) {
+        beginInsertRows({}, int(m_fixedCount), int(m_fixedCount + added.size() - 1));
+        m_options.append(added);
+        endInsertRows();
+    }
 }
 
 int PickerOptionListModel::rowCount(const QModelIndex& parent) const

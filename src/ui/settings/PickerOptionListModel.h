@@ -7,7 +7,8 @@
 
 #include <optional>
 
-// The fixed options of a settings picker: the label shown and the value stored.
+// The options of a settings picker: the label shown and the value stored. The fixed options come
+// first; a picker may add options after them that follow what the settings hold.
 class PickerOptionListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -29,10 +30,15 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     const QList<Option>& options() const { return m_options; }
+    // Whether one of the fixed options stores `value`.
+    bool hasFixedOption(const QString& value) const;
+    // Replaces the options after the fixed ones.
+    void setAddedOptions(const QList<Option>& added);
     // The row of the option that stores `value`, or -1 when none does.
     int indexOf(const QString& value) const;
     std::optional<Option> at(int row) const;
 
 private:
     QList<Option> m_options;
+    qsizetype m_fixedCount = 0;
 };

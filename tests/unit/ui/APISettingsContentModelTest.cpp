@@ -103,25 +103,27 @@ TEST_F(APISettingsContentModelTest, TheModelNamesAreNovaTwoAndTheLastPartOfTheDe
     }
 }
 
-TEST_F(APISettingsContentModelTest, PickersOfferTheirModelsAndAStoredModelNotAmongThemIsShownAsNoSelection)
+TEST_F(APISettingsContentModelTest, PickersOfferTheirModelsAndTheLanguageModelInUseByItsId)
 {
+    const QStringList llmModels{"GPT-4.1 Nano=openai/gpt-4.1-nano",
+                                "GPT-4o Mini=openai/gpt-4o-mini",
+                                "GPT-4o=openai/gpt-4o",
+                                "Claude 3.5 Sonnet=anthropic/claude-3.5-sonnet",
+                                "Claude 3 Haiku=anthropic/claude-3-haiku",
+                                "DeepSeek Chat=deepseek/deepseek-chat"};
     EXPECT_EQ(options(page->sttModelPicker()->options()),
               (QStringList{"Nova-2 (Best)=nova-2", "Nova-2 General=nova-2-general", "Whisper=whisper",
                            "Whisper Large=whisper-large"}));
-    EXPECT_EQ(options(page->llmModelPicker()->options()),
-              (QStringList{"GPT-4.1 Nano=openai/gpt-4.1-nano", "GPT-4o Mini=openai/gpt-4o-mini", "GPT-4o=openai/gpt-4o",
-                           "Claude 3.5 Sonnet=anthropic/claude-3.5-sonnet", "Claude 3 Haiku=anthropic/claude-3-haiku",
-                           "DeepSeek Chat=deepseek/deepseek-chat"}));
-
-    // The default language model, openai/gpt-5.1, is none of the options: nothing is selected and
-    // nothing is written for showing it.
+    // The default language model, openai/gpt-5.1, is none of the fixed options: it is offered by its
+    // id and shown as the selection, and nothing is written for showing it.
+    EXPECT_EQ(options(page->llmModelPicker()->options()), llmModels + QStringList{"openai/gpt-5.1=openai/gpt-5.1"});
     const int writes = defaults.writes;
     EXPECT_EQ(page->sttModelPicker()->selectedIndex(), 0);
     EXPECT_EQ(page->sttModelPicker()->selectedLabel(), "Nova-2 (Best)");
-    EXPECT_EQ(page->llmModelPicker()->selectedIndex(), -1);
-    EXPECT_EQ(page->llmModelPicker()->selectedLabel(), "");
+    EXPECT_EQ(page->llmModelPicker()->selectedIndex(), 6);
+    EXPECT_EQ(page->llmModelPicker()->selectedLabel(), "openai/gpt-5.1");
     APISettingsContentModel again(&shell);
-    EXPECT_EQ(again.llmModelPicker()->selectedIndex(), -1);
+    EXPECT_EQ(again.llmModelPicker()->selectedLabel(), "openai/gpt-5.1");
     EXPECT_EQ(defaults.writes, writes);
     EXPECT_EQ(appState.settings().defaultModel, "openai/gpt-5.1");
 
@@ -131,6 +133,8 @@ TEST_F(APISettingsContentModelTest, PickersOfferTheirModelsAndAStoredModelNotAmo
     EXPECT_EQ(storedSettings().defaultModel, "anthropic/claude-3-haiku");
     EXPECT_EQ(page->llmModelPicker()->selectedLabel(), "Claude 3 Haiku");
     EXPECT_EQ(page->openRouterModelName(), "claude-3-haiku");
+    // The default stays offered, so it can be picked back.
+    EXPECT_EQ(options(page->llmModelPicker()->options()), llmModels + QStringList{"openai/gpt-5.1=openai/gpt-5.1"});
 
     page->sttModelPicker()->choose(2);
     EXPECT_EQ(storedSettings().sttModel, "whisper");
@@ -140,10 +144,20 @@ TEST_F(APISettingsContentModelTest, PickersOfferTheirModelsAndAStoredModelNotAmo
     EXPECT_EQ(announced.count(), 2);
     EXPECT_EQ(defaults.writes, writes + 2);
 
-    // An unknown speech model stored by hand is shown as no selection too.
-    storeModels(QStringLiteral("nova-3"), QStringLiteral("openai/gpt-4o"));
+    page->llmModelPicker()->choose(6);
+    EXPECT_EQ(storedSettings().defaultModel, "openai/gpt-5.1");
+    EXPECT_EQ(page->llmModelPicker()->selectedIndex(), 6);
+
+    // A language model stored by hand is offered by its id after the default; an unknown speech
+    // model is shown as no selection.
+    storeModels(QStringLiteral("nova-3"), QStringLiteral("openai/o3"));
+    EXPECT_EQ(options(page->llmModelPicker()->options()),
+              llmModels + (QStringList{"openai/gpt-5.1=openai/gpt-5.1", "openai/o3=openai/o3"}));
+    EXPECT_EQ(page->llmModelPicker()->selectedLabel(), "openai/o3");
     EXPECT_EQ(page->sttModelPicker()->selectedIndex(), -1);
     EXPECT_EQ(page->sttModelPicker()->selectedLabel(), "");
+    storeModels(QStringLiteral("nova-2"), QStringLiteral("openai/gpt-4o"));
+    EXPECT_EQ(options(page->llmModelPicker()->options()), llmModels + QStringList{"openai/gpt-5.1=openai/gpt-5.1"});
     EXPECT_EQ(page->llmModelPicker()->selectedLabel(), "GPT-4o");
 }
 
@@ -195,11 +209,12 @@ TEST_F(APISettingsContentModelTest, TwoSavesASecondApartReturnToSaveTwoSecondsAf
     EXPECT_FALSE(page->openRouterSaved());
 }
 
-TEST_F(APISettingsContentModelTest, AFailedWriteShowsSaveAndIsLogged)
+TEST_F(APISettingsContentModelTest, AFailedWriteShowsSaveWithTheStoresReasonAndIsLogged)
 {
     page->setDeepgramAPIKey(QStringLiteral("dg-1"));
     saveDeepgram(*page, true);
     ASSERT_TRUE(page->deepgramSaved());
+    EXPECT_EQ(page->deepgramSaveFailure(), "");
 
     // A failed write while "Saved" still shows turns the button back at once.
     store.failWrites = true;
@@ -209,6 +224,8 @@ TEST_F(APISettingsContentModelTest, AFailedWriteShowsSaveAndIsLogged)
     EXPECT_EQ(page->deepgramSaveTitle(), "Save");
     EXPECT_EQ(page->deepgramSaveColor(), DesignColors::primary());
     EXPECT_TRUE(page->canSaveDeepgramKey()) << "the user can try again";
+    EXPECT_EQ(page->deepgramSaveFailure(), FakeSecretStore::refusalReason());
+    EXPECT_EQ(page->openRouterSaveFailure(), "");
     EXPECT_EQ(store.items.value(QStringLiteral("deepgramAPIKey")), "dg-1");
     EXPECT_EQ(failedWrites("Deepgram"), 1);
 
@@ -221,6 +238,12 @@ TEST_F(APISettingsContentModelTest, AFailedWriteShowsSaveAndIsLogged)
     EXPECT_EQ(savedChanges.count(), 0);
     EXPECT_EQ(timers.pendingCount(), 1) << "only the first Deepgram save's reset";
     EXPECT_FALSE(store.items.contains(QStringLiteral("openRouterAPIKey")));
+    EXPECT_EQ(page->openRouterSaveFailure(), FakeSecretStore::refusalReason());
+
+    // A save that the store takes clears the reason.
+    store.failWrites = false;
+    saveDeepgram(*page, true);
+    EXPECT_EQ(page->deepgramSaveFailure(), "");
 }
 
 TEST_F(APISettingsContentModelTest, APageLeftWhileItsWriteRunsTakesNoAnswerAndLeavesNoTimer)

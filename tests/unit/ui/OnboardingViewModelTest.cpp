@@ -207,6 +207,8 @@ TEST_P(OnboardingTransitionTest, MovesAndStoresTheEnteredKeysOnlyWhereTheWizardS
     }
 
     if (transition.to) {
+        // Leaving the key step waits for the store.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->currentStep() == *transition.to; }, 5000));
         EXPECT_EQ(model->currentStep(), *transition.to);
     } else {
         ASSERT_TRUE(completed.wait(5000));
@@ -281,7 +283,7 @@ TEST_P(OnboardingSavingTest, LeavingTheKeyStepForwardStoresEachNonEmptyEntryAsTy
         model->setOpenRouterAPIKey(*saving.typedOpenRouter);
 
     model->goNext();
-    EXPECT_EQ(model->currentStep(), Step::permissions) << "the step does not wait for the store";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->currentStep() == Step::permissions; }, 5000));
     settle();
 
     EXPECT_EQ(stored(deepgramAccount), saving.expectedDeepgram);
@@ -364,22 +366,53 @@ TEST_F(OnboardingViewModelTest, GetStartedWithBothPermissionsRefusedAndNoKeysSti
     EXPECT_EQ(secrets.writeCount, 0);
 }
 
-TEST_F(OnboardingViewModelTest, AKeyTheStoreRefusesEndsTheWizardWithoutMarkingItComplete)
+TEST_F(OnboardingViewModelTest, AKeyTheStoreRefusesKeepsTheWizardOnTheKeyStepWithTheStoresReason)
 {
     secrets.failWrites = true;
-    goTo(Step::complete);
+    goTo(Step::apiSetup);
     model->setDeepgramAPIKey(QStringLiteral("dg-typed"));
-    QSignalSpy completed(model.get(), &OnboardingViewModel::completed);
+    model->setOpenRouterAPIKey(QStringLiteral("or-typed"));
+    QSignalSpy failures(model.get(), &OnboardingViewModel::keyFailuresChanged);
 
-    model->complete();
-    ASSERT_TRUE(completed.wait(5000));
-    EXPECT_FALSE(onboarding.hasCompletedOnboarding()) << "the wizard comes back at the next launch";
+    // Continue and "Skip for now" alike stay, and say why under each field.
+    for (int press = 0; press < 2; ++press) {
+        model->goNext();
+        model->goNext();
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !model->deepgramKeyFailure().isEmpty(); }, 5000));
+        EXPECT_EQ(model->currentStep(), Step::apiSetup);
+        EXPECT_EQ(model->deepgramKeyFailure(), FakeSecretStore::refusalReason());
+        EXPECT_EQ(model->openRouterKeyFailure(), FakeSecretStore::refusalReason());
+    }
+    EXPECT_EQ(secrets.writeCount, 4) << "a press while the keys are being stored does nothing";
     EXPECT_TRUE(log.lines().contains(QStringLiteral("[Keychain] Failed to set Deepgram API key: ") +
                                      FakeSecretStore::failureText()))
         << log.lines().join(u'\n').toStdString();
 
-    // Once the user has emptied the entry there is nothing left to store.
+    // Once the store takes the keys the wizard moves on and the reasons go.
+    secrets.failWrites = false;
+    model->goNext();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->currentStep() == Step::permissions; }, 5000));
+    EXPECT_EQ(model->deepgramKeyFailure(), "");
+    EXPECT_EQ(model->openRouterKeyFailure(), "");
+
+    // "Get Started" with a key the store refuses goes back to the key step instead of ending.
+    goTo(Step::complete);
+    secrets.failWrites = true;
+    model->setDeepgramAPIKey(QStringLiteral("dg-other"));
+    QSignalSpy completed(model.get(), &OnboardingViewModel::completed);
+    model->complete();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->currentStep() == Step::apiSetup; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(completed.size(), 0);
+    EXPECT_FALSE(onboarding.hasCompletedOnboarding());
+    EXPECT_EQ(model->deepgramKeyFailure(), FakeSecretStore::refusalReason());
+
+    // Emptied entries leave nothing to store: the user can finish without the keys.
     model->setDeepgramAPIKey(QString());
+    model->setOpenRouterAPIKey(QString());
+    goTo(Step::complete);
+    EXPECT_EQ(model->deepgramKeyFailure(), "");
     model->complete();
     ASSERT_TRUE(completed.wait(5000));
     EXPECT_TRUE(onboarding.hasCompletedOnboarding());
