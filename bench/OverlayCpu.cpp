@@ -3,6 +3,7 @@
 #include "ProcessUsage.h"
 #include "core/AppState.h"
 #include "core/KeychainService.h"
+#include "platform/QtOneShotTimers.h"
 #include "platform/linux/QSettingsUserDefaults.h"
 #include "platform/linux/SystemClock.h"
 #include "ui/overlay/RecordingOverlayModel.h"
@@ -123,7 +124,8 @@ int main(int argc, char* argv[])
     KeychainService keychain(secrets, log);
     SystemClock clock;
     AppState appState(defaults, keychain, clock, log);
-    RecordingOverlayModel model(appState);
+    QtOneShotTimers timers;
+    RecordingOverlayModel model(appState, timers);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

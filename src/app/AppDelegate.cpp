@@ -106,8 +106,8 @@ void AppDelegate::setupServices()
 {
     m_audioRecorder = std::make_unique<AudioRecorder>(m_platform.audioInput, m_platform.fileWriter,
                                                       m_platform.microphone, m_platform.standardOutput);
-    m_textInserter =
-        std::make_unique<TextInsertionService>(m_platform.pasteboard, m_platform.keys, m_platform.accessibility);
+    m_textInserter = std::make_unique<TextInsertionService>(m_platform.pasteboard, m_platform.keys,
+                                                            m_platform.accessibility, m_platform.timers);
     m_processingPipeline = std::make_unique<ProcessingPipeline>(
         m_appState, ProcessingPipeline::Dependencies{.keychain = m_platform.keychain,
                                                      .textInserter = *m_textInserter,

@@ -93,7 +93,7 @@ RootView ViewFactory::inputMonitoringGuideView(QObject* context, std::function<v
 RootView ViewFactory::overlayView()
 {
     return make(QUrl(QStringLiteral("qrc:/Sondrel/overlay/RecordingOverlayView.qml")),
-                std::make_unique<RecordingOverlayModel>(m_appState));
+                std::make_unique<RecordingOverlayModel>(m_appState, m_platform.timers));
 }
 
 RootView ViewFactory::make(const QUrl& url, std::unique_ptr<QObject> model)

@@ -18,7 +18,7 @@ QString keepUnreadableScenes(UserDefaults& defaults, const QVariant& stored)
 {
     const QString base = QString::fromLatin1(AppState::unreadableScenesKey);
     for (int number = 1;; ++number) {
-        const QString key = number == 1 ? base : base + QString::number(number);
+        QString key = number == 1 ? base : base + QString::number(number);
         const QVariant kept = defaults.value(key);
         // The same list, kept at an earlier launch that stored no scenes after it.
         if (kept == stored)

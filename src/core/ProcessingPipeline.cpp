@@ -262,7 +262,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         QFile::remove(audioPath);
 }
 
-void ProcessingPipeline::showError(std::exception_ptr error)
+void ProcessingPipeline::showError(const std::exception_ptr& error)
 {
     QMetaObject::invokeMethod(
         this,

@@ -98,7 +98,7 @@ private:
     DeepgramSpeechService getSpeechService(const QString& key);
     OpenRouterLLMService getLLMService(const QString& key);
     // Queues the "Processing Error" alert, so the run ends before the user sees it.
-    void showError(std::exception_ptr error);
+    void showError(const std::exception_ptr& error);
     void log(const QString& line);
     // Moves a failed dictation's recording to the kept recordings and tells where it is.
     void keepRecording(const QString& path);

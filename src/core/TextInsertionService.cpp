@@ -3,33 +3,14 @@
 #include "platform/KeyEventSynthesizer.h"
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroTimer>
 #include <QPointer>
 #include <QPromise>
 #include <QTextBoundaryFinder>
 
-namespace {
-
-// The paste's waits are short and exact: a coarse timer could end them early.
-[[nodiscard]] QCoro::Task<> sleepFor(std::chrono::milliseconds duration)
-{
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    timer.start(duration);
-    co_await timer;
-}
-
-} // namespace
-
 TextInsertionService::TextInsertionService(Pasteboard& pasteboard, KeyEventSynthesizer& keys,
-                                           Accessibility& accessibility, QObject* parent)
-    : QObject(parent), m_pasteboard(pasteboard), m_keys(keys), m_accessibility(accessibility)
+                                           Accessibility& accessibility, OneShotTimers& timers, QObject* parent)
+    : QObject(parent), m_pasteboard(pasteboard), m_keys(keys), m_accessibility(accessibility), m_timers(timers)
 {
-    m_restoreTimer.setSingleShot(true);
-    m_restoreTimer.setTimerType(Qt::PreciseTimer);
-    m_restoreTimer.setInterval(restoreDelay);
-    connect(&m_restoreTimer, &QTimer::timeout, this, &TextInsertionService::restorePasteboard);
 }
 
 QCoro::Task<> TextInsertionService::insertText(const QString& text)
@@ -58,14 +39,14 @@ QCoro::Task<> TextInsertionService::insertViaClipboard(const QString& text)
     m_pasteboard.setString(text);
     m_writtenChangeCount = m_pasteboard.changeCount();
 
-    co_await sleepFor(pasteDelay);
+    co_await m_timers.sleep(pasteDelay);
     if (!self)
         co_return;
     co_await simulatePaste();
     if (!self)
         co_return;
     --m_pastesInFlight;
-    m_restoreTimer.start();
+    m_restore = m_timers.start(restoreDelay, *this, [this] { restorePasteboard(); });
     done.finish();
 }
 
@@ -73,8 +54,9 @@ QCoro::Task<> TextInsertionService::simulatePaste()
 {
     // The key must come up again even if the service goes away meanwhile.
     KeyEventSynthesizer& keys = m_keys;
+    OneShotTimers& timers = m_timers;
     keys.postPasteKey(true);
-    co_await sleepFor(keyHoldTime);
+    co_await timers.sleep(keyHoldTime);
     keys.postPasteKey(false);
 }
 
@@ -100,7 +82,7 @@ QCoro::Task<> TextInsertionService::insertTextViaKeyboard(const QString& text)
         start = end;
         m_keys.postCharacterKey(character, true);
         m_keys.postCharacterKey(character, false);
-        co_await sleepFor(typingInterval);
+        co_await m_timers.sleep(typingInterval);
         if (!self)
             co_return;
     }

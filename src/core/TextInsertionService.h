@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/Accessibility.h"
+#include "platform/OneShotTimers.h"
 #include "platform/Pasteboard.h"
 
 #include <QCoro/QCoroTask>
 #include <QFuture>
 #include <QObject>
-#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -17,8 +17,8 @@ class KeyEventSynthesizer;
 // Puts a text at the cursor of the frontmost application. The running program pastes through the
 // pasteboard and the paste shortcut; typing and the two accessibility routes are the alternatives.
 // Waits never block the event loop: the target application fetches the pasted text from this
-// process's event loop while the paste runs. The pasteboard, the synthesizer and the accessibility
-// service must outlive the service.
+// process's event loop while the paste runs; they are the timers' sleeps. The pasteboard, the
+// synthesizer, the accessibility service and the timers must outlive the service.
 class TextInsertionService : public QObject {
     Q_OBJECT
 
@@ -29,7 +29,7 @@ public:
     static constexpr std::chrono::milliseconds typingInterval{1};
 
     TextInsertionService(Pasteboard& pasteboard, KeyEventSynthesizer& keys, Accessibility& accessibility,
-                         QObject* parent = nullptr);
+                         OneShotTimers& timers, QObject* parent = nullptr);
 
     // Pastes the text. Pastes run one after another in the order asked, each from its pasteboard
     // write to its key-up; this one completes once its paste shortcut was posted, about 60 ms after
@@ -53,6 +53,7 @@ private:
     Pasteboard& m_pasteboard;
     KeyEventSynthesizer& m_keys;
     Accessibility& m_accessibility;
+    OneShotTimers& m_timers;
 
     // From the first write of a run of overlapping pastes until the restoration: what the pasteboard
     // held before that first write (nothing when it held nothing), so that only the user's own
@@ -64,5 +65,6 @@ private:
     int m_pastesInFlight = 0;
     // Done once the latest paste asked for is done: the next one waits for it.
     QFuture<void> m_lastPaste;
-    QTimer m_restoreTimer;
+    // The restoration, 0.3 s after the last paste; a new paste starts it again.
+    std::unique_ptr<OneShotTimers::Timer> m_restore;
 };

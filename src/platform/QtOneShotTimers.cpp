@@ -29,6 +29,8 @@ std::unique_ptr<OneShotTimers::Timer> QtOneShotTimers::start(std::chrono::millis
 {
     auto* timer = new QTimer(&context);
     timer->setSingleShot(true);
+    // A coarse timer may run out up to 5 % early; a wait here never ends before its time.
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
         // The action may destroy the context, and with it this timer and this very function object.
         const std::function<void()> run = action;

@@ -2,7 +2,7 @@
 
 #include "platform/OneShotTimers.h"
 
-// Qt's timers, on the event loop of the context's thread; the same on every platform.
+// Qt's precise timers, on the event loop of the context's thread; the same on every platform.
 class QtOneShotTimers final : public OneShotTimers {
 public:
     std::unique_ptr<Timer> start(std::chrono::milliseconds delay, QObject& context,

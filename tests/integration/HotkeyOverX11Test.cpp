@@ -6,6 +6,7 @@
 #include "core/HotkeyPreset.h"
 #include "core/NotificationCenter.h"
 #include "core/TextInsertionService.h"
+#include "platform/QtOneShotTimers.h"
 #include "platform/linux/QClipboardPasteboard.h"
 #include "platform/linux/SyntheticKeyEvents.h"
 #include "platform/linux/XInput2KeyEventMonitor.h"
@@ -215,7 +216,8 @@ protected:
     PasteKeys keys{synthesizer};
     QClipboardPasteboard pasteboard;
     FakeAccessibility accessibility;
-    TextInsertionService service{pasteboard, keys, accessibility};
+    QtOneShotTimers timers;
+    TextInsertionService service{pasteboard, keys, accessibility, timers};
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "X11Probe.h"
 #include "core/ProcessingPipeline.h"
 #include "core/TextInsertionService.h"
+#include "platform/QtOneShotTimers.h"
 #include "platform/linux/QClipboardPasteboard.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XTestKeyEventSynthesizer.h"
@@ -63,7 +64,8 @@ TEST(ProcessingPipelineX11Test, SpokenRecordingEndsAsTextInAnotherApplicationsFi
     XTestKeyEventSynthesizer keys;
     ASSERT_TRUE(keys.isAvailable()) << "the X server offers no XTest";
     FakeAccessibility accessibility;
-    TextInsertionService inserter(pasteboard, keys, accessibility);
+    QtOneShotTimers timers;
+    TextInsertionService inserter(pasteboard, keys, accessibility, timers);
     const QTemporaryDir noDesktopEntries;
     X11Workspace workspace({noDesktopEntries.path()});
     FakeAlertPresenter alerts;

@@ -3,6 +3,7 @@
 #include "X11Peer.h"
 #include "X11Probe.h"
 #include "core/TextInsertionService.h"
+#include "platform/QtOneShotTimers.h"
 #include "platform/linux/AtspiAccessibility.h"
 #include "platform/linux/QClipboardPasteboard.h"
 #include "platform/linux/XTestKeyEventSynthesizer.h"
@@ -59,7 +60,8 @@ protected:
     QClipboardPasteboard pasteboard;
     XTestKeyEventSynthesizer keys;
     FakeAccessibility accessibility;
-    TextInsertionService service{pasteboard, keys, accessibility};
+    QtOneShotTimers timers;
+    TextInsertionService service{pasteboard, keys, accessibility, timers};
 };
 
 } // namespace
@@ -172,7 +174,8 @@ TEST(AccessibilityInsertionX11Test, ReplacesTheTextAndInsertsAtTheCaretOfAnother
     QClipboardPasteboard pasteboard;
     XTestKeyEventSynthesizer keys;
     AtspiAccessibility accessibility;
-    TextInsertionService service{pasteboard, keys, accessibility};
+    QtOneShotTimers timers;
+    TextInsertionService service{pasteboard, keys, accessibility, timers};
     EXPECT_FALSE(service.insertViaAccessibility("nobody has the focus"));
 
     X11Peer field({"field"}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});

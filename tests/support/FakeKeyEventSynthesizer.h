@@ -7,8 +7,9 @@
 #include <chrono>
 #include <functional>
 
-// Records the key events it was asked to post, with their times. With `failEvents` no event can be
-// made; `onEvent` runs after each recorded event.
+// Records the key events it was asked to post, with their times on `clock` (the steady clock unless
+// the test sets another). With `failEvents` no event can be made; `onEvent` runs after each recorded
+// event.
 class FakeKeyEventSynthesizer final : public KeyEventSynthesizer {
 public:
     struct Event {
@@ -29,6 +30,9 @@ public:
     bool available = true;
     bool failEvents = false;
     std::function<void(const Event&)> onEvent;
+    std::function<std::chrono::steady_clock::time_point()> clock = [] {
+        return std::chrono::steady_clock::now();
+    };
     QList<Event> events;
 
 private:
@@ -36,7 +40,7 @@ private:
     {
         if (failEvents)
             return false;
-        event.at = std::chrono::steady_clock::now();
+        event.at = clock();
         events.append(event);
         if (onEvent)
             onEvent(event);

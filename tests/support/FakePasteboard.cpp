@@ -22,7 +22,7 @@ void FakePasteboard::setContents(const Contents& contents)
     if (refuseWrites)
         return;
     held = contents.isEmpty() ? std::nullopt : std::optional(contents);
-    writes.append({contents, std::chrono::steady_clock::now()});
+    writes.append({contents, clock()});
     ++m_changeCount;
 }
 

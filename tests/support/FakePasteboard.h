@@ -5,10 +5,12 @@
 #include <QList>
 
 #include <chrono>
+#include <functional>
 #include <ostream>
 
 // A pasteboard in memory. `held` is what it holds now (the test may put the user's content there
-// before anything writes); `writes` lists every change made through the interface, with its time.
+// before anything writes); `writes` lists every change made through the interface, with its time
+// on `clock` (the steady clock unless the test sets another).
 // copyElsewhere() is another application copying. While `refuseWrites` is set, writes change
 // nothing and setString() reports the failure, as when another program keeps the pasteboard.
 class FakePasteboard final : public Pasteboard {
@@ -30,6 +32,9 @@ public:
 
     std::optional<Contents> held;
     QList<Write> writes;
+    std::function<std::chrono::steady_clock::time_point()> clock = [] {
+        return std::chrono::steady_clock::now();
+    };
     bool refuseWrites = false;
 
 private:

@@ -1,6 +1,7 @@
 #include "AppStateWithKeys.h"
 #include "FakeSystemLog.h"
 #include "ViewHarness.h"
+#include "platform/QtOneShotTimers.h"
 #include "ui/overlay/RecordingOverlayModel.h"
 
 #include <QQmlProperty>
@@ -52,7 +53,8 @@ protected:
     FakeSystemLog log;
     AppStateWithKeys state{log};
     AppState& appState = state.appState;
-    RecordingOverlayModel model{appState};
+    QtOneShotTimers timers;
+    RecordingOverlayModel model{appState, timers};
     QQuickItem* recordingLook = nullptr;
     QQuickItem* processingLook = nullptr;
 };

@@ -1,16 +1,18 @@
-#include "FakeAccessibility.h"
-#include "FakeKeyEventSynthesizer.h"
-#include "FakePasteboard.h"
-#include "QtPrinters.h"
 #include "core/TextInsertionService.h"
 
+#include "FakeAccessibility.h"
+#include "FakeKeyEventSynthesizer.h"
+#include "FakeOneShotTimers.h"
+#include "FakePasteboard.h"
+#include "QtPrinters.h"
+#include "platform/QtOneShotTimers.h"
+
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
-#include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,11 +26,38 @@ std::chrono::milliseconds between(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from);
 }
 
+// The service on a fake clock: the fakes note their times on it, and the test moves it.
 class TextInsertionServiceTest : public ::testing::Test {
 protected:
-    void insert(const QString& text) { QCoro::waitFor(service.insertText(text)); }
+    TextInsertionServiceTest()
+    {
+        const auto now = [this] {
+            return Clock::time_point(timers.now());
+        };
+        pasteboard.clock = now;
+        keys.clock = now;
+    }
+
+    // Moves the clock on a millisecond at a time, letting the event loop deliver what falls due
+    // meanwhile (a paste waiting for the one before it resumes through the loop).
+    void elapse(std::chrono::milliseconds span)
+    {
+        for (std::chrono::milliseconds step{0}; step < span; ++step) {
+            QCoreApplication::processEvents();
+            timers.advance(1ms);
+        }
+        QCoreApplication::processEvents();
+    }
+    // Moves the clock on until the task is done; false if it is not within ten seconds.
+    bool finish(const QCoro::Task<>& task)
+    {
+        for (int step = 0; step < 10000 && !task.isReady(); ++step)
+            elapse(1ms);
+        return task.isReady();
+    }
+    void insert(const QString& text) { ASSERT_TRUE(finish(service.insertText(text))); }
     // Past the restoration of the last paste.
-    static void waitForRestore() { QTest::qWait(400); }
+    void waitForRestore() { elapse(400ms); }
 
     QList<Event::Kind> kinds() const
     {
@@ -38,10 +67,11 @@ protected:
         return result;
     }
 
+    FakeOneShotTimers timers;
     FakePasteboard pasteboard;
     FakeKeyEventSynthesizer keys;
     FakeAccessibility accessibility;
-    TextInsertionService service{pasteboard, keys, accessibility};
+    TextInsertionService service{pasteboard, keys, accessibility, timers};
 };
 
 } // namespace
@@ -57,13 +87,15 @@ TEST_F(TextInsertionServiceTest, PastesAfterTheWritesAndRestoresTheUsersTextLate
     EXPECT_TRUE(keys.events[0].keyDown);
     EXPECT_FALSE(keys.events[1].keyDown);
     ASSERT_EQ(pasteboard.writes.size(), 1);
-    EXPECT_GE(between(pasteboard.writes[0].at, keys.events[0].at), 49ms);
-    EXPECT_GE(between(keys.events[0].at, keys.events[1].at), 9ms);
+    EXPECT_EQ(between(pasteboard.writes[0].at, keys.events[0].at), 50ms);
+    EXPECT_EQ(between(keys.events[0].at, keys.events[1].at), 10ms);
 
-    waitForRestore();
+    elapse(299ms);
+    EXPECT_EQ(pasteboard.string(), "dictated") << "restored before its time";
+    elapse(1ms);
     EXPECT_EQ(pasteboard.string(), "user's text");
     ASSERT_EQ(pasteboard.writes.size(), 2);
-    EXPECT_GE(between(keys.events[1].at, pasteboard.writes[1].at), 299ms);
+    EXPECT_EQ(between(keys.events[1].at, pasteboard.writes[1].at), 300ms);
 }
 
 struct RestoreCase {
@@ -110,14 +142,14 @@ TEST_P(SecondPasteTest, BeforeTheRestorationEndsWithTheUsersContent)
 {
     pasteboard.held = image;
     insert("first");
-    QTest::qWait(GetParam());
+    elapse(std::chrono::milliseconds(GetParam()));
     insert("second");
     waitForRestore();
 
     EXPECT_EQ(pasteboard.held, image);
     ASSERT_EQ(pasteboard.writes.size(), 3) << "one restoration, after the second paste";
     EXPECT_EQ(pasteboard.writes[1].contents, FakePasteboard::plainText("second"));
-    EXPECT_GE(between(keys.events.last().at, pasteboard.writes[2].at), 299ms);
+    EXPECT_EQ(between(keys.events.last().at, pasteboard.writes[2].at), 300ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(GapsInMilliseconds, SecondPasteTest, ::testing::Values(100, 270));
@@ -126,10 +158,10 @@ TEST_F(TextInsertionServiceTest, OverlappingPastesNeverRestoreADictatedText)
 {
     pasteboard.held = FakePasteboard::plainText("user's text");
     QCoro::Task<> first = service.insertText("first");
-    QTest::qWait(20);
+    elapse(20ms);
     QCoro::Task<> second = service.insertText("second");
-    QCoro::waitFor(first);
-    QCoro::waitFor(second);
+    ASSERT_TRUE(finish(first));
+    ASSERT_TRUE(finish(second));
     waitForRestore();
 
     EXPECT_EQ(pasteboard.string(), "user's text");
@@ -161,20 +193,19 @@ TEST_P(OverlappingPastesTest, RunOneAfterAnotherInTheOrderAskedAndEndWithTheUser
 {
     pasteboard.held = FakePasteboard::plainText("user's text");
     QCoro::Task<> first = service.insertText("first");
-    if (GetParam().gap > 0ms)
-        QTest::qWait(int(GetParam().gap.count()));
+    elapse(GetParam().gap);
     QCoro::Task<> second = service.insertText("second");
     QCoro::Task<> third = service.insertText("third");
-    QCoro::waitFor(first);
-    QCoro::waitFor(second);
-    QCoro::waitFor(third);
+    ASSERT_TRUE(finish(first));
+    ASSERT_TRUE(finish(second));
+    ASSERT_TRUE(finish(third));
 
     EXPECT_EQ(pastedAtEachKey(), QStringList({"first", "first", "second", "second", "third", "third"}));
     ASSERT_EQ(keys.events.size(), 6);
     ASSERT_GE(pasteboard.writes.size(), 3);
     for (int paste = 1; paste < 3; ++paste) {
         // Each paste still waits its full time between its own write and its key.
-        EXPECT_GE(between(pasteboard.writes[paste].at, keys.events[2 * paste].at), 49ms);
+        EXPECT_EQ(between(pasteboard.writes[paste].at, keys.events[2 * paste].at), 50ms);
         EXPECT_LE(keys.events[2 * paste - 1].at, pasteboard.writes[paste].at) << "written before the last key-up";
     }
     waitForRestore();
@@ -203,13 +234,13 @@ TEST_P(CopiedMeanwhileTest, WhatTheUserCopiedAfterThePasteIsKept)
 {
     pasteboard.held = image;
     QCoro::Task<> first = service.insertText("first");
-    QTest::qWait(int(GetParam().copiedAfter.count()));
+    elapse(GetParam().copiedAfter);
     pasteboard.copyElsewhere(richText);
     if (GetParam().secondPaste) {
-        QTest::qWait(int(150 - GetParam().copiedAfter.count()));
+        elapse(150ms - GetParam().copiedAfter);
         insert("second");
     }
-    QCoro::waitFor(first);
+    ASSERT_TRUE(finish(first));
     waitForRestore();
 
     EXPECT_EQ(pasteboard.held, richText) << "the restoration overwrote the user's copy";
@@ -221,13 +252,16 @@ INSTANTIATE_TEST_SUITE_P(Times, CopiedMeanwhileTest,
                                            CopiedMeanwhileCase{"BetweenTwoPastes", 100ms, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// On Qt's timers, as the program pastes.
 TEST_F(TextInsertionServiceTest, WaitsLeaveTheEventLoopRunning)
 {
+    QtOneShotTimers qtTimers;
+    TextInsertionService onQtTimers{pasteboard, keys, accessibility, qtTimers};
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(5ms);
-    insert("dictated");
+    QCoro::waitFor(onQtTimers.insertText("dictated"));
     // About 12 ticks; a loop blocked through the waits would see one late tick at most.
     EXPECT_GE(ticks, 4) << "the event loop was blocked while the paste waited";
 }
@@ -244,13 +278,13 @@ TEST_F(TextInsertionServiceTest, EventsThatCannotBeMadeAreSkippedSilently)
 
 TEST_F(TextInsertionServiceTest, KeyComesUpEvenWhenTheServiceGoesAwayWhileItIsDown)
 {
-    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility);
+    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility, timers);
     keys.onEvent = [&owned](const Event& event) {
         if (event.keyDown)
             owned.reset();
     };
     QCoro::Task<> paste = owned->insertText("dictated");
-    QTest::qWait(150);
+    elapse(150ms);
 
     ASSERT_EQ(keys.events.size(), 2);
     EXPECT_FALSE(keys.events[1].keyDown);
@@ -258,22 +292,24 @@ TEST_F(TextInsertionServiceTest, KeyComesUpEvenWhenTheServiceGoesAwayWhileItIsDo
 
 TEST_F(TextInsertionServiceTest, ServiceGoneBeforeThePastePostsNothing)
 {
-    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility);
+    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility, timers);
     QCoro::Task<> paste = owned->insertText("dictated");
     owned.reset();
-    QTest::qWait(150);
+    elapse(150ms);
     EXPECT_TRUE(keys.events.isEmpty());
 }
 
 TEST_F(TextInsertionServiceTest, ServiceGoneWhilePastesWaitForTheirTurnEndsThemAll)
 {
-    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility);
+    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility, timers);
     QCoro::Task<> first = owned->insertText("first");
     QCoro::Task<> second = owned->insertText("second");
     QCoro::Task<> third = owned->insertText("third");
-    QTest::qWait(20);
+    elapse(20ms);
     owned.reset();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isReady() && second.isReady() && third.isReady(); }, 1000));
+    EXPECT_TRUE(finish(first));
+    EXPECT_TRUE(finish(second));
+    EXPECT_TRUE(finish(third));
     EXPECT_TRUE(keys.events.isEmpty());
     EXPECT_EQ(pasteboard.writes.size(), 1);
 }
@@ -282,7 +318,7 @@ TEST_F(TextInsertionServiceTest, TypesOneUserPerceivedCharacterAtATime)
 {
     const QString decomposed = QStringLiteral("e\u0301");
     const QString thumbsUp = QStringLiteral("\U0001F44D\U0001F3FD");
-    QCoro::waitFor(service.insertTextViaKeyboard("a\u00e9" + thumbsUp + decomposed + "\n"));
+    ASSERT_TRUE(finish(service.insertTextViaKeyboard("a\u00e9" + thumbsUp + decomposed + "\n")));
 
     const QStringList expected{"a", QStringLiteral("\u00e9"), thumbsUp, decomposed, "\n"};
     ASSERT_EQ(keys.events.size(), 2 * expected.size());
@@ -294,7 +330,7 @@ TEST_F(TextInsertionServiceTest, TypesOneUserPerceivedCharacterAtATime)
         EXPECT_EQ(down.character, expected[i]);
         EXPECT_FALSE(up.keyDown);
         if (i > 0) {
-            EXPECT_GE(between(keys.events[2 * i - 1].at, down.at), 1ms);
+            EXPECT_EQ(between(keys.events[2 * i - 1].at, down.at), 1ms);
         }
     }
     EXPECT_TRUE(pasteboard.writes.isEmpty());

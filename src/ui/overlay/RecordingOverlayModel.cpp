@@ -21,18 +21,16 @@ RecordingOverlayModel::SteadyClock monotonicClock()
 
 } // namespace
 
-RecordingOverlayModel::RecordingOverlayModel(AppState& appState, QObject* parent)
-    : RecordingOverlayModel(appState, monotonicClock(), parent)
+RecordingOverlayModel::RecordingOverlayModel(AppState& appState, OneShotTimers& timers, QObject* parent)
+    : RecordingOverlayModel(appState, timers, monotonicClock(), parent)
 {
 }
 
-RecordingOverlayModel::RecordingOverlayModel(AppState& appState, SteadyClock clock, QObject* parent)
-    : QObject(parent), m_appState(appState), m_clock(std::move(clock)), m_smoothing(DesignAnimations::easeOut())
+RecordingOverlayModel::RecordingOverlayModel(AppState& appState, OneShotTimers& timers, SteadyClock clock,
+                                             QObject* parent)
+    : QObject(parent), m_appState(appState), m_clock(std::move(clock)), m_timers(timers),
+      m_smoothing(DesignAnimations::easeOut())
 {
-    m_timer.setInterval(tickIntervalMs);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &RecordingOverlayModel::tick);
-
     connect(&appState, &AppState::isRecordingChanged, this, &RecordingOverlayModel::updateLook);
     connect(&appState, &AppState::isProcessingChanged, this, &RecordingOverlayModel::updateLook);
     // Only a change counts: the level the state holds when the overlay is made does not.
@@ -106,8 +104,8 @@ void RecordingOverlayModel::tick()
     // stops at the first tick with nothing to show rather than at once, so that the two steps of
     // the switch from bars to dots do not stop and start it.
     if (m_look == Look::None) {
-        if (m_timer.isActive()) {
-            m_timer.stop();
+        if (m_tick) {
+            m_tick.reset();
             Q_EMIT isTickingChanged();
         }
         return;
@@ -136,10 +134,20 @@ void RecordingOverlayModel::updateLook()
         updateDotOpacities();
     Q_EMIT lookChanged();
 
-    if (look != Look::None && !m_timer.isActive()) {
-        m_timer.start();
+    if (look != Look::None && !m_tick) {
+        scheduleTick();
         Q_EMIT isTickingChanged();
     }
+}
+
+void RecordingOverlayModel::scheduleTick()
+{
+    // A step a test takes by hand leaves the timer's rhythm alone.
+    m_tick = m_timers.start(std::chrono::milliseconds(tickIntervalMs), *this, [this] {
+        tick();
+        if (m_tick)
+            scheduleTick();
+    });
 }
 
 void RecordingOverlayModel::updateBarHeights()

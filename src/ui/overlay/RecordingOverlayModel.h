@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/OneShotTimers.h"
 #include "ui/design/AnimationToken.h"
 
 #include <QEasingCurve>
 #include <QList>
 #include <QObject>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 class AppState;
 
@@ -43,8 +44,9 @@ public:
     static constexpr qreal initialIntensity = 0.3;
     static constexpr int smoothingMs = 100;
 
-    explicit RecordingOverlayModel(AppState& appState, QObject* parent = nullptr);
-    RecordingOverlayModel(AppState& appState, SteadyClock clock, QObject* parent = nullptr);
+    // The animation's steps come from `timers`, which must outlive the model.
+    RecordingOverlayModel(AppState& appState, OneShotTimers& timers, QObject* parent = nullptr);
+    RecordingOverlayModel(AppState& appState, OneShotTimers& timers, SteadyClock clock, QObject* parent = nullptr);
 
     // The recording look wins when both flags are set.
     static Look lookFor(bool isRecording, bool isProcessing);
@@ -66,7 +68,7 @@ public:
     QList<qreal> dotOpacities() const { return m_dotOpacities; }
     // The looks enter and leave growing from and shrinking to 95 % while they fade, over 0.2 s.
     static AnimationToken lookTransition();
-    bool isTicking() const { return m_timer.isActive(); }
+    bool isTicking() const { return m_tick != nullptr; }
 
     // One step of the animation. The model's timer takes one every 0.03 s while a look is shown;
     // the first step with nothing shown stops it.
@@ -79,6 +81,7 @@ Q_SIGNALS:
     void isTickingChanged();
 
 private:
+    void scheduleTick();
     void updateLook();
     void smoothTowards(float level);
     void updateBarHeights();
@@ -86,7 +89,9 @@ private:
 
     AppState& m_appState;
     SteadyClock m_clock;
-    QTimer m_timer;
+    OneShotTimers& m_timers;
+    // The next step while the model ticks.
+    std::unique_ptr<OneShotTimers::Timer> m_tick;
     QEasingCurve m_smoothing;
     Look m_look = Look::None;
     qreal m_wavePhase = 0;

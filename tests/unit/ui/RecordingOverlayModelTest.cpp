@@ -1,11 +1,10 @@
 #include "ui/overlay/RecordingOverlayModel.h"
 
 #include "AppStateWithKeys.h"
+#include "FakeOneShotTimers.h"
 #include "FakeSystemLog.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <array>
 #include <cmath>
@@ -18,14 +17,15 @@ namespace {
 
 using Look = RecordingOverlayModel::Look;
 
-// The overlay's model over a real AppState, on a clock the test moves by hand.
+// The overlay's model over a real AppState, on a clock and timers the test moves by hand.
 class RecordingOverlayModelTest : public ::testing::Test {
 protected:
     qint64 now = 1000;
+    FakeOneShotTimers timers;
     FakeSystemLog log;
     AppStateWithKeys state{log};
     AppState& appState = state.appState;
-    RecordingOverlayModel model{appState, [this] {
+    RecordingOverlayModel model{appState, timers, [this] {
                                     return now;
                                 }};
 
@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RecordingOverlayModelTest, StartsAtThreeTenthsAndIgnoresTheLevelItFindsWhenMade)
 {
     appState.setAudioLevel(0.9F);
-    RecordingOverlayModel fresh(appState, [this] { return now; });
+    RecordingOverlayModel fresh(appState, timers, [this] { return now; });
     now += 500;
     EXPECT_DOUBLE_EQ(fresh.audioIntensity(), 0.3);
     EXPECT_EQ(fresh.look(), Look::None);
@@ -302,21 +302,19 @@ TEST_F(RecordingOverlayModelTest, TicksEveryThirtyMillisecondsOnlyWhileALookIsSh
     EXPECT_EQ(ticking.size(), 2);
     EXPECT_EQ(model.processingPhase(), ripple);
 
-    // With the real event loop: a step every 30 ms while recording (fewer on a busy machine, never
-    // more), none once it ends.
-    QElapsedTimer clock;
-    clock.start();
+    // On the timers: a step every 30 ms while recording, none once it ends.
+    const qreal still = model.wavePhase();
     appState.setIsRecording(true);
-    QTest::qWait(600);
+    timers.advance(std::chrono::milliseconds(29));
+    EXPECT_EQ(model.wavePhase(), still) << "a step before its time";
+    timers.advance(std::chrono::milliseconds(571));
     const qreal recorded = model.wavePhase();
-    const double steps = recorded / 0.15;
-    const double periods = double(clock.elapsed()) / 30;
-    EXPECT_LE(steps, periods + 1);
-    EXPECT_GE(steps, periods / 2);
+    EXPECT_NEAR((recorded - still) / 0.15, 20, 1e-9);
     appState.setIsRecording(false);
-    QTest::qWait(200);
+    timers.advance(std::chrono::milliseconds(200));
     EXPECT_EQ(model.wavePhase(), recorded);
     EXPECT_FALSE(model.isTicking());
+    EXPECT_EQ(timers.pendingCount(), 0);
 }
 
 } // namespace
