@@ -129,7 +129,8 @@ ColumnLayout {
         objectName: "sceneShortcutsCard"
         Layout.fillWidth: true
         title: "Scene Shortcuts"
-        icon: "command"
+        // A keyboard rather than the Command key's sign, which no key here carries.
+        icon: "keyboard"
         iconColor: DesignSystem.Colors.primary
 
         ColumnLayout {
