@@ -348,6 +348,9 @@ TEST_F(SettingsViewTest, AHotkeyPresetIsSavedAndHeardByTheRunningMonitor)
     const QStringList labels = {"Right Ctrl", "Alt Space", "Ctrl Space", "Super Space"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(textOf(QStringLiteral("presetLabel"), presets[i]), labels[i]);
+    const QRectF card = sceneRect(harness.item(QStringLiteral("recordingHotkeyCard")));
+    for (const QQuickItem* preset : presets)
+        EXPECT_TRUE(card.contains(sceneRect(preset))) << textOf(QStringLiteral("presetLabel"), preset).toStdString();
     EXPECT_EQ(colourOf(QStringLiteral("presetBackground"), presets[0]), rgba(DesignColors::primary()));
     EXPECT_EQ(harness.findAll(QStringLiteral("sceneShortcutRow")).size(), 5);
     EXPECT_EQ(harness.findAll(QStringLiteral("howToUseText")).size(), 3);

@@ -80,8 +80,10 @@ ColumnLayout {
                     font.pixelSize: SettingsAppearance.captionSize
                     color: SettingsAppearance.textSecondary
                 }
-                Row {
+                // Wraps rather than leave the card where a wide font makes the names longer.
+                Flow {
                     objectName: "presetRow"
+                    Layout.fillWidth: true
                     spacing: 8
 
                     Repeater {
