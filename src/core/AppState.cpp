@@ -59,8 +59,11 @@ QList<Scene> loadScenes(UserDefaults& defaults, SystemLog& log)
     if (!stored.isValid())
         return Scene::defaultScenes();
     try {
-        const QList<Scene> scenes = readableScenes(stored, log);
-        return scenes.isEmpty() ? Scene::defaultScenes() : scenes;
+        QList<Scene> scenes = readableScenes(stored, log);
+        if (scenes.isEmpty())
+            return Scene::defaultScenes();
+        Scene::updateFormerBuiltInApps(scenes);
+        return scenes;
     } catch (const std::exception& error) {
         const QString keptUnder = keepUnreadableScenes(defaults, stored);
         log.write(

@@ -1,13 +1,17 @@
 #include "core/HotkeyPreset.h"
 
+#include "core/KeyLabels.h"
 #include "platform/KeyEventMonitor.h"
 
 QList<HotkeyPreset> HotkeyPreset::presets()
 {
+    const auto preset = [](quint16 keyCode, quint64 modifiers) {
+        return HotkeyPreset{KeyLabels::hotkey(keyCode, modifiers), keyCode, modifiers};
+    };
     return {
-        {QStringLiteral("Fn"), KeyEvent::functionKeyCode, 0},
-        {QStringLiteral("⌥ Space"), KeyEvent::spaceKeyCode, KeyEvent::optionFlag},
-        {QStringLiteral("⌃ Space"), KeyEvent::spaceKeyCode, KeyEvent::controlFlag},
-        {QStringLiteral("⌘ Space"), KeyEvent::spaceKeyCode, KeyEvent::commandFlag},
+        preset(KeyEvent::functionKeyCode, 0),
+        preset(KeyEvent::spaceKeyCode, KeyEvent::optionFlag),
+        preset(KeyEvent::spaceKeyCode, KeyEvent::controlFlag),
+        preset(KeyEvent::spaceKeyCode, KeyEvent::commandFlag),
     };
 }

@@ -26,6 +26,61 @@ Scene builtIn(const char* name, std::optional<QString> prompt, const char* icon,
     });
 }
 
+// The applications of the built-in scenes, as the application detection names them here: each
+// application's desktop entry id as the distributions' packages and Flathub install it (the window
+// class where no entry is found). Where an application exists only on another desktop, its
+// counterparts here stand in its place.
+const QStringList dailyChatApps = {
+    // Messages
+    "org.telegram.desktop", "signal-desktop", "org.signal.Signal", "element-desktop", "im.riot.Riot",
+    // Slack
+    "slack", "com.slack.Slack",
+    // Zoom
+    "Zoom", "us.zoom.Zoom",
+};
+const QStringList emailApps = {
+    // Mail
+    "thunderbird", "org.mozilla.Thunderbird", "org.gnome.Evolution", "org.gnome.Geary",
+    "org.kde.kmail2",
+};
+const QStringList commentApps = {
+    // Visual Studio Code, and its build without the maker's additions
+    "code", "code-oss", "com.visualstudio.code", "codium", "com.vscodium.codium",
+    // IntelliJ IDEA: the entries the IDE and its Toolbox create, and Flathub's
+    "jetbrains-idea", "jetbrains-idea-ce", "com.jetbrains.IntelliJ-IDEA-Ultimate",
+    "com.jetbrains.IntelliJ-IDEA-Community",
+    // Warp
+    "dev.warp.Warp",
+    // kitty
+    "kitty",
+    // Terminal
+    "org.gnome.Terminal", "org.gnome.Console", "org.kde.konsole", "xfce4-terminal",
+    // iTerm2's place: the other terminals
+    "Alacritty", "org.wezfurlong.wezterm", "com.gexperts.Tilix",
+};
+const QStringList notesApps = {
+    // Notes
+    "org.gnome.Notes", "org.kde.knotes", "net.cozic.joplin_desktop",
+    // Obsidian
+    "obsidian", "md.obsidian.Obsidian",
+};
+const QStringList socialApps = {
+    // Twitter's place: the Mastodon clients
+    "org.kde.tokodon", "dev.geopjr.Tuba",
+};
+
+// The lists that earlier versions gave the built-in scenes, named for another desktop, in the order
+// of the lists above.
+const QList<QStringList> formerBuiltInApps = {
+    {"com.apple.MobileSMS", "com.tinyspeck.slackmacgap", "us.zoom.xos"},
+    {"com.apple.mail", "com.google.Gmail"},
+    {"com.microsoft.VSCode", "com.apple.dt.Xcode", "com.jetbrains.intellij", "dev.warp.Warp-Stable",
+     "net.kovidgoyal.kitty", "com.apple.Terminal", "com.googlecode.iterm2"},
+    {"com.apple.Notes", "md.obsidian", "notion.id"},
+    {"com.twitter.twitter-mac", "com.linkedin.LinkedIn"},
+};
+const QList<QStringList> builtInApps = {dailyChatApps, emailApps, commentApps, notesApps, socialApps};
+
 } // namespace
 
 Scene::Scene() : Scene(Fields{}) {}
@@ -55,7 +110,7 @@ const QList<Scene>& Scene::defaultScenes()
                                   "- Preserve the original language\n"
                                   "\n"
                                   "Text:"),
-                "message.fill", {"com.apple.MobileSMS", "com.tinyspeck.slackmacgap", "us.zoom.xos"}),
+                "message.fill", dailyChatApps),
         builtIn("Email",
                 QString::fromUtf8("Format this speech as an email while preserving the original message:\n"
                                   "- Add a brief greeting and closing\n"
@@ -66,7 +121,7 @@ const QList<Scene>& Scene::defaultScenes()
                                   "- Use the same language as input\n"
                                   "\n"
                                   "Speech:"),
-                "envelope.fill", {"com.apple.mail", "com.google.Gmail"}),
+                "envelope.fill", emailApps),
         builtIn("Comment",
                 QString::fromUtf8("Convert the user's speech into a concise code comment.\n"
                                   "\n"
@@ -83,9 +138,7 @@ const QList<Scene>& Scene::defaultScenes()
                                   "Output: 处理用户输入数据的函数\n"
                                   "\n"
                                   "Now convert this speech:"),
-                "chevron.left.forwardslash.chevron.right",
-                {"com.microsoft.VSCode", "com.apple.dt.Xcode", "com.jetbrains.intellij", "dev.warp.Warp-Stable",
-                 "net.kovidgoyal.kitty", "com.apple.Terminal", "com.googlecode.iterm2"}),
+                "chevron.left.forwardslash.chevron.right", commentApps),
         builtIn("Notes",
                 QString::fromUtf8("Format as notes while preserving all original content:\n"
                                   "- Use bullet points for clarity\n"
@@ -96,7 +149,7 @@ const QList<Scene>& Scene::defaultScenes()
                                   "- Use the same language as input\n"
                                   "\n"
                                   "Speech:"),
-                "doc.text.fill", {"com.apple.Notes", "md.obsidian", "notion.id"}),
+                "doc.text.fill", notesApps),
         builtIn("Social",
                 QString::fromUtf8("Format for social media while keeping the original message:\n"
                                   "- Keep it concise but preserve the core meaning\n"
@@ -106,9 +159,20 @@ const QList<Scene>& Scene::defaultScenes()
                                   "- Use the same language as input\n"
                                   "\n"
                                   "Speech:"),
-                "person.2.fill", {"com.twitter.twitter-mac", "com.linkedin.LinkedIn"}),
+                "person.2.fill", socialApps),
     };
     return scenes;
+}
+
+void Scene::updateFormerBuiltInApps(QList<Scene>& scenes)
+{
+    for (Scene& scene : scenes) {
+        if (!scene.isBuiltIn)
+            continue;
+        const qsizetype former = formerBuiltInApps.indexOf(scene.associatedApps);
+        if (former >= 0)
+            scene.associatedApps = builtInApps.at(former);
+    }
 }
 
 nlohmann::json Scene::toJson() const

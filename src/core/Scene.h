@@ -43,6 +43,11 @@ public:
     // The six built-in scenes, made once per process with fresh ids.
     static const QList<Scene>& defaultScenes();
 
+    // Gives a built-in scene that still holds exactly the applications an earlier version gave it
+    // (identifiers no application on this desktop reports) today's list; a list the user changed is
+    // left as it is.
+    static void updateFormerBuiltInApps(QList<Scene>& scenes);
+
     // Keyed form: absent prompt and preferredModel are left out; decoding accepts them missing or
     // null and requires the other five members. Decoding throws on a malformed scene.
     nlohmann::json toJson() const;

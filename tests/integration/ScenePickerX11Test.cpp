@@ -160,3 +160,53 @@ TEST_F(ScenePickerX11Test, AnotherProgramsWindowIsOfferedAndItsSceneFollowsItInt
     EXPECT_TRUE(shell.log.lines().contains("[Sondrel] Auto-switching to scene: Probe Notes"))
         << shell.log.lines().join('\n').toStdString();
 }
+
+namespace {
+
+// An application as a distribution or Flathub installs it: its desktop entry, and the name its
+// window's class is made from.
+struct InstalledApplicationCase {
+    const char* name;
+    const char* entryId;
+    const char* startupWMClass; // empty: the entry is found by its id
+    const char* programName;
+    const char* scene;
+};
+
+class BuiltInSceneX11Test : public ScenePickerX11Test,
+                            public ::testing::WithParamInterface<InstalledApplicationCase> {};
+
+} // namespace
+
+// With no scene of the user's own, a dictation started in the window of a known application picks
+// the built-in scene that lists the id the detection reports for it.
+TEST_P(BuiltInSceneX11Test, ADictationInTheApplicationsWindowPicksItsBuiltInScene)
+{
+    const InstalledApplicationCase& c = GetParam();
+    QFile entry(entries.filePath(QString::fromUtf8(c.entryId) + QStringLiteral(".desktop")));
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+    entry.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + c.name + "\nExec=true\n");
+    if (*c.startupWMClass)
+        entry.write(QByteArray("StartupWMClass=") + c.startupWMClass + "\n");
+    entry.close();
+
+    X11Peer peer({QStringLiteral("named-field"), QString::fromUtf8(c.programName)});
+    const std::optional<QByteArray> ready = peer.waitForLine("ready");
+    ASSERT_TRUE(ready) << "the peer's window did not come up";
+    ASSERT_TRUE(x11probe::waitUntilActive(ready->toULong()));
+    ASSERT_EQ(desktop.frontmostApplicationId(), QString::fromUtf8(c.entryId));
+    ASSERT_EQ(appState.currentScene().name, "Raw");
+
+    dictate();
+    EXPECT_EQ(dictatedScenes.constLast().name, QString::fromUtf8(c.scene));
+    EXPECT_EQ(appState.currentScene().name, QString::fromUtf8(c.scene));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Applications, BuiltInSceneX11Test,
+    ::testing::Values(InstalledApplicationCase{"SlackFlatpak", "com.slack.Slack", "Slack", "Slack", "Daily Chat"},
+                      InstalledApplicationCase{"ThunderbirdPackage", "thunderbird", "", "thunderbird", "Email"},
+                      InstalledApplicationCase{"CodeFlatpak", "com.visualstudio.code", "Code", "Code", "Comment"},
+                      InstalledApplicationCase{"ObsidianPackage", "obsidian", "", "obsidian", "Notes"},
+                      InstalledApplicationCase{"TokodonPackage", "org.kde.tokodon", "", "org.kde.tokodon", "Social"}),
+    [](const auto& info) { return std::string(info.param.name); });

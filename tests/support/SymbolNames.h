@@ -11,7 +11,7 @@ inline QStringList symbolNamesInUse()
         "arrow.clockwise", "arrow.right", "arrow.up.right.square", "bolt.fill", "book.fill", "bookmark.fill",
         "brain", "brain.head.profile", "character.book.closed", "character.book.closed.fill", "chart.bar.fill",
         "checkmark", "checkmark.circle.fill", "chevron.left", "chevron.left.forwardslash.chevron.right",
-        "chevron.right", "circle", "clock", "clock.arrow.circlepath", "command", "cpu.fill", "curlybraces",
+        "chevron.right", "circle", "clock", "clock.arrow.circlepath", "cpu.fill", "curlybraces",
         "doc.fill", "doc.on.clipboard", "doc.on.doc", "doc.text.fill", "doc.text.magnifyingglass",
         "ellipsis.circle", "envelope.fill", "exclamationmark.triangle.fill", "eye", "eye.fill", "eye.slash",
         "flag.fill", "folder.fill", "gearshape", "gearshape.fill", "globe", "hand.tap.fill", "heart.fill",

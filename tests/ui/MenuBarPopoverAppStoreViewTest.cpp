@@ -105,7 +105,7 @@ TEST_F(MenuBarPopoverAppStoreViewTest, IdleShowsTheRecordCardScenesTilesBannerAn
     const QQuickItem* card = item("recordCard");
     EXPECT_EQ(sceneRect(card), QRectF(16, 16, 248, 44 + 28));
     EXPECT_EQ(textOf("recordTitle"), "Click to Record");
-    EXPECT_EQ(textOf("recordSubtitle"), "Or press Fn key");
+    EXPECT_EQ(textOf("recordSubtitle"), "Or press Right Ctrl key");
     EXPECT_EQ(item("recordSymbol")->property("name").toString(), "mic.fill");
     EXPECT_FALSE(item("pulseRing")->isVisible());
     EXPECT_EQ(harness.find(QStringLiteral("levelBars")), nullptr);

@@ -94,7 +94,7 @@ TEST_F(MenuBarPopoverViewTest, IdleShowsReadyTheHotkeyTheCountTheScenesAndTheAct
     EXPECT_EQ(textOf(QStringLiteral("statusText")), "Ready");
     EXPECT_EQ(colourOf(QStringLiteral("statusDot")), MenuBarPopoverModel::readyColor().rgba());
     EXPECT_EQ(harness.item(QStringLiteral("statusDot"))->size(), QSizeF(8, 8));
-    EXPECT_EQ(textOf(QStringLiteral("hotkeyText")), "Fn");
+    EXPECT_EQ(textOf(QStringLiteral("hotkeyText")), "Right Ctrl");
     EXPECT_EQ(textOf(QStringLiteral("countText")), "0 inputs today");
     EXPECT_EQ(textOf(QStringLiteral("scenesHeader")), "Scene");
 
@@ -122,20 +122,19 @@ TEST_F(MenuBarPopoverViewTest, IdleShowsReadyTheHotkeyTheCountTheScenesAndTheAct
     const struct {
         const char* row;
         const char* title;
-        const char* shortcut;
         const char* symbol;
-    } actions[] = {{"settingsRow", "Settings...", "⌘ ,", "gearshape"},
-                   {"historyRow", "History", "⌘ H", "clock.arrow.circlepath"},
-                   {"quitRow", "Quit", "⌘ Q", "xmark.circle"}};
+    } actions[] = {{"settingsRow", "Settings...", "gearshape"},
+                   {"historyRow", "History", "clock.arrow.circlepath"},
+                   {"quitRow", "Quit", "xmark.circle"}};
     for (const auto& action : actions) {
         const QQuickItem* actionRow = row(action.row);
         EXPECT_EQ(textOf(QStringLiteral("rowTitle"), actionRow), QString::fromUtf8(action.title));
-        EXPECT_EQ(textOf(QStringLiteral("rowShortcut"), actionRow), QString::fromUtf8(action.shortcut));
+        // No key hint: no key reaches the popover, which never takes the focus.
+        EXPECT_FALSE(harness.item(QStringLiteral("rowShortcut"), actionRow)->isVisible()) << action.row;
         EXPECT_EQ(harness.item(QStringLiteral("rowSymbol"), actionRow)->property("name").toString(),
                   QString::fromUtf8(action.symbol));
         EXPECT_FALSE(harness.item(QStringLiteral("rowCheckmark"), actionRow)->isVisible());
         expectResting(actionRow, DesignColors::textSecondary());
-        EXPECT_EQ(colourOf(QStringLiteral("rowShortcut"), actionRow), DesignColors::textSecondary().rgba());
     }
     // Quit is the last row, 8 above the popover's bottom.
     EXPECT_EQ(sceneRect(row("quitRow")).bottom(), root->height() - 8);
@@ -158,7 +157,7 @@ TEST_F(MenuBarPopoverViewTest, WhileRecordingTheDotTurnsRedAndFollowsTheStateWhi
     EXPECT_EQ(textOf(QStringLiteral("statusText")), "Recording...");
     EXPECT_EQ(colourOf(QStringLiteral("statusDot")), MenuBarPopoverModel::recordingColor().rgba());
     EXPECT_EQ(textOf(QStringLiteral("countText")), "1 inputs today");
-    EXPECT_EQ(textOf(QStringLiteral("hotkeyText")), "⌥ Space");
+    EXPECT_EQ(textOf(QStringLiteral("hotkeyText")), "Alt Space");
     harness.wait(50);
     harness.screenshot(QStringLiteral("MenuBarPopover"), QStringLiteral("recording"));
     const QPointF dot = sceneRect(harness.item(QStringLiteral("statusDot"))).center();
@@ -181,7 +180,6 @@ TEST_F(MenuBarPopoverViewTest, TheRowUnderThePointerIsHighlightedAndOnlyThatOne)
     EXPECT_EQ(colourOf(QStringLiteral("rowHighlight"), history), accent.rgba());
     EXPECT_EQ(colourOf(QStringLiteral("rowTitle"), history), qRgb(255, 255, 255));
     EXPECT_EQ(colourOf(QStringLiteral("rowSymbol"), history), qRgb(255, 255, 255));
-    EXPECT_EQ(colourOf(QStringLiteral("rowShortcut"), history), DesignColors::withOpacity(Qt::white, 0.8).rgba());
     const QImage image = harness.grab();
     const QRectF highlight = sceneRect(highlightOf(history));
     EXPECT_EQ(image.pixelColor((highlight.topLeft() + QPointF(3, highlight.height() / 2)).toPoint()), accent);

@@ -1,6 +1,7 @@
 #include "DesktopPalettes.h"
 #include "OnboardingStandIns.h"
 #include "ViewHarness.h"
+#include "platform/KeyEventMonitor.h"
 #include "ui/design/DesignAnimations.h"
 #include "ui/design/DesignColors.h"
 #include "ui/onboarding/OnboardingViewModel.h"
@@ -131,7 +132,8 @@ TEST_F(OnboardingViewTest, ThePagesShowTheirFixedTexts)
     ASSERT_EQ(features.size(), 4);
     const char* const titles[] = {"Voice Recording", "AI Processing", "Auto Insert", "Smart Scenes"};
     const char* const descriptions[] = {
-        "Hold Fn key to record, release to process", "Intelligent text formatting with LLM",
+        // The Fn hotkey is heard as Right Control on this desktop, and named so.
+        "Hold Right Ctrl key to record, release to process", "Intelligent text formatting with LLM",
         "Text is automatically pasted at cursor", "Different prompts for different apps"};
     const char* const icons[] = {"mic.fill", "brain.head.profile", "doc.on.clipboard", "sparkles"};
     for (int i = 0; i < 4; ++i) {
@@ -176,10 +178,23 @@ TEST_F(OnboardingViewTest, ThePagesShowTheirFixedTexts)
     const QList<QQuickItem*> guide = harness.findAll(QStringLiteral("quickStartText"));
     ASSERT_EQ(guide.size(), 3);
     // The key shows in bold, without markup characters.
-    EXPECT_EQ(guide[0]->property("text").toString(), "Hold <b>Fn</b> key to start recording");
+    EXPECT_EQ(guide[0]->property("text").toString(), "Hold <b>Right Ctrl</b> key to start recording");
     EXPECT_EQ(guide[0]->property("textFormat").toInt(), 4 /* Text.StyledText */);
     EXPECT_EQ(guide[1]->property("text").toString(), "Speak your message");
     EXPECT_EQ(guide[2]->property("text").toString(), "Release to process and auto-insert");
+
+    // Both pages name the hotkey the settings hold.
+    appState.modifySettings([](AppSettings& settings) {
+        settings.hotkeyKeyCode = KeyEvent::spaceKeyCode;
+        settings.hotkeyModifiers = KeyEvent::optionFlag;
+    });
+    EXPECT_EQ(harness.findAll(QStringLiteral("quickStartText"))[0]->property("text").toString(),
+              "Hold <b>Alt Space</b> key to start recording");
+    while (model->currentStep() != OnboardingStep::features)
+        model->goBack();
+    settleAnimations();
+    EXPECT_EQ(textOf(QStringLiteral("featureDescription"), harness.findAll(QStringLiteral("featureRow"))[0]),
+              "Hold Alt Space key to record, release to process");
 }
 
 TEST_F(OnboardingViewTest, KeyFieldsEditTheEntriesMaskUntilShownAndOpenTheServicesPages)

@@ -162,11 +162,13 @@ TEST_F(ScenesSettingsViewTest, ShowsEverySceneAsATileAndTheCurrentScenesDetails)
     EXPECT_EQ(textOf(QStringLiteral("activeButtonTitle")), "Set as Active");
     EXPECT_EQ(colourOf(QStringLiteral("activeButtonTitle")), rgba(DesignColors::primary()));
     const QList<QQuickItem*> tags = all(QStringLiteral("associatedAppTag"));
-    ASSERT_EQ(tags.size(), 3);
+    ASSERT_EQ(tags.size(), 9);
     QStringList tagNames;
     for (const QQuickItem* tag : tags)
         tagNames.append(textOf(QStringLiteral("tagName"), tag));
-    EXPECT_EQ(tagNames, (QStringList{"MobileSMS", "slackmacgap", "xos"}));
+    // None of them is installed here: each is named by the last part of its id.
+    EXPECT_EQ(tagNames, (QStringList{"desktop", "signal-desktop", "Signal", "element-desktop", "Riot", "slack", "Slack",
+                                     "Zoom", "Zoom"}));
     // The tags flow left to right, 8 apart, on one line while they fit (once the flow has laid them out).
     EXPECT_TRUE(harness.waitFor([&] { return sceneRect(tags[1]).left() == sceneRect(tags[0]).right() + 8; }))
         << sceneRect(tags[1]).left() << " after " << sceneRect(tags[0]).right();
@@ -275,6 +277,9 @@ TEST_F(ScenesSettingsViewTest, TheAddSheetCreatesASceneAndEscapeCancelsIt)
 
 TEST_F(ScenesSettingsViewTest, AddAppListsTheRunningApplicationsAndTheTagsCanBeRemoved)
 {
+    // Two applications that are not installed, shown with the generic symbol.
+    appState.modifyScenes(
+        [](QList<Scene>& scenes) { scenes[2].associatedApps = {"org.example.Letters", "org.example.Post"}; });
     ASSERT_NE(openScenes(), nullptr);
     clickOnPage(all(QStringLiteral("sceneCard")).at(2));
     scrollToEnd();

@@ -381,10 +381,16 @@ TEST_F(SettingsViewTest, AHotkeyPresetIsSavedAndHeardByTheRunningMonitor)
     ASSERT_NE(open(), nullptr);
     QQuickItem* page = show("Hotkey", "hotkeySettingsContent");
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(textOf(QStringLiteral("hotkeyDisplay")), "Fn");
+    // Keys named as this desktop names them: the Fn preset listens to Right Control.
+    EXPECT_EQ(textOf(QStringLiteral("hotkeyDisplay")), "Right Ctrl");
     const QList<QQuickItem*> presets = harness.findAll(QStringLiteral("presetButton"));
     ASSERT_EQ(presets.size(), 4);
-    EXPECT_EQ(textOf(QStringLiteral("presetLabel"), presets[0]), "Fn");
+    const QStringList labels = {"Right Ctrl", "Alt Space", "Ctrl Space", "Super Space"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(textOf(QStringLiteral("presetLabel"), presets[i]), labels[i]);
+    const QRectF card = sceneRect(harness.item(QStringLiteral("recordingHotkeyCard")));
+    for (const QQuickItem* preset : presets)
+        EXPECT_TRUE(card.contains(sceneRect(preset))) << textOf(QStringLiteral("presetLabel"), preset).toStdString();
     EXPECT_EQ(colourOf(QStringLiteral("presetBackground"), presets[0]), rgba(DesignColors::primary()));
     EXPECT_EQ(harness.findAll(QStringLiteral("sceneShortcutRow")).size(), 5);
     EXPECT_EQ(harness.findAll(QStringLiteral("howToUseText")).size(), 3);
@@ -393,7 +399,9 @@ TEST_F(SettingsViewTest, AHotkeyPresetIsSavedAndHeardByTheRunningMonitor)
     EXPECT_EQ(hotkeyManager.keyCode(), KeyEvent::spaceKeyCode);
     EXPECT_EQ(hotkeyManager.modifiers(), KeyEvent::commandFlag);
     EXPECT_EQ(AppSettings::load(defaults).hotkeyModifiers, KeyEvent::commandFlag);
-    EXPECT_EQ(textOf(QStringLiteral("hotkeyDisplay")), "⌘ Space");
+    EXPECT_EQ(textOf(QStringLiteral("hotkeyDisplay")), "Super Space");
+    EXPECT_EQ(textOf(QStringLiteral("sceneShortcutLabel"), harness.findAll(QStringLiteral("sceneShortcutRow"))[0]),
+              "Super 1");
     EXPECT_EQ(colourOf(QStringLiteral("presetBackground"), presets[3]), rgba(DesignColors::primary()));
     EXPECT_EQ(colourOf(QStringLiteral("presetLabel"), presets[3]), qRgb(255, 255, 255));
     EXPECT_EQ(colourOf(QStringLiteral("presetBackground"), presets[0]),

@@ -287,6 +287,46 @@ TEST_F(AppStateTest, AStoredSceneThatCannotBeReadCostsOnlyItself)
     EXPECT_EQ(defaults.values.value("scenes"), QVariant(stored)) << "reading the scenes wrote them";
 }
 
+// Scenes stored by an earlier version carry the built-in scenes' applications as another desktop
+// names them, which no window here reports: a built-in list left as it was comes back as today's,
+// while one the user changed, and a scene of the user's own, keep what they hold.
+TEST_F(AppStateTest, BuiltInScenesStoredWithFormerApplicationsGetTodaysUnlessTheUserChangedThem)
+{
+    const QList<QStringList> former = {
+        {"com.apple.MobileSMS", "com.tinyspeck.slackmacgap", "us.zoom.xos"},
+        {"com.apple.mail", "com.google.Gmail", "org.gnome.Evolution"}, // the user added Evolution
+        {"com.microsoft.VSCode", "com.apple.dt.Xcode", "com.jetbrains.intellij", "dev.warp.Warp-Stable",
+         "net.kovidgoyal.kitty", "com.apple.Terminal", "com.googlecode.iterm2"},
+        {"com.apple.Notes", "md.obsidian", "notion.id"},
+        {"com.twitter.twitter-mac", "com.linkedin.LinkedIn"},
+    };
+    const auto array = [](const QStringList& apps) {
+        nlohmann::json ids = nlohmann::json::array();
+        for (const QString& app : apps)
+            ids.push_back(app.toStdString());
+        return ids;
+    };
+    const QByteArray stored = storedSceneList([&](nlohmann::json& scenes) {
+        for (int i = 0; i < former.size(); ++i)
+            scenes[i + 1]["associatedApps"] = array(former[i]);
+        scenes[4]["prompt"] = "My own notes prompt";
+        scenes[6]["associatedApps"] = array(former[3]);
+    });
+    defaults.setData("scenes", stored);
+
+    const auto state = launch();
+
+    const QList<Scene> scenes = state->scenes();
+    ASSERT_EQ(scenes.size(), 8);
+    const QList<Scene>& builtIn = Scene::defaultScenes();
+    for (int i : {1, 3, 4, 5})
+        EXPECT_EQ(scenes[i].associatedApps, builtIn[i].associatedApps) << i;
+    EXPECT_EQ(scenes[2].associatedApps, former[1]);
+    EXPECT_EQ(scenes[4].prompt, std::optional<QString>("My own notes prompt"));
+    EXPECT_EQ(scenes[6].associatedApps, former[3]);
+    EXPECT_EQ(defaults.values.value("scenes"), QVariant(stored)) << "reading the scenes wrote them";
+}
+
 namespace {
 
 struct UnreadableScenesCase {

@@ -89,11 +89,11 @@ OnboardingScrollPage {
             }
 
             Repeater {
-                // Fixed texts; the first marks the key in bold.
+                // Fixed texts but the hotkey's name, which the first marks in bold (the names hold no markup).
                 model: [
                     {
                         number: "1",
-                        text: "Hold <b>Fn</b> key to start recording"
+                        text: "Hold <b>" + page.model.hotkeyText + "</b> key to start recording"
                     },
                     {
                         number: "2",

@@ -28,7 +28,7 @@ OnboardingScrollPage {
                 {
                     icon: "mic.fill",
                     title: "Voice Recording",
-                    description: "Hold Fn key to record, release to process"
+                    description: "Hold " + page.model.hotkeyText + " key to record, release to process"
                 },
                 {
                     icon: "brain.head.profile",

@@ -2,6 +2,8 @@
 
 #include "core/KeychainService.h"
 #include "core/OnboardingManager.h"
+#include "core/AppState.h"
+#include "core/KeyLabels.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/DetachedTask.h"
 #include "platform/MicrophoneAccess.h"
@@ -41,9 +43,16 @@ QString OnboardingViewModel::openRouterKeyPageURL()
     return APIConfig::openRouterKeyPageURL();
 }
 
-OnboardingViewModel::OnboardingViewModel(AppState& /*appState*/, Services services, QObject* parent)
-    : QObject(parent), m_services(services), m_progress(this)
+OnboardingViewModel::OnboardingViewModel(AppState& appState, Services services, QObject* parent)
+    : QObject(parent), m_appState(appState), m_services(services), m_progress(this)
 {
+    connect(&appState, &AppState::settingsChanged, this, &OnboardingViewModel::hotkeyTextChanged);
+}
+
+QString OnboardingViewModel::hotkeyText() const
+{
+    const AppSettings settings = m_appState.settings();
+    return KeyLabels::hotkey(settings.hotkeyKeyCode, settings.hotkeyModifiers);
 }
 
 OnboardingViewModel::~OnboardingViewModel() = default;

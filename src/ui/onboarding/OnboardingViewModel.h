@@ -48,6 +48,7 @@ class OnboardingViewModel : public QObject {
     Q_PROPERTY(QString openRouterKeyPage READ openRouterKeyPageURL CONSTANT)
     Q_PROPERTY(QString deepgramKeyFailure READ deepgramKeyFailure NOTIFY keyFailuresChanged)
     Q_PROPERTY(QString openRouterKeyFailure READ openRouterKeyFailure NOTIFY keyFailuresChanged)
+    Q_PROPERTY(QString hotkeyText READ hotkeyText NOTIFY hotkeyTextChanged)
 
 public:
     // What the wizard works with besides the shared state; each must outlive the model.
@@ -69,8 +70,8 @@ public:
     static QString deepgramKeyPageURL();
     static QString openRouterKeyPageURL();
 
-    // Starts at the welcome step with empty entries and both permissions unknown (false). The shared
-    // state is the wizard's environment; it reads nothing of it.
+    // Starts at the welcome step with empty entries and both permissions unknown (false). Of the shared
+    // state it reads only the hotkey, to name it.
     OnboardingViewModel(AppState& appState, Services services, QObject* parent = nullptr);
     ~OnboardingViewModel() override;
 
@@ -101,6 +102,8 @@ public:
     bool hasAccessibilityPermission() const { return m_hasAccessibilityPermission; }
     // Becomes true once, when the view comes on screen; it starts the welcome page's pulse.
     bool isAnimating() const { return m_isAnimating; }
+    // The record hotkey the settings hold, as this desktop names it ("Right Ctrl" at first).
+    QString hotkeyText() const;
 
     // The view came on screen: fills the entries with the stored keys, reads both permissions and
     // starts the welcome page's pulse.
@@ -143,6 +146,7 @@ Q_SIGNALS:
     void hasAccessibilityPermissionChanged();
     void isAnimatingChanged();
     void keyFailuresChanged();
+    void hotkeyTextChanged();
 
 private:
     void setCurrentStep(OnboardingStep step);
@@ -171,6 +175,7 @@ private:
     [[nodiscard]] QCoro::Task<> leaveAPISetup();
     [[nodiscard]] QCoro::Task<> finish();
 
+    AppState& m_appState;
     Services m_services;
     OnboardingProgressModel m_progress;
     OnboardingStep m_currentStep = OnboardingStep::welcome;

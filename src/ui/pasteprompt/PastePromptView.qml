@@ -178,12 +178,12 @@ RoundedSurface {
                     anchors.centerIn: parent
                     spacing: 3
 
-                    // The paste shortcut's modifier on this desktop, where the symbol of the
-                    // Command key would name a key the keyboard does not have.
+                    // The paste shortcut's modifier as this desktop names it, where the symbol of
+                    // the Command key would name a key the keyboard does not have.
                     Text {
                         objectName: "pasteModifier"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Ctrl"
+                        text: card.viewModel.pasteModifier
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         font.weight: Font.DemiBold

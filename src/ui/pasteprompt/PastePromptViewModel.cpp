@@ -1,8 +1,15 @@
 #include "ui/pasteprompt/PastePromptViewModel.h"
 
+#include "core/KeyLabels.h"
+
 PastePromptViewModel::PastePromptViewModel(QString text, Actions actions, OneShotTimers& timers, QObject* parent)
     : QObject(parent), m_text(std::move(text)), m_actions(std::move(actions)), m_timers(timers)
 {
+}
+
+QString PastePromptViewModel::pasteModifier()
+{
+    return KeyLabels::pasteModifier();
 }
 
 QString PastePromptViewModel::copyTitle() const

@@ -22,6 +22,7 @@ class PastePromptViewModel : public QObject {
     Q_PROPERTY(bool copied READ copied NOTIFY copiedChanged)
     Q_PROPERTY(QString copyTitle READ copyTitle NOTIFY copiedChanged)
     Q_PROPERTY(QString copySymbol READ copySymbol NOTIFY copiedChanged)
+    Q_PROPERTY(QString pasteModifier READ pasteModifier CONSTANT)
 
 public:
     static constexpr std::chrono::seconds copiedDuration{2};
@@ -39,6 +40,8 @@ public:
     bool copied() const { return m_copied; }
     QString copyTitle() const;
     QString copySymbol() const;
+    // The modifier of the paste hint, as this desktop names it.
+    static QString pasteModifier();
 
     // The "Copy" button: copies the text again and says "Copied!" for 2 seconds. Each press turns it
     // back 2 seconds after itself, so a second press does not lengthen the first one's time.

@@ -80,8 +80,10 @@ ColumnLayout {
                     font.pixelSize: SettingsAppearance.captionSize
                     color: SettingsAppearance.textSecondary
                 }
-                Row {
+                // Wraps rather than leave the card where a wide font makes the names longer.
+                Flow {
                     objectName: "presetRow"
+                    Layout.fillWidth: true
                     spacing: 8
 
                     Repeater {
@@ -129,7 +131,8 @@ ColumnLayout {
         objectName: "sceneShortcutsCard"
         Layout.fillWidth: true
         title: "Scene Shortcuts"
-        icon: "command"
+        // A keyboard rather than the Command key's sign, which no key here carries.
+        icon: "keyboard"
         iconColor: DesignSystem.Colors.primary
 
         ColumnLayout {

@@ -1,11 +1,12 @@
 #include "ui/settings/HotkeySettingsContentModel.h"
 
+#include "core/KeyLabels.h"
 #include "core/NotificationCenter.h"
 #include "platform/KeyEventMonitor.h"
 #include "ui/settings/SettingsViewModel.h"
 
 HotkeySettingsContentModel::HotkeySettingsContentModel(SettingsViewModel* shell, QObject* parent)
-    : SettingsPageModel(parent)
+    : SettingsPageModel(parent), m_hotkeyDisplay(KeyLabels::hotkey(KeyEvent::functionKeyCode, 0))
 {
     m_presets.setActiveLabel(m_hotkeyDisplay);
     setShell(shell);
@@ -22,15 +23,12 @@ void HotkeySettingsContentModel::appear(SettingsViewModel& shell, QObject& conte
 std::optional<QString> HotkeySettingsContentModel::displayFor(quint16 keyCode, quint64 modifiers)
 {
     if (keyCode == KeyEvent::functionKeyCode && modifiers == 0)
-        return QStringLiteral("Fn");
+        return KeyLabels::hotkey(keyCode, 0);
     if (keyCode != KeyEvent::spaceKeyCode)
         return std::nullopt;
-    if (modifiers & KeyEvent::optionFlag)
-        return QStringLiteral("⌥ Space");
-    if (modifiers & KeyEvent::controlFlag)
-        return QStringLiteral("⌃ Space");
-    if (modifiers & KeyEvent::commandFlag)
-        return QStringLiteral("⌘ Space");
+    for (const quint64 flag : {KeyEvent::optionFlag, KeyEvent::controlFlag, KeyEvent::commandFlag})
+        if (modifiers & flag)
+            return KeyLabels::hotkey(keyCode, flag);
     return std::nullopt;
 }
 

@@ -22,8 +22,8 @@ class HotkeySettingsContentModel : public SettingsPageModel {
 public:
     explicit HotkeySettingsContentModel(SettingsViewModel* shell = nullptr, QObject* parent = nullptr);
 
-    // The label of the current hotkey, read from the settings when the page appears: "Fn" until a
-    // preset's combination is found there.
+    // The label of the current hotkey, read from the settings when the page appears: the Fn preset's
+    // ("Right Ctrl") until a preset's combination is found there.
     QString hotkeyDisplay() const { return m_hotkeyDisplay; }
     HotkeyPresetListModel* presets() { return &m_presets; }
     SceneShortcutListModel* sceneShortcuts() { return &m_sceneShortcuts; }
@@ -46,7 +46,7 @@ private:
     void setHotkey(quint16 keyCode, quint64 modifiers, const QString& display);
     void setHotkeyDisplay(const QString& display);
 
-    QString m_hotkeyDisplay = QStringLiteral("Fn");
+    QString m_hotkeyDisplay;
     HotkeyPresetListModel m_presets;
     SceneShortcutListModel m_sceneShortcuts;
 };

@@ -1,5 +1,8 @@
 #include "ui/settings/SceneShortcutListModel.h"
 
+#include "core/KeyLabels.h"
+#include "platform/KeyEventMonitor.h"
+
 SceneShortcutListModel::SceneShortcutListModel(QObject* parent) : QAbstractListModel(parent)
 {
 }
@@ -20,7 +23,7 @@ QVariant SceneShortcutListModel::data(const QModelIndex& index, int role) const
     case NameRole:
         return scene.name;
     case ShortcutRole:
-        return QStringLiteral("⌘ %1").arg(index.row() + 1);
+        return KeyLabels::shortcut(KeyEvent::commandFlag, QString::number(index.row() + 1));
     case ShowsDividerRole:
         return index.row() < m_scenes.size() - 1;
     default:

@@ -8,8 +8,8 @@
 
 class AppState;
 
-// The Hotkey page's "Scene Shortcuts": the first five scenes of the shared list, labelled ⌘ 1 to
-// ⌘ 5, with a divider below every row but the last. For display only.
+// The Hotkey page's "Scene Shortcuts": the first five scenes of the shared list, labelled Super 1
+// to Super 5, with a divider below every row but the last. For display only.
 class SceneShortcutListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT

@@ -167,6 +167,7 @@ Rectangle {
 
         Divider {}
 
+        // The rows carry no key hints: the popover never takes the keyboard focus, so no key reaches it.
         Column {
             objectName: "actionsSection"
             width: parent.width
@@ -177,7 +178,6 @@ Rectangle {
                 width: parent.width
                 icon: "gearshape"
                 title: "Settings..."
-                shortcut: "⌘ ,"
                 isHovered: popover.model.hoveredItem === popover.model.settingsKey
                 onAction: popover.model.openSettings()
                 onPointerEntered: popover.model.enterRow(popover.model.settingsKey)
@@ -189,7 +189,6 @@ Rectangle {
                 width: parent.width
                 icon: "clock.arrow.circlepath"
                 title: "History"
-                shortcut: "⌘ H"
                 isHovered: popover.model.hoveredItem === popover.model.historyKey
                 onAction: popover.model.openHistory()
                 onPointerEntered: popover.model.enterRow(popover.model.historyKey)
@@ -209,7 +208,6 @@ Rectangle {
                 width: parent.width
                 icon: "xmark.circle"
                 title: "Quit"
-                shortcut: "⌘ Q"
                 isHovered: popover.model.hoveredItem === popover.model.quitKey
                 onAction: popover.model.quit()
                 onPointerEntered: popover.model.enterRow(popover.model.quitKey)

@@ -1,8 +1,7 @@
 #include "ui/statusitem/MenuBarPopoverModel.h"
 
 #include "core/AppState.h"
-#include "core/HotkeyPreset.h"
-#include "platform/KeyEventMonitor.h"
+#include "core/KeyLabels.h"
 
 MenuBarPopoverModel::MenuBarPopoverModel(AppState& appState, QObject* parent)
     : QObject(parent), m_appState(appState), m_scenes(appState), m_hotkeyText(hotkeyTextFor(appState.settings()))
@@ -50,28 +49,8 @@ QString MenuBarPopoverModel::hotkeyText() const
 
 QString MenuBarPopoverModel::hotkeyTextFor(const AppSettings& settings)
 {
-    for (const HotkeyPreset& preset : HotkeyPreset::presets())
-        if (preset.keyCode == settings.hotkeyKeyCode && preset.modifiers == settings.hotkeyModifiers)
-            return preset.name;
-    // Only an edited settings file holds another combination: name it as the presets do.
-    QString text;
-    const std::pair<quint64, const char16_t*> signs[] = {{KeyEvent::controlFlag, u"⌃"},
-                                                         {KeyEvent::optionFlag, u"⌥"},
-                                                         {KeyEvent::shiftFlag, u"⇧"},
-                                                         {KeyEvent::commandFlag, u"⌘"}};
-    for (const auto& [flag, sign] : signs)
-        if (settings.hotkeyModifiers & flag)
-            text += QString::fromUtf16(sign);
-    if (!text.isEmpty())
-        text += u' ';
-    switch (settings.hotkeyKeyCode) {
-    case KeyEvent::spaceKeyCode:
-        return text + QStringLiteral("Space");
-    case KeyEvent::functionKeyCode:
-        return text + QStringLiteral("Fn");
-    default:
-        return text + QStringLiteral("Key %1").arg(settings.hotkeyKeyCode);
-    }
+    // Also names a combination that only an edited settings file holds, as the presets are named.
+    return KeyLabels::hotkey(settings.hotkeyKeyCode, settings.hotkeyModifiers);
 }
 
 QString MenuBarPopoverModel::countText() const

@@ -37,7 +37,7 @@ public:
     QString statusText() const;
     // The status dot: red while recording, else green.
     QColor statusColor() const;
-    // The name of the record hotkey the settings hold ("Fn", "⌥ Space", ...).
+    // The name of the record hotkey the settings hold ("Right Ctrl", "Alt Space", ...).
     QString hotkeyText() const;
     static QString hotkeyTextFor(const AppSettings& settings);
     // Today's count in plain digits, then " inputs today".

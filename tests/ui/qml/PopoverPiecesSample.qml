@@ -80,7 +80,7 @@ Rectangle {
             width: parent.width
             icon: "gearshape"
             title: "Settings..."
-            shortcut: "⌘ ,"
+            shortcut: "Ctrl ,"
         }
 
         // A selected row with a hint shows the hint, not the checkmark.
@@ -89,7 +89,7 @@ Rectangle {
             width: parent.width
             icon: "star.fill"
             title: "Selected"
-            shortcut: "⌘ S"
+            shortcut: "Ctrl S"
             isSelected: true
         }
     }

@@ -59,22 +59,22 @@ TEST_P(HotkeyDisplayTest, TheStoredHotkeyIsShownAndItsPresetHighlighted)
 
 INSTANTIATE_TEST_SUITE_P(
     Presets, HotkeyDisplayTest,
-    ::testing::Values(StoredHotkey{fn, 0, "Fn"}, StoredHotkey{space, option, "⌥ Space"},
-                      StoredHotkey{space, control, "⌃ Space"}, StoredHotkey{space, command, "⌘ Space"},
+    ::testing::Values(StoredHotkey{fn, 0, "Right Ctrl"}, StoredHotkey{space, option, "Alt Space"},
+                      StoredHotkey{space, control, "Ctrl Space"}, StoredHotkey{space, command, "Super Space"},
                       // Option is looked for first, then Control, then Command; other flags are ignored.
-                      StoredHotkey{space, option | command, "⌥ Space"},
-                      StoredHotkey{space, control | command | shift, "⌃ Space"}));
+                      StoredHotkey{space, option | command, "Alt Space"},
+                      StoredHotkey{space, control | command | shift, "Ctrl Space"}));
 
-// A combination that matches no preset leaves the label at "Fn".
+// A combination that matches no preset leaves the label at the Fn preset's.
 INSTANTIATE_TEST_SUITE_P(UnknownPairs, HotkeyDisplayTest,
-                         ::testing::Values(StoredHotkey{fn, option, "Fn"}, StoredHotkey{space, 0, "Fn"},
-                                           StoredHotkey{space, shift, "Fn"}, StoredHotkey{12, command, "Fn"},
-                                           StoredHotkey{0, 0, "Fn"}));
+                         ::testing::Values(StoredHotkey{fn, option, "Right Ctrl"}, StoredHotkey{space, 0, "Right Ctrl"},
+                                           StoredHotkey{space, shift, "Right Ctrl"},
+                                           StoredHotkey{12, command, "Right Ctrl"}, StoredHotkey{0, 0, "Right Ctrl"}));
 
 TEST(HotkeySettingsPresetsTest, TheFourPresetsInOrder)
 {
     HotkeyPresetListModel presets;
-    EXPECT_EQ(presetLabels(presets, false), (QStringList{"Fn", "⌥ Space", "⌃ Space", "⌘ Space"}));
+    EXPECT_EQ(presetLabels(presets, false), (QStringList{"Right Ctrl", "Alt Space", "Ctrl Space", "Super Space"}));
     EXPECT_EQ(presets.presets(), HotkeyPreset::presets());
     EXPECT_EQ(presets.presets().at(3).modifiers, 1048576u);
 }
@@ -209,7 +209,7 @@ TEST_P(SceneShortcutsTest, ListsTheFirstFiveScenesWithDividersBetweenThem)
     QList<ShortcutRow> expected;
     const int shown = std::min(GetParam(), 5);
     for (int i = 0; i < shown; ++i)
-        expected.append({QStringLiteral("Scene %1").arg(i), QStringLiteral("⌘ %1").arg(i + 1), i < shown - 1});
+        expected.append({QStringLiteral("Scene %1").arg(i), QStringLiteral("Super %1").arg(i + 1), i < shown - 1});
     QList<ShortcutRow> rows;
     for (int row = 0; row < list.rowCount(); ++row) {
         const QModelIndex index = list.index(row);

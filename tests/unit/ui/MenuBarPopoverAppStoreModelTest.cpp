@@ -84,10 +84,10 @@ TEST_P(RecordCardTest, ShowsRecordingOnlyWhileARecordingRuns)
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, RecordCardTest,
-    ::testing::Values(CardCase{"Idle", false, false, "Click to Record", "Or press Fn key", "mic.fill"},
+    ::testing::Values(CardCase{"Idle", false, false, "Click to Record", "Or press Right Ctrl key", "mic.fill"},
                       CardCase{"Recording", true, false, "Recording...", "Tap to stop", "stop.fill"},
                       // The popover does not show processing: the card invites the next recording.
-                      CardCase{"Processing", false, true, "Click to Record", "Or press Fn key", "mic.fill"},
+                      CardCase{"Processing", false, true, "Click to Record", "Or press Right Ctrl key", "mic.fill"},
                       CardCase{"Both", true, true, "Recording...", "Tap to stop", "stop.fill"}),
     [](const ::testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
 
@@ -99,7 +99,7 @@ TEST_F(MenuBarPopoverAppStoreModelTest, TheIdleCardNamesTheHotkeyTheSettingsHold
         settings.hotkeyKeyCode = KeyEvent::spaceKeyCode;
         settings.hotkeyModifiers = KeyEvent::optionFlag;
     });
-    EXPECT_EQ(model->recordSubtitle(), "Or press ⌥ Space key");
+    EXPECT_EQ(model->recordSubtitle(), "Or press Alt Space key");
     EXPECT_EQ(announced.size(), 1);
     // A settings change that leaves the hotkey alone changes nothing on the card.
     appState->modifySettings([](AppSettings& settings) { settings.playSounds = !settings.playSounds; });

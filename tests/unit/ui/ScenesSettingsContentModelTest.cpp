@@ -409,9 +409,10 @@ TEST_F(ScenesSettingsContentModelTest, ChangingTheActiveScenesApplicationsReache
     page.openAppPicker();
     page.chooseApp("org.example.Chat");
     EXPECT_EQ(appState.currentScene().associatedApps.constLast(), "org.example.Chat");
-    page.removeApp("com.apple.MobileSMS");
-    EXPECT_EQ(appState.currentScene().associatedApps,
-              (QStringList{"com.tinyspeck.slackmacgap", "us.zoom.xos", "org.example.Chat"}));
+    QStringList remaining = chat.associatedApps.mid(1);
+    remaining.append("org.example.Chat");
+    page.removeApp(chat.associatedApps.constFirst());
+    EXPECT_EQ(appState.currentScene().associatedApps, remaining);
     EXPECT_EQ(appState.currentScene().associatedApps, stored(chat.id())->associatedApps);
 }
 
