@@ -50,8 +50,10 @@ Item {
 
                 Text {
                     objectName: "termText"
-                    // Its own width, shortened only when the row has no more room.
-                    Layout.minimumWidth: Math.min(implicitWidth, 40)
+                    // Its own width, shortened only when the row has no more room for its buttons.
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
+                    Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), 40)
                     text: row.term
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
