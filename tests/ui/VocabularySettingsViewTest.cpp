@@ -545,3 +545,34 @@ TEST_F(VocabularySettingsViewTest, TheChipRowScrollsByWheelAndKeyboardToOther)
     harness.pressKey(Qt::Key_Space);
     EXPECT_TRUE(harness.waitFor([&] { return shownTerms() == QStringList{"Rust"}; }));
 }
+
+// The mend: a file that cannot be imported is told in plain words, not in the parser's.
+TEST_F(VocabularySettingsViewTest, AFailedImportSaysWhatIsWrongInPlainWords)
+{
+    ASSERT_NE(openPage(), nullptr);
+    const QString file = m_dir.filePath(QStringLiteral("notes.json"));
+    {
+        QFile notes(file);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write(R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
+                        "vocabulary": [{"term": "a", "boost": 2, "synonyms": []},
+                                       {"term": "b", "boost": 2, "synonyms": []}, {"boost": 2, "synonyms": []}]})");
+    }
+    panels.answer = file;
+    harness.click(harness.item(QStringLiteral("fileMenuButton")));
+    QQuickItem* importItem = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        importItem = overWindow(QStringLiteral("importMenuItem"));
+        return importItem && importItem->isVisible();
+    }));
+    harness.click(importItem);
+    QQuickItem* message = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        message = overWindow(QStringLiteral("exportAlertMessage"));
+        return message && message->isVisible() && message->opacity() == 1;
+    }));
+    EXPECT_EQ(message->property("text").toString(), "Import failed: Item 3 has no term");
+    harness.wait(200);
+    harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("import-failed-alert"));
+    harness.click(harness.item(QStringLiteral("exportAlertOK"), message->parentItem()));
+}

@@ -398,37 +398,31 @@ TEST_P(MalformedImportTest, IsRefusedWithTheReasonAndNoReload)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedImportTest,
     ::testing::Values(
-        MalformedCase{"NotJson", "vocabulary: none",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.parse_error.101] parse error at "
-                      "line 1, column 1: syntax error while parsing value - invalid literal; last read: 'v'"},
-        MalformedCase{"EmptyFile", "",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.parse_error.101] parse error at "
-                      "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
-                      "'{', or a literal"},
-        MalformedCase{"NotAnObject", "[]",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be "
-                      "object, but is array"},
+        MalformedCase{"NotJson", "vocabulary: none", "Import failed: This file is not a vocabulary export"},
+        MalformedCase{"EmptyFile", "", "Import failed: This file is not a vocabulary export"},
+        MalformedCase{"NotAnObject", "[]", "Import failed: This file is not a vocabulary export"},
         MalformedCase{"NoSynonyms",
                       R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
                           "vocabulary": [{"term": "t", "boost": 2}]})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.out_of_range.403] key "
-                      "'synonyms' not found"},
+                      "Import failed: Item 1 has no list of synonyms"},
         MalformedCase{"BoostAsText",
                       R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
-                          "vocabulary": [{"term": "t", "boost": "2", "synonyms": []}]})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be a "
-                      "whole number, but is string"},
+                          "vocabulary": [{"term": "t", "boost": 2, "synonyms": []},
+                                         {"term": "u", "boost": "2", "synonyms": []}]})",
+                      "Import failed: The boost of item 2 is not a whole number"},
+        MalformedCase{"NoTerm",
+                      R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
+                          "vocabulary": [{"term": "t", "boost": 2, "synonyms": []},
+                                         {"term": "u", "boost": 2, "synonyms": []},
+                                         {"boost": 2, "synonyms": []}]})",
+                      "Import failed: Item 3 has no term"},
         MalformedCase{"TermAsNumber",
                       R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
                           "vocabulary": [{"term": 7, "boost": 2, "synonyms": []}]})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be "
-                      "string, but is number"},
-        MalformedCase{"NoDate", R"({"version": 1, "vocabulary": []})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.out_of_range.403] key "
-                      "'exportedAt' not found"},
+                      "Import failed: The term of item 1 is not text"},
+        MalformedCase{"NoDate", R"({"version": 1, "vocabulary": []})", "Import failed: This file has no export date"},
         MalformedCase{"DateNotADate", R"({"exportedAt": "yesterday", "version": 1, "vocabulary": []})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be an "
-                      "ISO 8601 date and time, but is \"yesterday\""}),
+                      "Import failed: The export date of this file is not a date and time"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VocabularySettingsContentModelTest, AFileLargerThanTenMegabytesIsRefusedUnread)
