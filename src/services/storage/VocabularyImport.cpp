@@ -31,7 +31,9 @@ const json* member(const json& object, const char* key)
 
 std::optional<QString> itemDefect(const json& item, int number)
 {
-    const auto said = [number](const char* words) { return QString::fromUtf8(words).arg(number); };
+    const auto said = [number](const char* words) {
+        return QString::fromUtf8(words).arg(number);
+    };
     if (!item.is_object())
         return said("Item %1 is not a term with its details");
     const json* term = member(item, "term");

@@ -18,6 +18,6 @@ QCoro::Task<std::unique_ptr<HistoryManager>> openPageStore(SettingsViewModel::St
     try {
         co_return co_await openPageStoreOrThrow(std::move(openStore));
     } catch (...) {
-        co_return nullptr;
+        co_return std::unique_ptr<HistoryManager>();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <memory>
 
 class HistoryManager;
@@ -18,3 +19,9 @@ class HistoryManager;
 // what opening threw, and a page without a store throws a std::runtime_error that says so.
 [[nodiscard]] QCoro::Task<std::unique_ptr<HistoryManager>>
 openPageStoreOrThrow(SettingsViewModel::StoreFactory openStore);
+
+// What stopped a page's write, or nothing when the store took it. (A task cannot carry a bare
+// std::exception_ptr: it keeps its own failure as one.)
+struct PageWriteOutcome {
+    std::exception_ptr refused;
+};

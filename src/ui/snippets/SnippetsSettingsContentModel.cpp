@@ -161,14 +161,14 @@ void SnippetsSettingsContentModel::finishLoad(quint64 load, const std::optional<
 }
 
 template <typename Write>
-QCoro::Task<std::exception_ptr> SnippetsSettingsContentModel::change(Write write, std::function<void()> written)
+QCoro::Task<PageWriteOutcome> SnippetsSettingsContentModel::change(Write write, std::function<void()> written)
 {
     const QPointer<SnippetsSettingsContentModel> self(this);
     std::unique_ptr<HistoryManager> store;
     try {
         store = co_await openPageStoreOrThrow(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
     } catch (...) {
-        co_return std::current_exception();
+        co_return PageWriteOutcome{std::current_exception()};
     }
     std::exception_ptr refused;
     try {
@@ -180,7 +180,7 @@ QCoro::Task<std::exception_ptr> SnippetsSettingsContentModel::change(Write write
         written();
     if (self)
         co_await self->loadSnippets();
-    co_return refused;
+    co_return PageWriteOutcome{refused};
 }
 
 template <typename Write>
@@ -195,10 +195,11 @@ QCoro::Task<> SnippetsSettingsContentModel::saveSheet(QPointer<SnippetSheetModel
         co_return;
     }
     // Closed as soon as the store took the snippet; the list follows when the reload ends.
-    const std::exception_ptr refused = co_await change(std::move(write), [this, slot, changed, sheet] {
+    const PageWriteOutcome outcome = co_await change(std::move(write), [this, slot, changed, sheet] {
         if (sheet && this->*slot == sheet)
             closeSheet(this->*slot, changed);
     });
+    const std::exception_ptr refused = outcome.refused;
     if (!refused || !self || !sheet)
         co_return;
     // The reload shows what the store holds, so a trigger that another writer stored meanwhile is told

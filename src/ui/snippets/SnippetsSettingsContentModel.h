@@ -3,6 +3,7 @@
 #include "models/Snippet.h"
 #include "ui/history/HistorySearch.h"
 #include "ui/settings/SettingsPageModel.h"
+#include "ui/snippets/PageStore.h"
 #include "ui/snippets/SnippetListModel.h"
 #include "ui/snippets/SnippetSheetModel.h"
 
@@ -119,7 +120,7 @@ private:
     // when the store took it (after `written`, which runs before the reload). When no store can be
     // opened it returns why and does nothing more, reload included.
     template <typename Write>
-    [[nodiscard]] QCoro::Task<std::exception_ptr> change(Write write, std::function<void()> written = {});
+    [[nodiscard]] QCoro::Task<PageWriteOutcome> change(Write write, std::function<void()> written = {});
     // A sheet's save: refused at once when another snippet than `id` holds the trigger; else written,
     // and the sheet in `slot` closed when the store took it or told why it did not.
     template <typename Write>

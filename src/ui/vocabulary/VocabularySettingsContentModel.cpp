@@ -288,14 +288,14 @@ QCoro::Task<> VocabularySettingsContentModel::seedExampleVocabulary(HistoryManag
 }
 
 template <typename Write>
-QCoro::Task<std::exception_ptr> VocabularySettingsContentModel::change(Write write, std::function<void()> written)
+QCoro::Task<PageWriteOutcome> VocabularySettingsContentModel::change(Write write, std::function<void()> written)
 {
     const QPointer<VocabularySettingsContentModel> self(this);
     std::unique_ptr<HistoryManager> store;
     try {
         store = co_await openPageStoreOrThrow(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
     } catch (...) {
-        co_return std::current_exception();
+        co_return PageWriteOutcome{std::current_exception()};
     }
     std::exception_ptr refused;
     try {
@@ -309,7 +309,7 @@ QCoro::Task<std::exception_ptr> VocabularySettingsContentModel::change(Write wri
         written();
     if (self)
         co_await self->loadVocabulary();
-    co_return refused;
+    co_return PageWriteOutcome{refused};
 }
 
 QCoro::Task<> VocabularySettingsContentModel::addVocabulary(QString term, std::optional<QString> category,
@@ -345,12 +345,13 @@ QCoro::Task<> VocabularySettingsContentModel::saveSheet(QPointer<VocabularySheet
         co_return;
     }
     // Closed as soon as the store took the term; the list follows when the reload ends.
-    const std::exception_ptr refused = co_await change(std::move(write), [this, sheet] {
+    const PageWriteOutcome outcome = co_await change(std::move(write), [this, sheet] {
         if (sheet && sheet == m_addSheet)
             closeAddSheet();
         else if (sheet && sheet == m_editSheet)
             closeEditSheet();
     });
+    const std::exception_ptr refused = outcome.refused;
     if (!refused || !self || !sheet)
         co_return;
     // The reload shows what the store holds, so a term that another writer stored meanwhile is told as

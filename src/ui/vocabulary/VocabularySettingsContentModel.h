@@ -5,6 +5,7 @@
 #include "platform/FilePanels.h"
 #include "ui/history/HistorySearch.h"
 #include "ui/settings/SettingsPageModel.h"
+#include "ui/snippets/PageStore.h"
 #include "ui/vocabulary/CategoryChipListModel.h"
 #include "ui/vocabulary/VocabularyListModel.h"
 #include "ui/vocabulary/VocabularySheetModel.h"
@@ -168,7 +169,7 @@ private:
     // store took it (after `written`, which runs before the reload). When no store can be opened it
     // returns why and does nothing more.
     template <typename Write>
-    [[nodiscard]] QCoro::Task<std::exception_ptr> change(Write write, std::function<void()> written = {});
+    [[nodiscard]] QCoro::Task<PageWriteOutcome> change(Write write, std::function<void()> written = {});
     // A sheet's save: refused at once when a term other than the sheet's own holds the text; else
     // written, the sheet closed when the store took it or told why it did not.
     template <typename Write>
