@@ -15,8 +15,9 @@ QCoro::Task<std::unique_ptr<HistoryManager>> openPageStoreOrThrow(SettingsViewMo
 
 QCoro::Task<std::unique_ptr<HistoryManager>> openPageStore(SettingsViewModel::StoreFactory openStore)
 {
+    QCoro::Task<std::unique_ptr<HistoryManager>> opening = openPageStoreOrThrow(std::move(openStore));
     try {
-        co_return co_await openPageStoreOrThrow(std::move(openStore));
+        co_return co_await opening;
     } catch (...) {
         co_return std::unique_ptr<HistoryManager>();
     }

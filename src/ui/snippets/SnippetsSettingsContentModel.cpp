@@ -160,13 +160,17 @@ void SnippetsSettingsContentModel::finishLoad(quint64 load, const std::optional<
     setIsLoading(false);
 }
 
+// Callers name the task before awaiting it: GCC 12 may destroy a temporary of a co_await expression
+// twice, and the writes' captures are not trivial.
 template <typename Write>
 QCoro::Task<PageWriteOutcome> SnippetsSettingsContentModel::change(Write write, std::function<void()> written)
 {
     const QPointer<SnippetsSettingsContentModel> self(this);
     std::unique_ptr<HistoryManager> store;
+    QCoro::Task<std::unique_ptr<HistoryManager>> opening =
+        openPageStoreOrThrow(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
     try {
-        store = co_await openPageStoreOrThrow(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
+        store = co_await opening;
     } catch (...) {
         co_return PageWriteOutcome{std::current_exception()};
     }
@@ -195,10 +199,12 @@ QCoro::Task<> SnippetsSettingsContentModel::saveSheet(QPointer<SnippetSheetModel
         co_return;
     }
     // Closed as soon as the store took the snippet; the list follows when the reload ends.
-    const PageWriteOutcome outcome = co_await change(std::move(write), [this, slot, changed, sheet] {
+    const auto close = [this, slot, changed, sheet] {
         if (sheet && this->*slot == sheet)
             closeSheet(this->*slot, changed);
-    });
+    };
+    QCoro::Task<PageWriteOutcome> writing = change(std::move(write), close);
+    const PageWriteOutcome outcome = co_await writing;
     const std::exception_ptr refused = outcome.refused;
     if (!refused || !self || !sheet)
         co_return;
@@ -219,12 +225,16 @@ bool SnippetsSettingsContentModel::holdsTrigger(const QString& trigger, std::opt
 QCoro::Task<> SnippetsSettingsContentModel::addSnippet(QString trigger, QString expansion,
                                                        std::optional<QString> category, std::optional<QString> sceneId)
 {
-    co_await change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
+    QCoro::Task<PageWriteOutcome> writing =
+        change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
+    co_await writing;
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::updateSnippet(Snippet snippet)
 {
-    co_await change([snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
+    QCoro::Task<PageWriteOutcome> writing =
+        change([snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
+    co_await writing;
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::deleteSnippet(Snippet snippet)
@@ -244,9 +254,8 @@ void SnippetsSettingsContentModel::showAddSnippet()
                const std::optional<QString>& sceneId) {
             static_cast<void>(saveSheet(
                 &SnippetsSettingsContentModel::m_addSheet, &SnippetsSettingsContentModel::addSheetChanged, trigger,
-                std::nullopt, [=](HistoryManager& store) {
-                    return store.createSnippet(trigger, expansion, category, sceneId);
-                }));
+                std::nullopt,
+                [=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); }));
         },
         [this] { closeSheet(m_addSheet, &SnippetsSettingsContentModel::addSheetChanged); }, this);
     Q_EMIT addSheetChanged();

@@ -18,7 +18,6 @@
 #include <QVariantMap>
 
 #include <algorithm>
-
 #include <exception>
 #include <utility>
 
@@ -287,13 +286,17 @@ QCoro::Task<> VocabularySettingsContentModel::seedExampleVocabulary(HistoryManag
     }
 }
 
+// Callers name the task before awaiting it: GCC 12 may destroy a temporary of a co_await expression
+// twice, and the writes' captures are not trivial.
 template <typename Write>
 QCoro::Task<PageWriteOutcome> VocabularySettingsContentModel::change(Write write, std::function<void()> written)
 {
     const QPointer<VocabularySettingsContentModel> self(this);
     std::unique_ptr<HistoryManager> store;
+    QCoro::Task<std::unique_ptr<HistoryManager>> opening =
+        openPageStoreOrThrow(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
     try {
-        store = co_await openPageStoreOrThrow(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
+        store = co_await opening;
     } catch (...) {
         co_return PageWriteOutcome{std::current_exception()};
     }
@@ -315,7 +318,9 @@ QCoro::Task<PageWriteOutcome> VocabularySettingsContentModel::change(Write write
 QCoro::Task<> VocabularySettingsContentModel::addVocabulary(QString term, std::optional<QString> category,
                                                             qint64 boost, QStringList synonyms)
 {
-    co_await change([=](HistoryManager& store) { return store.addVocabulary(term, category, boost, synonyms); });
+    QCoro::Task<PageWriteOutcome> writing =
+        change([=](HistoryManager& store) { return store.addVocabulary(term, category, boost, synonyms); });
+    co_await writing;
 }
 
 QCoro::Task<> VocabularySettingsContentModel::writeEdit(HistoryManager& store, CustomVocabulary vocabulary,
@@ -332,7 +337,9 @@ QCoro::Task<> VocabularySettingsContentModel::writeEdit(HistoryManager& store, C
 QCoro::Task<> VocabularySettingsContentModel::updateVocabulary(CustomVocabulary vocabulary,
                                                                std::optional<QStringList> synonyms)
 {
-    co_await change([=](HistoryManager& store) { return writeEdit(store, vocabulary, synonyms); });
+    QCoro::Task<PageWriteOutcome> writing =
+        change([=](HistoryManager& store) { return writeEdit(store, vocabulary, synonyms); });
+    co_await writing;
 }
 
 template <typename Write>
@@ -345,12 +352,14 @@ QCoro::Task<> VocabularySettingsContentModel::saveSheet(QPointer<VocabularySheet
         co_return;
     }
     // Closed as soon as the store took the term; the list follows when the reload ends.
-    const PageWriteOutcome outcome = co_await change(std::move(write), [this, sheet] {
+    const auto close = [this, sheet] {
         if (sheet && sheet == m_addSheet)
             closeAddSheet();
         else if (sheet && sheet == m_editSheet)
             closeEditSheet();
-    });
+    };
+    QCoro::Task<PageWriteOutcome> writing = change(std::move(write), close);
+    const PageWriteOutcome outcome = co_await writing;
     const std::exception_ptr refused = outcome.refused;
     if (!refused || !self || !sheet)
         co_return;

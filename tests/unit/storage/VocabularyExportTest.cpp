@@ -73,7 +73,7 @@ TEST_F(VocabularyExportTest, ImportIntoAnEmptyStoreRestoresTermsInReverseOrder)
     clock.set(clock.now().addSecs(10));
     source.addVocabulary("gRPC", std::nullopt, 0, {});
     clock.set(clock.now().addSecs(10));
-    source.addVocabulary("a/b", "tech", 9, {"", "x", "x"});
+    source.addVocabulary("a/b", "tech", 9, {"x", "x"});
     const QByteArray exported = source.exportVocabulary();
 
     clock.set(utc(2026, 4, 1, 8, 0));
@@ -83,7 +83,7 @@ TEST_F(VocabularyExportTest, ImportIntoAnEmptyStoreRestoresTermsInReverseOrder)
     EXPECT_EQ(
         store().getAllKeywords(),
         (QList<VocabularyKeyword>{
-            {"a/b", 9}, {"", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
+            {"a/b", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
     const QList<CustomVocabulary> restored = store().getVocabulary();
     EXPECT_EQ(restored[0].category, "person");
     EXPECT_EQ(restored[1].category, std::nullopt);

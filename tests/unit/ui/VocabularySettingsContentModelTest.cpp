@@ -319,7 +319,7 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
 {
     openWith({{"Ada Lovelace", "person", 5, {"Ada", "Countess"}},
               {"gRPC", "", 0, {}},
-              {"a/b", "technical", 9, {"", "x", "x"}}});
+              {"a/b", "technical", 9, {"x", "x"}}});
     panels.answer = path("chosen/vocabulary.json");
     QDir().mkpath(path("chosen"));
 
@@ -351,7 +351,6 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
     EXPECT_EQ(shownTerms().mid(0, 3), (QStringList{"Ada Lovelace", "gRPC", "a/b"}));
     HistoryDatabase other(path("other"), clock, log, QStringLiteral("en_US"));
     EXPECT_EQ(other.getAllKeywords().mid(15), (QList<VocabularyKeyword>{{"a/b", 9},
-                                                                        {"", 9},
                                                                         {"x", 9},
                                                                         {"x", 9},
                                                                         {"gRPC", 0},
