@@ -417,6 +417,7 @@ TEST_F(SnippetsSettingsViewTest, LongTextsEndInAnEllipsisAndTheButtonsStayReacha
         EXPECT_TRUE(harness.item(QStringLiteral("triggerText"), row)->property("truncated").toBool());
         EXPECT_TRUE(harness.item(QStringLiteral("categoryText"), row)->property("truncated").toBool());
         for (const QQuickItem* button : {pencil, trash}) {
+            EXPECT_EQ(button->width(), button->implicitWidth());
             EXPECT_GE(sceneRect(button).left(), 0);
             EXPECT_LE(sceneRect(button).right(), windowWidth - 20) << "inside the card";
         }
@@ -433,7 +434,8 @@ TEST_F(SnippetsSettingsViewTest, LongTextsEndInAnEllipsisAndTheButtonsStayReacha
     QQuickItem* trash = harness.item(QStringLiteral("deleteButton"), rowOf(cjk));
     ASSERT_TRUE(harness.waitFor([&] { return trash->isVisible(); }));
     harness.click(trash);
-    EXPECT_TRUE(harness.waitFor([&] { return runTask(openStore()->getSnippets()).size() == 6; }));
+    EXPECT_TRUE(harness.waitFor([&] { return runTask(openStore()->getSnippets()).size() == 1; }));
+    EXPECT_EQ(runTask(openStore()->getSnippets()).value(0).trigger, latin);
 }
 
 } // namespace

@@ -441,9 +441,11 @@ TEST_F(VocabularySettingsViewTest, ATermAlreadyStoredKeepsTheSheetOpenWithAMessa
     QQuickWindow* sheet = sheetWindow("addVocabularySheet");
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
     const QQuickItem* content = sheet->contentItem();
+    ASSERT_TRUE(harness.waitFor([&] { return harness.item(QStringLiteral("termField"), content)->hasActiveFocus(); }));
     typeIn(sheet, QStringLiteral("API"));
     clickIn(sheet, harness.item(QStringLiteral("synonymsField"), content));
     typeIn(sheet, QStringLiteral("rest"));
+    ASSERT_EQ(harness.item(QStringLiteral("termField"), content)->property("text").toString(), "API");
     clickIn(sheet, harness.item(QStringLiteral("sheetSaveButton"), content));
     harness.wait(200);
     screenshotOf(sheet, QStringLiteral("add-duplicate"));
@@ -482,7 +484,11 @@ TEST_F(VocabularySettingsViewTest, LongTextsEndInAnEllipsisAndTheButtonsStayReac
         if (term == latin)
             harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("long-text"));
         EXPECT_TRUE(harness.item(QStringLiteral("termText"), row)->property("truncated").toBool());
+        EXPECT_TRUE(harness.item(QStringLiteral("categoryText"), row)->property("truncated").toBool());
+        EXPECT_LE(sceneRect(harness.item(QStringLiteral("categoryBadge"), row)).right(),
+                  sceneRect(harness.item(QStringLiteral("boostDots"), row)).left());
         for (const QQuickItem* button : {pencil, trash}) {
+            EXPECT_EQ(button->width(), button->implicitWidth());
             EXPECT_GE(sceneRect(button).left(), 0);
             EXPECT_LE(sceneRect(button).right(), windowWidth - 20) << "inside the card";
         }
@@ -502,6 +508,7 @@ TEST_F(VocabularySettingsViewTest, LongTextsEndInAnEllipsisAndTheButtonsStayReac
 TEST_F(VocabularySettingsViewTest, TheChipRowScrollsByWheelAndKeyboardToOther)
 {
     database().addVocabulary("Rust", "other", 2, {});
+    database().addVocabulary("Ada", "person", 2, {});
     ASSERT_NE(openPage(), nullptr);
     QQuickItem* scroll = harness.item(QStringLiteral("categoryScroll"));
     QQuickItem* other = harness.item(QStringLiteral("categoryChip5"));
@@ -565,6 +572,8 @@ TEST_F(VocabularySettingsViewTest, AFailedImportSaysWhatIsWrongInPlainWords)
         importItem = overWindow(QStringLiteral("importMenuItem"));
         return importItem && importItem->isVisible();
     }));
+    // The menu lays its rows out once it is shown.
+    harness.wait(100);
     harness.click(importItem);
     QQuickItem* message = nullptr;
     ASSERT_TRUE(harness.waitFor([&] {

@@ -64,7 +64,8 @@ Item {
                 Rectangle {
                     objectName: "categoryBadge"
                     visible: row.hasCategory
-                    implicitWidth: categoryText.implicitWidth + 12
+                    // A long category ends in an ellipsis.
+                    implicitWidth: Math.min(Math.ceil(categoryText.implicitWidth), 120) + 12
                     implicitHeight: categoryText.implicitHeight + 4
                     radius: 4
                     color: Color.opacity(row.categoryColor, 0.2)
@@ -74,6 +75,8 @@ Item {
 
                         objectName: "categoryText"
                         anchors.centerIn: parent
+                        width: Math.min(Math.ceil(implicitWidth), parent.width - 12)
+                        elide: Text.ElideRight
                         text: row.category
                         textFormat: Text.PlainText
                         font.pixelSize: SettingsAppearance.captionSize
