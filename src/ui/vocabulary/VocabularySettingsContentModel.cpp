@@ -292,27 +292,15 @@ template <typename Write>
 QCoro::Task<PageWriteOutcome> VocabularySettingsContentModel::change(Write write, std::function<void()> written)
 {
     const QPointer<VocabularySettingsContentModel> self(this);
-    std::unique_ptr<HistoryManager> store;
-    QCoro::Task<std::unique_ptr<HistoryManager>> opening =
-        openPageStoreOrThrow(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
-    try {
-        store = co_await opening;
-    } catch (...) {
-        co_return PageWriteOutcome{std::current_exception()};
-    }
-    std::exception_ptr refused;
-    try {
-        co_await write(*store);
-    } catch (...) {
-        // A refused write changes nothing; the list is loaded again all the same.
-        refused = std::current_exception();
-    }
-    store.reset();
-    if (!refused && written && self)
+    QCoro::Task<PageWriteOutcome> writing =
+        writeOnPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory(), std::move(write));
+    const PageWriteOutcome outcome = co_await writing;
+    if (!outcome.refused && written && self)
         written();
-    if (self)
+    // A refused write changes nothing; the list is loaded again all the same, unless no store opened.
+    if (outcome.opened && self)
         co_await self->loadVocabulary();
-    co_return PageWriteOutcome{refused};
+    co_return outcome;
 }
 
 QCoro::Task<> VocabularySettingsContentModel::addVocabulary(QString term, std::optional<QString> category,
