@@ -298,3 +298,28 @@ TEST_F(HistoryViewTest, TheKeysMoveTheSelectionThroughTheListAndTheDetailFollows
     harness.pressKey(Qt::Key_End);
     EXPECT_EQ(model->selectedRecord()->processedText, "Dictation number 1.");
 }
+
+// A long scene name, in any script, ends in an ellipsis before the record's age, which stays whole
+// inside the row.
+TEST_F(HistoryViewTest, ALongSceneNameEndsBeforeTheAge)
+{
+    const QString latin = QString(u'W').repeated(200);
+    const QString cjk = QString::fromUtf16(u"\u4f1a\u8bae\u7eaa\u8981\u548c\u5b63\u5ea6\u8ba1\u5212").repeated(22);
+    seed({historyRecord("one", "One.", noon.addSecs(-90), latin, QStringLiteral("unknown")),
+          historyRecord("two", "Two.", noon.addSecs(-3 * 3600), cjk, QStringLiteral("unknown"))});
+    ASSERT_NE(open(), nullptr);
+    harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("long-text"));
+
+    const QList<QQuickItem*> shown = rows();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QQuickItem* row : shown) {
+        const QQuickItem* tag = harness.item(QStringLiteral("sceneTag"), row);
+        const QQuickItem* age = harness.item(QStringLiteral("relativeDate"), row);
+        EXPECT_TRUE(tag->property("truncated").toBool());
+        EXPECT_GE(age->width(), age->implicitWidth());
+        EXPECT_LE(sceneRect(tag).right(), sceneRect(age).left());
+        EXPECT_LE(sceneRect(age).right(), sceneRect(harness.item(QStringLiteral("rowHighlight"), row)).right());
+    }
+    EXPECT_EQ(textOf(QStringLiteral("relativeDate"), shown[0]), "1 min. ago");
+    EXPECT_EQ(textOf(QStringLiteral("sceneTag"), shown[1]), cjk);
+}

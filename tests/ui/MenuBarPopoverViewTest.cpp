@@ -242,14 +242,20 @@ TEST_F(MenuBarPopoverViewTest, ActionRowsAskTheHost)
     EXPECT_EQ(quit.size(), 1);
 }
 
-TEST_F(MenuBarPopoverViewTest, ALongSceneNameEndsBeforeTheCheckmark)
+struct LongNameCase {
+    const char* screenshot;
+    QString name;
+};
+
+class LongSceneNameTest : public MenuBarPopoverViewTest, public ::testing::WithParamInterface<LongNameCase> {};
+
+TEST_P(LongSceneNameTest, EndsBeforeTheCheckmark)
 {
-    const Scene longScene(Scene::Fields{.name = QStringLiteral("Meeting notes for the quarterly planning review"),
-                                        .icon = QStringLiteral("doc.text.fill")});
+    const Scene longScene(Scene::Fields{.name = GetParam().name, .icon = QStringLiteral("doc.text.fill")});
     appState.modifyScenes([&longScene](QList<Scene>& scenes) { scenes.insert(1, longScene); });
     appState.setCurrentScene(longScene);
     ASSERT_NE(open(), nullptr);
-    harness.screenshot(QStringLiteral("MenuBarPopover"), QStringLiteral("long-scene-name"));
+    harness.screenshot(QStringLiteral("MenuBarPopover"), QString::fromLatin1(GetParam().screenshot));
 
     const QList<QQuickItem*> scenes = sceneRows();
     ASSERT_EQ(scenes.size(), 7);
@@ -262,7 +268,23 @@ TEST_F(MenuBarPopoverViewTest, ALongSceneNameEndsBeforeTheCheckmark)
     EXPECT_LE(sceneRect(checkmark).right(), 240);
     // The row keeps the height of the others.
     EXPECT_EQ(scenes[1]->height(), scenes[0]->height());
+    // It is still chosen by a click.
+    harness.click(scenes[0]);
+    ASSERT_EQ(appState.currentScene(), appState.scenes()[0]);
+    harness.click(scenes[1]);
+    EXPECT_EQ(appState.currentScene(), longScene);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    MenuBarPopoverViewTest, LongSceneNameTest,
+    ::testing::Values(
+        LongNameCase{"long-scene-name", QStringLiteral("Meeting notes for the quarterly planning review")},
+        LongNameCase{"long-text", QString(u'W').repeated(200)},
+        LongNameCase{"long-text-cjk",
+                     QString::fromUtf16(u"\u4f1a\u8bae\u7eaa\u8981\u548c\u5b63\u5ea6\u8ba1\u5212").repeated(22)}),
+    [](const ::testing::TestParamInfo<LongNameCase>& info) {
+        return QString::fromLatin1(info.param.screenshot).remove(u'-').toStdString();
+    });
 
 TEST_F(MenuBarPopoverViewTest, AnEmptySceneListShowsOnlyTheHeader)
 {

@@ -451,3 +451,98 @@ TEST_F(ScenesSettingsViewTest, EditsThePromptAndDeletesAfterConfirmation)
     ASSERT_TRUE(harness.waitFor([&] { return all(QStringLiteral("sceneCard")).size() == 6; }));
     EXPECT_EQ(textOf(QStringLiteral("sceneDetailsName")), "Raw");
 }
+
+// A long scene or application name, in any script, ends in an ellipsis: the tile keeps one line, and
+// the details header's delete button, a tag's remove button and the picker's rows stay inside their
+// cards, where a click reaches them.
+TEST_F(ScenesSettingsViewTest, LongNamesEndInAnEllipsisAndTheControlsStayReachable)
+{
+    const QString latin = QString(u'W').repeated(200);
+    const QString cjk = QString::fromUtf16(u"\u4f1a\u8bae\u7eaa\u8981\u548c\u5b63\u5ea6\u8ba1\u5212").repeated(22);
+    workspace.installed.insert("org.example.Long", {.name = latin, .icon = std::nullopt});
+    workspace.running.append({.id = "org.example.LongRunning", .name = cjk, .icon = std::nullopt});
+    appState.modifyScenes([&](QList<Scene>& scenes) {
+        scenes.append(Scene({.name = latin, .icon = "flag.fill", .associatedApps = {"org.example.Long", "kitty"}}));
+        scenes.append(Scene({.name = cjk, .icon = "star.fill"}));
+    });
+    ASSERT_NE(openScenes(), nullptr);
+    const QList<QQuickItem*> tiles = all(QStringLiteral("sceneCard"));
+    ASSERT_EQ(tiles.size(), 8);
+    const auto inside = [](const QRectF& inner, const QRectF& outer) {
+        return inner.left() >= outer.left() && inner.right() <= outer.right();
+    };
+
+    for (int i : {6, 7}) {
+        const QQuickItem* tileName = harness.item(QStringLiteral("sceneCardName"), tiles[i]);
+        EXPECT_TRUE(tileName->property("truncated").toBool());
+        EXPECT_EQ(tileName->property("lineCount").toInt(), 1);
+        EXPECT_TRUE(inside(sceneRect(tileName), sceneRect(tiles[i])));
+
+        clickOnPage(tiles[i]);
+        const QString& shownName = i == 6 ? latin : cjk;
+        ASSERT_TRUE(harness.waitFor([&] { return textOf(QStringLiteral("sceneDetailsName")) == shownName; }));
+        const QRectF card = sceneRect(harness.item(QStringLiteral("sceneDetailsCard")));
+        const QQuickItem* trash = harness.item(QStringLiteral("deleteSceneButton"));
+        const QQuickItem* name = harness.item(QStringLiteral("sceneDetailsName"));
+        // The header lays itself out again for the new name.
+        EXPECT_TRUE(harness.waitFor([&] { return sceneRect(name).right() <= sceneRect(trash).left(); }));
+        EXPECT_TRUE(name->property("truncated").toBool());
+        EXPECT_TRUE(trash->isVisible());
+        EXPECT_EQ(trash->width(), 16);
+        EXPECT_TRUE(inside(sceneRect(trash), card.adjusted(16, 0, -16, 0))) << "inside the card's padding";
+    }
+
+    // The delete button of the long name asks, naming the scene in full.
+    clickOnPage(tiles[6]);
+    rest();
+    harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("long-text"));
+    clickOnPage(harness.item(QStringLiteral("deleteSceneButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("deleteAlertTitle")); }));
+    EXPECT_EQ(textOf(QStringLiteral("deleteAlertMessage")),
+              "Are you sure you want to delete \"" + latin + "\"? This action cannot be undone.");
+    harness.click(anywhere(QStringLiteral("deleteAlertCancel")));
+    ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("deleteAlertTitle")); }));
+
+    // The tag of a long application name keeps its remove button inside the card.
+    scrollToEnd();
+    const QRectF appsCard = sceneRect(harness.item(QStringLiteral("associatedAppsCard")));
+    QList<QQuickItem*> tags = all(QStringLiteral("associatedAppTag"));
+    ASSERT_EQ(tags.size(), 2);
+    EXPECT_TRUE(harness.item(QStringLiteral("tagName"), tags[0])->property("truncated").toBool());
+    EXPECT_EQ(textOf(QStringLiteral("tagName"), tags[0]), latin);
+    const QQuickItem* remove = harness.item(QStringLiteral("tagRemoveButton"), tags[0]);
+    EXPECT_TRUE(inside(sceneRect(tags[0]), appsCard.adjusted(16, 0, -16, 0)));
+    EXPECT_TRUE(inside(sceneRect(remove), sceneRect(tags[0])));
+    EXPECT_EQ(tags[1]->height(), tags[0]->height());
+    harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("tags-long-text"));
+
+    // The picker's row of a long name keeps its plus inside the popover, and a click adds it.
+    clickOnPage(harness.item(QStringLiteral("addAppButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return shown(QStringLiteral("pickerTitle")); }));
+    QQuickItem* longRow = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        for (QQuickItem* row : all(QStringLiteral("appPickerRow")))
+            if (textOf(QStringLiteral("rowName"), row) == cjk)
+                longRow = row;
+        return longRow != nullptr;
+    }));
+    harness.hover(longRow);
+    const QQuickItem* plus = harness.item(QStringLiteral("rowPlus"), longRow);
+    ASSERT_TRUE(harness.waitFor([&] { return plus->opacity() == 1; }));
+    harness.wait(100);
+    harness.screenshot(QStringLiteral("ScenesSettings"), QStringLiteral("app-picker-long-text"));
+    const QRectF picker = sceneRect(anywhere(QStringLiteral("appPickerView")));
+    EXPECT_TRUE(harness.item(QStringLiteral("rowName"), longRow)->property("truncated").toBool());
+    EXPECT_TRUE(inside(sceneRect(plus), picker.adjusted(0, 0, -16, 0)));
+    EXPECT_LE(sceneRect(harness.item(QStringLiteral("rowName"), longRow)).right(), sceneRect(plus).left());
+    harness.click(longRow);
+    ASSERT_TRUE(harness.waitFor([&] { return !shown(QStringLiteral("pickerTitle")); }));
+    EXPECT_EQ(appState.scenes().at(6).associatedApps.constLast(), "org.example.LongRunning");
+
+    // The long tag's remove button is reached and removes it.
+    tags = all(QStringLiteral("associatedAppTag"));
+    ASSERT_EQ(tags.size(), 3);
+    clickOnPage(harness.item(QStringLiteral("tagRemoveButton"), tags[0]));
+    EXPECT_TRUE(harness.waitFor([&] { return all(QStringLiteral("associatedAppTag")).size() == 2; }));
+    EXPECT_FALSE(appState.scenes().at(6).associatedApps.contains("org.example.Long"));
+}

@@ -287,7 +287,8 @@ TEST_F(SnippetsSettingsViewTest, TheAddSheetCreatesASnippetForAScene)
     harness.screenshot(screenshotView, QStringLiteral("add-sheet-filled"));
 
     harness.click(create);
-    EXPECT_FALSE(sheetShown(QStringLiteral("addSnippetSheet"))) << "the sheet closes at once";
+    EXPECT_TRUE(harness.waitFor([&] { return !sheetShown(QStringLiteral("addSnippetSheet")); }))
+        << "the sheet closes once the store took the snippet";
     ASSERT_TRUE(harness.waitFor([&] { return rows().size() == 6; }));
     const QList<Snippet> stored = runTask(openStore()->getSnippets());
     const auto added = std::find_if(stored.begin(), stored.end(), [](const Snippet& s) { return s.trigger == "brb"; });
@@ -360,13 +361,81 @@ TEST_F(SnippetsSettingsViewTest, TheEditSheetShowsTheSnippetAndKeepsASceneThatIs
 
     typeInto(QStringLiteral("categoryField"), QStringLiteral("mail"));
     harness.click(anywhere(QStringLiteral("sheetSaveButton")));
-    EXPECT_FALSE(sheetShown(QStringLiteral("editSnippetSheet")));
+    EXPECT_TRUE(harness.waitFor([&] { return !sheetShown(QStringLiteral("editSnippetSheet")); }));
     ASSERT_TRUE(harness.waitFor(
         [&] { return textOf(QStringLiteral("categoryText"), rowOf(QStringLiteral("sig"))) == "mail"; }));
     const QList<Snippet> stored = runTask(openStore()->getSnippets());
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].sceneId, goneScene) << "the scene that is gone is kept";
     EXPECT_EQ(stored[0].category, "mail");
+}
+
+// The mend: a taken trigger keeps the sheet open with what was typed and a message under the field.
+TEST_F(SnippetsSettingsViewTest, ATakenTriggerKeepsTheSheetOpenWithAMessage)
+{
+    ASSERT_NE(openSnippets(), nullptr);
+    harness.click(harness.item(QStringLiteral("addSnippetButton")));
+    ASSERT_TRUE(harness.waitFor([&] { return sheetShown(QStringLiteral("addSnippetSheet")); }));
+    typeInto(QStringLiteral("triggerField"), QStringLiteral("my email"));
+    typeInto(QStringLiteral("expansionEditor"), QStringLiteral("sam@example.org"));
+    harness.click(anywhere(QStringLiteral("sheetSaveButton")));
+    harness.wait(200);
+    harness.screenshot(screenshotView, QStringLiteral("add-sheet-duplicate"));
+
+    EXPECT_TRUE(sheetShown(QStringLiteral("addSnippetSheet")));
+    const QQuickItem* message = anywhere(QStringLiteral("saveError"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->property("text").toString(), "A snippet with this trigger already exists");
+    EXPECT_GT(sceneRect(message).top(), sceneRect(anywhere(QStringLiteral("triggerField"))).bottom());
+    EXPECT_EQ(anywhere(QStringLiteral("expansionEditor"))->property("text").toString(), "sam@example.org");
+    EXPECT_EQ(runTask(openStore()->getSnippets()).size(), 5) << "nothing was written";
+}
+
+// The mend: a long trigger or category, in any script, ends in an ellipsis, and the row's buttons stay
+// inside the window, where a click reaches them.
+TEST_F(SnippetsSettingsViewTest, LongTextsEndInAnEllipsisAndTheButtonsStayReachable)
+{
+    const QString latin = QString(u'W').repeated(200);
+    const QString cjk = QString::fromUtf16(u"\u8bed\u97f3\u8f93\u5165\u7684\u5feb\u6377\u77ed\u8bed").repeated(22);
+    runTask(openStore()->createSnippet(latin, QStringLiteral("long"), latin, std::nullopt));
+    runTask(openStore()->createSnippet(cjk, QStringLiteral("cjk"), cjk, std::nullopt));
+    ASSERT_NE(openSnippets(), nullptr);
+    const qreal windowWidth = harness.window()->width();
+
+    for (const QString& trigger : {latin, cjk}) {
+        QQuickItem* row = rowOf(trigger);
+        ASSERT_NE(row, nullptr);
+        scrollTo(harness.item(QStringLiteral("pageArea"))->property("contentY").toReal() + sceneRect(row).top() - 100);
+        harness.hover(row);
+        QQuickItem* pencil = harness.item(QStringLiteral("editButton"), row);
+        QQuickItem* trash = harness.item(QStringLiteral("deleteButton"), row);
+        ASSERT_TRUE(harness.waitFor([&] { return pencil->isVisible(); }));
+        harness.wait(50);
+        if (trigger == latin)
+            harness.screenshot(screenshotView, QStringLiteral("long-text"));
+        EXPECT_TRUE(harness.item(QStringLiteral("triggerText"), row)->property("truncated").toBool());
+        EXPECT_TRUE(harness.item(QStringLiteral("categoryText"), row)->property("truncated").toBool());
+        for (const QQuickItem* button : {pencil, trash}) {
+            EXPECT_EQ(button->width(), button->implicitWidth());
+            EXPECT_GE(sceneRect(button).left(), 0);
+            EXPECT_LE(sceneRect(button).right(), windowWidth - 20) << "inside the card";
+        }
+        EXPECT_LE(sceneRect(harness.item(QStringLiteral("categoryBadge"), row)).right(), sceneRect(pencil).left());
+
+        harness.click(pencil);
+        ASSERT_TRUE(harness.waitFor([&] { return sheetShown(QStringLiteral("editSnippetSheet")); }));
+        EXPECT_EQ(anywhere(QStringLiteral("triggerField"))->property("text").toString(), trigger);
+        harness.click(anywhere(QStringLiteral("sheetCancelButton")));
+        ASSERT_TRUE(harness.waitFor([&] { return !sheetShown(QStringLiteral("editSnippetSheet")); }));
+    }
+
+    harness.hover(rowOf(cjk));
+    QQuickItem* trash = harness.item(QStringLiteral("deleteButton"), rowOf(cjk));
+    ASSERT_TRUE(harness.waitFor([&] { return trash->isVisible(); }));
+    harness.click(trash);
+    EXPECT_TRUE(harness.waitFor([&] { return runTask(openStore()->getSnippets()).size() == 1; }));
+    EXPECT_EQ(runTask(openStore()->getSnippets()).value(0).trigger, latin);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -428,4 +429,159 @@ TEST_F(VocabularySettingsViewTest, ASheetGoesWithThePage)
     ASSERT_TRUE(harness.waitFor([&] { return sheet.isNull() || !sheet->isVisible(); }));
     harness.wait(50);
     EXPECT_TRUE(sheet.isNull());
+}
+
+// The mend: a term already stored keeps the sheet open with what was typed and a message under the
+// term.
+TEST_F(VocabularySettingsViewTest, ATermAlreadyStoredKeepsTheSheetOpenWithAMessage)
+{
+    ASSERT_NE(openPage(), nullptr);
+    harness.click(harness.item(QStringLiteral("addVocabularyButton")));
+    ASSERT_TRUE(harness.waitFor([] { return sheetShown("addVocabularySheet"); }));
+    QQuickWindow* sheet = sheetWindow("addVocabularySheet");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    const QQuickItem* content = sheet->contentItem();
+    ASSERT_TRUE(harness.waitFor([&] { return harness.item(QStringLiteral("termField"), content)->hasActiveFocus(); }));
+    typeIn(sheet, QStringLiteral("API"));
+    clickIn(sheet, harness.item(QStringLiteral("synonymsField"), content));
+    typeIn(sheet, QStringLiteral("rest"));
+    ASSERT_EQ(harness.item(QStringLiteral("termField"), content)->property("text").toString(), "API");
+    clickIn(sheet, harness.item(QStringLiteral("sheetSaveButton"), content));
+    harness.wait(200);
+    screenshotOf(sheet, QStringLiteral("add-duplicate"));
+
+    EXPECT_TRUE(sheetShown("addVocabularySheet"));
+    const QQuickItem* message = harness.item(QStringLiteral("saveError"), content);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->property("text").toString(), "This term is already in your vocabulary");
+    EXPECT_GT(sceneRect(message).top(), sceneRect(harness.item(QStringLiteral("termField"), content)).bottom());
+    EXPECT_EQ(harness.item(QStringLiteral("synonymsField"), content)->property("text").toString(), "rest");
+    clickIn(sheet, harness.item(QStringLiteral("sheetCancelButton"), content));
+    ASSERT_TRUE(harness.waitFor([] { return !sheetShown("addVocabularySheet"); }));
+}
+
+// The mend: a long term or category, in any script, ends in an ellipsis and the row's buttons stay
+// inside the window, where a click reaches them.
+TEST_F(VocabularySettingsViewTest, LongTextsEndInAnEllipsisAndTheButtonsStayReachable)
+{
+    const QString latin = QString(u'W').repeated(200);
+    const QString cjk = QString::fromUtf16(u"\u8bed\u97f3\u8f93\u5165\u7684\u5feb\u6377\u77ed\u8bed").repeated(22);
+    database().addVocabulary(latin, latin, 3, {latin});
+    database().addVocabulary(cjk, cjk, 2, {cjk});
+    ASSERT_NE(openPage(), nullptr);
+    const qreal windowWidth = harness.window()->width();
+
+    for (const QString& term : {latin, cjk}) {
+        QQuickItem* row = rowOf(term);
+        ASSERT_NE(row, nullptr);
+        scrollTo(row);
+        harness.hover(row);
+        QQuickItem* pencil = harness.item(QStringLiteral("editButton"), row);
+        QQuickItem* trash = harness.item(QStringLiteral("deleteButton"), row);
+        ASSERT_TRUE(harness.waitFor([&] { return pencil->isVisible(); }));
+        harness.wait(50);
+        if (term == latin)
+            harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("long-text"));
+        EXPECT_TRUE(harness.item(QStringLiteral("termText"), row)->property("truncated").toBool());
+        EXPECT_TRUE(harness.item(QStringLiteral("categoryText"), row)->property("truncated").toBool());
+        EXPECT_LE(sceneRect(harness.item(QStringLiteral("categoryBadge"), row)).right(),
+                  sceneRect(harness.item(QStringLiteral("boostDots"), row)).left());
+        for (const QQuickItem* button : {pencil, trash}) {
+            EXPECT_EQ(button->width(), button->implicitWidth());
+            EXPECT_GE(sceneRect(button).left(), 0);
+            EXPECT_LE(sceneRect(button).right(), windowWidth - 20) << "inside the card";
+        }
+        EXPECT_LE(sceneRect(harness.item(QStringLiteral("boostDots"), row)).right(), sceneRect(pencil).left());
+
+        harness.click(pencil);
+        ASSERT_TRUE(harness.waitFor([] { return sheetShown("editVocabularySheet"); }));
+        QQuickWindow* sheet = sheetWindow("editVocabularySheet");
+        EXPECT_EQ(harness.item(QStringLiteral("termField"), sheet->contentItem())->property("text").toString(), term);
+        clickIn(sheet, harness.item(QStringLiteral("sheetCancelButton"), sheet->contentItem()));
+        ASSERT_TRUE(harness.waitFor([] { return !sheetShown("editVocabularySheet"); }));
+    }
+}
+
+// The mend: the last chip, "Other", lies beyond the card's edge; a vertical wheel and the keyboard bring
+// it into view, a fade shows while more lies beyond, and it filters.
+TEST_F(VocabularySettingsViewTest, TheChipRowScrollsByWheelAndKeyboardToOther)
+{
+    database().addVocabulary("Rust", "other", 2, {});
+    database().addVocabulary("Ada", "person", 2, {});
+    ASSERT_NE(openPage(), nullptr);
+    QQuickItem* scroll = harness.item(QStringLiteral("categoryScroll"));
+    QQuickItem* other = harness.item(QStringLiteral("categoryChip5"));
+    const auto inView = [&](const QQuickItem* chip) {
+        const QRectF shown = sceneRect(scroll);
+        return sceneRect(chip).left() >= shown.left() && sceneRect(chip).right() <= shown.right();
+    };
+    ASSERT_FALSE(inView(other)) << "the row is wider than its card";
+    EXPECT_TRUE(harness.item(QStringLiteral("categoryFadeTrailing"))->isVisible());
+    EXPECT_FALSE(harness.item(QStringLiteral("categoryFadeLeading"))->isVisible());
+    harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("chips-start"));
+
+    // A vertical wheel (down) moves the row to its end.
+    const QPoint at = harness.centreOf(scroll).toPoint();
+    for (int i = 0; i < 10 && !inView(other); ++i) {
+        QWheelEvent wheel(at, harness.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QGuiApplication::sendEvent(harness.window(), &wheel);
+        harness.wait(20);
+    }
+    ASSERT_TRUE(inView(other));
+    EXPECT_FALSE(harness.item(QStringLiteral("categoryFadeTrailing"))->isVisible());
+    EXPECT_TRUE(harness.item(QStringLiteral("categoryFadeLeading"))->isVisible());
+    harness.wait(50);
+    harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("chips-end"));
+    harness.click(other);
+    ASSERT_TRUE(harness.waitFor([&] { return shownTerms() == QStringList{"Rust"}; }));
+
+    // By keyboard: from the first chip the arrows go on and keep the chip in view; Space chooses it.
+    scroll->setProperty("contentX", 0);
+    harness.wait(50);
+    ASSERT_FALSE(inView(other));
+    harness.click(harness.item(QStringLiteral("categoryChip0")));
+    ASSERT_TRUE(harness.waitFor([&] { return shownTerms().size() > 1; }));
+    harness.item(QStringLiteral("categoryChip0"))->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 5; ++i)
+        harness.pressKey(Qt::Key_Right);
+    EXPECT_TRUE(other->hasActiveFocus());
+    harness.wait(50);
+    EXPECT_TRUE(inView(other));
+    harness.pressKey(Qt::Key_Space);
+    EXPECT_TRUE(harness.waitFor([&] { return shownTerms() == QStringList{"Rust"}; }));
+}
+
+// The mend: a file that cannot be imported is told in plain words, not in the parser's.
+TEST_F(VocabularySettingsViewTest, AFailedImportSaysWhatIsWrongInPlainWords)
+{
+    ASSERT_NE(openPage(), nullptr);
+    const QString file = m_dir.filePath(QStringLiteral("notes.json"));
+    {
+        QFile notes(file);
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write(R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
+                        "vocabulary": [{"term": "a", "boost": 2, "synonyms": []},
+                                       {"term": "b", "boost": 2, "synonyms": []}, {"boost": 2, "synonyms": []}]})");
+    }
+    panels.answer = file;
+    harness.click(harness.item(QStringLiteral("fileMenuButton")));
+    QQuickItem* importItem = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        importItem = overWindow(QStringLiteral("importMenuItem"));
+        return importItem && importItem->isVisible();
+    }));
+    // The menu lays its rows out once it is shown.
+    harness.wait(100);
+    harness.click(importItem);
+    QQuickItem* message = nullptr;
+    ASSERT_TRUE(harness.waitFor([&] {
+        message = overWindow(QStringLiteral("exportAlertMessage"));
+        return message && message->isVisible() && message->opacity() == 1;
+    }));
+    EXPECT_EQ(message->property("text").toString(), "Import failed: Item 3 has no term");
+    harness.wait(200);
+    harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("import-failed-alert"));
+    harness.click(harness.item(QStringLiteral("exportAlertOK"), message->parentItem()));
 }

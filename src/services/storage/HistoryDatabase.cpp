@@ -7,6 +7,7 @@
 #include "services/WholeNumber.h"
 #include "services/storage/RecordError.h"
 #include "services/storage/StoredDate.h"
+#include "services/storage/VocabularyImport.h"
 
 #include <QFile>
 
@@ -593,6 +594,9 @@ void HistoryDatabase::addSynonym(qint64 vocabularyId, const QString& synonym)
 
 void HistoryDatabase::insertSynonym(qint64 vocabularyId, const QString& synonym)
 {
+    // A synonym without a character would go out as a keyword of nothing: never stored.
+    if (synonym.trimmed().isEmpty())
+        return;
     insertRecord(m_db, "vocabulary_synonyms",
                  VocabularySynonym{
                      .id = std::nullopt, .vocabularyId = vocabularyId, .synonym = synonym, .addedAt = m_clock.now()});
@@ -630,7 +634,7 @@ QByteArray HistoryDatabase::exportVocabulary()
 
 qint64 HistoryDatabase::importVocabulary(const QByteArray& data)
 {
-    const auto document = JsonFields::decodeRecord<VocabularyExport>(data, "VocabularyExport");
+    const VocabularyExport document = decodeVocabularyImport(data);
     qint64 added = 0;
     for (const VocabularyExport::VocabularyExportItem& item : document.vocabulary) {
         SQLite::Statement lookup(m_db, R"(SELECT 1 FROM "custom_vocabulary" WHERE "term" = ? LIMIT 1)");

@@ -25,7 +25,7 @@ class SystemLog;
 // The history database and every statement run on it, synchronously, on one connection. The connection
 // is not shared: one thread at a time may use an object. Failures are thrown unchanged: SQLite::Exception
 // for the database, RecordError for records that do not map to rows, std::filesystem::filesystem_error
-// for the folder, PlatformError (decoding) for an unreadable vocabulary document.
+// for the folder, VocabularyImportError for an unreadable vocabulary document.
 class HistoryDatabase {
 public:
     static constexpr const char* fileName = "sondrel.sqlite";

@@ -36,7 +36,7 @@ class SystemLog;
 // Failures are thrown unchanged when the task is awaited: SQLite::Exception (with SQLite's message,
 // result code and extended code) for the database, RecordError for a record without a row or a row
 // that does not fit its record, std::filesystem::filesystem_error when the folder cannot be made,
-// PlatformError (decoding) for an unreadable vocabulary document.
+// VocabularyImportError, in the user's words, for an unreadable vocabulary document.
 //
 // Nothing waits for the store's thread on the caller's side: the store is opened as the thread's first
 // job, and destroying the object returns at once while the thread still does the jobs already asked
@@ -99,6 +99,8 @@ public:
     // Each term in the order added, followed by its synonyms in the order added, all with the term's
     // boost as stored; nothing filtered, merged or clamped.
     [[nodiscard]] virtual QCoro::Task<QList<VocabularyKeyword>> getAllKeywords();
+    // A synonym of only blanks, or none, is not stored (here, nor by addVocabulary, updateVocabulary and
+    // importVocabulary).
     [[nodiscard]] virtual QCoro::Task<void> addSynonym(qint64 vocabularyId, const QString& synonym);
     // In the order added.
     [[nodiscard]] virtual QCoro::Task<QList<VocabularySynonym>> getSynonyms(qint64 vocabularyId);

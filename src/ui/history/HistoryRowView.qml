@@ -37,6 +37,10 @@ Item {
 
             Text {
                 objectName: "sceneTag"
+                // A long scene name ends in an ellipsis before the date.
+                Layout.fillWidth: true
+                Layout.maximumWidth: Math.ceil(implicitWidth)
+                elide: Text.ElideRight
                 leftPadding: 6
                 rightPadding: 6
                 topPadding: 2

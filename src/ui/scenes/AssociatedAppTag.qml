@@ -15,7 +15,8 @@ Rectangle {
 
     signal remove
 
-    implicitWidth: row.implicitWidth + 20
+    // Never wider than the flow it stands in: a long name ends in an ellipsis before the remove button.
+    implicitWidth: Math.min(row.implicitWidth + 20, parent ? parent.width : Infinity)
     implicitHeight: row.implicitHeight + 12
     radius: 16
     color: Color.opacity(SettingsAppearance.gray, 0.1)
@@ -28,6 +29,7 @@ Rectangle {
         id: row
 
         x: 10
+        width: tag.width - 20
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
 
@@ -54,6 +56,9 @@ Rectangle {
         }
         Text {
             objectName: "tagName"
+            Layout.fillWidth: true
+            Layout.maximumWidth: Math.ceil(implicitWidth)
+            elide: Text.ElideRight
             text: tag.name
             textFormat: Text.PlainText
             font.pixelSize: 12

@@ -27,6 +27,10 @@ BentoCardView {
         }
         Text {
             objectName: "sceneDetailsName"
+            // Its own width, shortened only when the header has no more room for the delete button.
+            Layout.fillWidth: true
+            Layout.maximumWidth: Math.ceil(implicitWidth)
+            Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), 40)
             text: card.model.selectedName
             textFormat: Text.PlainText
             elide: Text.ElideRight

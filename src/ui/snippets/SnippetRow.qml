@@ -51,8 +51,11 @@ Item {
 
                 Text {
                     objectName: "triggerText"
-                    // Whole pixels: the layout's pixel snapping must not cut a trigger that fits.
-                    Layout.preferredWidth: Math.ceil(implicitWidth)
+                    // Its own width (whole pixels: the layout's pixel snapping must not cut a trigger
+                    // that fits), shortened only when the row has no more room for its buttons.
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
+                    Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), 40)
                     text: row.trigger
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -63,7 +66,8 @@ Item {
                 Rectangle {
                     objectName: "categoryBadge"
                     visible: row.showsCategory
-                    implicitWidth: categoryText.implicitWidth + 12
+                    // A long category ends in an ellipsis.
+                    implicitWidth: Math.min(Math.ceil(categoryText.implicitWidth), 120) + 12
                     implicitHeight: categoryText.implicitHeight + 4
                     radius: 4
                     color: Color.opacity(SettingsAppearance.gray, 0.2)
@@ -73,6 +77,8 @@ Item {
 
                         objectName: "categoryText"
                         anchors.centerIn: parent
+                        width: Math.min(Math.ceil(implicitWidth), parent.width - 12)
+                        elide: Text.ElideRight
                         text: row.category
                         textFormat: Text.PlainText
                         font.pixelSize: SettingsAppearance.captionSize

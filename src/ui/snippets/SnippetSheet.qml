@@ -26,6 +26,17 @@ FormSheet {
             placeholderText: "e.g., meeting link"
             onTextEdited: sheet.model.trigger = text
         }
+        // Why the store did not take the last save; the sheet keeps everything typed.
+        Text {
+            objectName: "saveError"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: sheet.model.saveError
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font.pixelSize: SettingsAppearance.captionSize
+            color: DesignSystem.Colors.recording
+        }
     }
 
     FormFieldGroup {

@@ -39,6 +39,8 @@ void SnippetSheetModel::setText(QString& field, const QString& text, void (Snipp
 
 void SnippetSheetModel::setTrigger(const QString& trigger)
 {
+    if (trigger != m_trigger)
+        setSaveError(QString());
     setText(m_trigger, trigger, &SnippetSheetModel::triggerChanged);
 }
 
@@ -52,11 +54,35 @@ void SnippetSheetModel::setCategory(const QString& category)
     setText(m_category, category, &SnippetSheetModel::categoryChanged);
 }
 
+void SnippetSheetModel::setSaving(bool saving)
+{
+    const bool could = canSave();
+    m_saving = saving;
+    if (canSave() != could)
+        Q_EMIT canSaveChanged();
+}
+
+void SnippetSheetModel::setSaveError(const QString& error)
+{
+    if (error == m_saveError)
+        return;
+    m_saveError = error;
+    Q_EMIT saveErrorChanged();
+}
+
+void SnippetSheetModel::refuse(const QString& reason)
+{
+    if (m_cancelled)
+        return;
+    setSaving(false);
+    setSaveError(reason);
+}
+
 void SnippetSheetModel::save()
 {
-    if (m_answered || !canSave())
+    if (m_cancelled || !canSave())
         return;
-    m_answered = true;
+    setSaving(true);
     if (const auto* add = std::get_if<AddAction>(&m_onSave)) {
         if (*add)
             (*add)(m_trigger, m_expansion, categoryOf(m_category), selectedSceneId());
@@ -74,9 +100,9 @@ void SnippetSheetModel::save()
 
 void SnippetSheetModel::cancel()
 {
-    if (m_answered)
+    if (m_cancelled)
         return;
-    m_answered = true;
+    m_cancelled = true;
     if (m_onCancel)
         m_onCancel();
 }

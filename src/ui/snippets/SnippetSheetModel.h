@@ -18,8 +18,10 @@
 // before Save. Texts go on exactly as typed, nothing trimmed; an empty category goes on as none.
 // Save works while the trigger and the expansion each hold at least one character.
 //
-// The sheet never closes itself: Save and Cancel hand over to the page, which closes it. It answers
-// once: after its Save or Cancel it does nothing more.
+// The sheet never closes itself: Save and Cancel hand over to the page, which closes it once the store
+// has taken the snippet. A save the store refuses comes back through refuse(): the sheet stays, with
+// everything typed and the reason under the trigger. While a save is under way Save does nothing more;
+// after Cancel the sheet does nothing at all.
 class SnippetSheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -28,6 +30,7 @@ class SnippetSheetModel : public QObject {
     Q_PROPERTY(QString expansion READ expansion WRITE setExpansion NOTIFY expansionChanged)
     Q_PROPERTY(QString category READ category WRITE setCategory NOTIFY categoryChanged)
     Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
     Q_PROPERTY(SnippetScenePicker* scenePicker READ scenePicker CONSTANT)
 
 public:
@@ -60,21 +63,30 @@ public:
     SnippetScenePicker* scenePicker() { return &m_scenePicker; }
     std::optional<QString> selectedSceneId() const { return m_scenePicker.selectedSceneId(); }
 
-    bool canSave() const { return !m_trigger.isEmpty() && !m_expansion.isEmpty(); }
+    // Save works while the trigger and the expansion each hold a character and no save is under way.
+    bool canSave() const { return !m_saving && !m_trigger.isEmpty() && !m_expansion.isEmpty(); }
+    bool isSaving() const { return m_saving; }
+    // Why the store refused the last save; empty until then, and again once the trigger is changed.
+    QString saveError() const { return m_saveError; }
 
     // Hands the form to the page; does nothing while Save is disabled.
     Q_INVOKABLE void save();
     // The close button, "Cancel", Escape, or the window going away.
     Q_INVOKABLE void cancel();
+    // The page could not store the save: the sheet stays as it is, saying why.
+    void refuse(const QString& reason);
 
 Q_SIGNALS:
     void triggerChanged();
     void expansionChanged();
     void categoryChanged();
     void canSaveChanged();
+    void saveErrorChanged();
 
 private:
     void setText(QString& field, const QString& text, void (SnippetSheetModel::*changed)());
+    void setSaving(bool saving);
+    void setSaveError(const QString& error);
 
     std::optional<Snippet> m_snippet;
     std::variant<AddAction, EditAction> m_onSave;
@@ -83,5 +95,7 @@ private:
     QString m_expansion;
     QString m_category;
     SnippetScenePicker m_scenePicker;
-    bool m_answered = false;
+    QString m_saveError;
+    bool m_saving = false;
+    bool m_cancelled = false;
 };

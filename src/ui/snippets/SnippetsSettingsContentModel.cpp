@@ -1,8 +1,11 @@
 #include "ui/snippets/SnippetsSettingsContentModel.h"
 
+#include "services/DescribedError.h"
 #include "services/storage/HistoryManager.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/snippets/PageStore.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -157,29 +160,71 @@ void SnippetsSettingsContentModel::finishLoad(quint64 load, const std::optional<
     setIsLoading(false);
 }
 
-template <typename Write> QCoro::Task<> SnippetsSettingsContentModel::change(Write write)
+// Callers name the task before awaiting it: GCC 12 may destroy a temporary of a co_await expression
+// twice, and the writes' captures are not trivial.
+template <typename Write>
+QCoro::Task<PageWriteOutcome> SnippetsSettingsContentModel::change(Write write, std::function<void()> written)
 {
     const QPointer<SnippetsSettingsContentModel> self(this);
-    const std::unique_ptr<HistoryManager> store = co_await openStore();
-    if (!store)
-        co_return;
-    try {
-        co_await write(*store);
-    } catch (...) {
-    }
-    if (self)
+    QCoro::Task<PageWriteOutcome> writing =
+        writeOnPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory(), std::move(write));
+    const PageWriteOutcome outcome = co_await writing;
+    if (!outcome.refused && written && self)
+        written();
+    // A refused write changes nothing; the list is loaded again all the same, unless no store opened.
+    if (outcome.opened && self)
         co_await self->loadSnippets();
+    co_return outcome;
+}
+
+template <typename Write>
+QCoro::Task<> SnippetsSettingsContentModel::saveSheet(QPointer<SnippetSheetModel> SnippetsSettingsContentModel::*slot,
+                                                      void (SnippetsSettingsContentModel::*changed)(), QString trigger,
+                                                      std::optional<qint64> id, Write write)
+{
+    const QPointer<SnippetsSettingsContentModel> self(this);
+    const QPointer<SnippetSheetModel> sheet = this->*slot;
+    if (holdsTrigger(trigger, id)) {
+        sheet->refuse(duplicateTriggerText());
+        co_return;
+    }
+    // Closed as soon as the store took the snippet; the list follows when the reload ends.
+    const auto close = [this, slot, changed, sheet] {
+        if (sheet && this->*slot == sheet)
+            closeSheet(this->*slot, changed);
+    };
+    QCoro::Task<PageWriteOutcome> writing = change(std::move(write), close);
+    const PageWriteOutcome outcome = co_await writing;
+    const std::exception_ptr refused = outcome.refused;
+    if (!refused || !self || !sheet)
+        co_return;
+    // The reload shows what the store holds, so a trigger that another writer stored meanwhile is told
+    // as such.
+    sheet->refuse(holdsTrigger(trigger, id)
+                      ? duplicateTriggerText()
+                      : QStringLiteral("The snippet could not be saved: ") + describe(refused).description);
+}
+
+bool SnippetsSettingsContentModel::holdsTrigger(const QString& trigger, std::optional<qint64> except) const
+{
+    return std::any_of(m_snippets.cbegin(), m_snippets.cend(), [&](const Snippet& snippet) {
+        return snippet.trigger == trigger && (!except || snippet.id != except);
+    });
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::addSnippet(QString trigger, QString expansion,
                                                        std::optional<QString> category, std::optional<QString> sceneId)
 {
-    return change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
+    QCoro::Task<PageWriteOutcome> writing =
+        change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
+    co_await writing;
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::updateSnippet(Snippet snippet)
 {
-    return change([snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
+    QCoro::Task<PageWriteOutcome> writing =
+        change([snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
+    co_await writing;
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::deleteSnippet(Snippet snippet)
@@ -197,8 +242,10 @@ void SnippetsSettingsContentModel::showAddSnippet()
         scenes(),
         [this](const QString& trigger, const QString& expansion, const std::optional<QString>& category,
                const std::optional<QString>& sceneId) {
-            static_cast<void>(addSnippet(trigger, expansion, category, sceneId));
-            closeSheet(m_addSheet, &SnippetsSettingsContentModel::addSheetChanged);
+            static_cast<void>(saveSheet(
+                &SnippetsSettingsContentModel::m_addSheet, &SnippetsSettingsContentModel::addSheetChanged, trigger,
+                std::nullopt,
+                [=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); }));
         },
         [this] { closeSheet(m_addSheet, &SnippetsSettingsContentModel::addSheetChanged); }, this);
     Q_EMIT addSheetChanged();
@@ -212,8 +259,9 @@ void SnippetsSettingsContentModel::editSnippet(int row)
     m_editSheet = new SnippetSheetModel(
         *snippet, scenes(),
         [this](const Snippet& edited) {
-            static_cast<void>(updateSnippet(edited));
-            closeSheet(m_editSheet, &SnippetsSettingsContentModel::editSheetChanged);
+            static_cast<void>(saveSheet(&SnippetsSettingsContentModel::m_editSheet,
+                                        &SnippetsSettingsContentModel::editSheetChanged, edited.trigger, edited.id,
+                                        [edited](HistoryManager& store) { return store.updateSnippet(edited); }));
         },
         [this] { closeSheet(m_editSheet, &SnippetsSettingsContentModel::editSheetChanged); }, this);
     Q_EMIT editSheetChanged();

@@ -3,6 +3,7 @@
 #include "models/Snippet.h"
 #include "ui/history/HistorySearch.h"
 #include "ui/settings/SettingsPageModel.h"
+#include "ui/snippets/PageStore.h"
 #include "ui/snippets/SnippetListModel.h"
 #include "ui/snippets/SnippetSheetModel.h"
 
@@ -13,6 +14,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 class HistoryManager;
@@ -22,8 +25,13 @@ class HistoryManager;
 // Every load and every change opens a store object of its own (through the shell's store factory),
 // which works on its own thread and goes when the operation ends; a change is followed by a load,
 // whether the store took it or not. A load that finds no snippet, or cannot read them, stores the
-// five examples and reads again. Nothing is reported: a store that cannot be opened leaves the list
-// as it was and drops the change; a failed read shows an empty list; a refused change is dropped.
+// five examples and reads again. A store that cannot be opened leaves the list as it was and drops the
+// change; a failed read shows an empty list; a refused change is dropped.
+//
+// A sheet's save is the exception: the sheet closes only once the store has taken the snippet. A
+// trigger that another snippet already has (compared letter for letter, as the store's UNIQUE column
+// does) is refused before anything is written, and any save the store refuses, also one that lost a
+// race with another writer, leaves the sheet open with what was typed and the reason under the trigger.
 //
 // Of overlapping loads the one started last sets the list, so a slow earlier load cannot show a list
 // older than the last change. What a store answers after the page is gone is dropped; a change that
@@ -86,6 +94,9 @@ public:
     // The page's window went away: an open sheet counts as cancelled.
     Q_INVOKABLE void cancelSheets();
 
+    // What a sheet shows when its trigger is taken.
+    static QString duplicateTriggerText() { return QStringLiteral("A snippet with this trigger already exists"); }
+
     // Each finishes once its work, and the load that follows a change, has ended.
     [[nodiscard]] QCoro::Task<> loadSnippets();
     [[nodiscard]] QCoro::Task<> addSnippet(QString trigger, QString expansion, std::optional<QString> category,
@@ -105,9 +116,18 @@ protected:
     void appear(SettingsViewModel& shell, QObject& context) override;
 
 private:
-    // Makes one change on a store of its own and reloads; a refused change is dropped. When no store
-    // can be opened it does nothing, reload included.
-    template <typename Write> [[nodiscard]] QCoro::Task<> change(Write write);
+    // Makes one change on a store of its own and reloads; returns what refused the change, or nothing
+    // when the store took it (after `written`, which runs before the reload). When no store can be
+    // opened it returns why and does nothing more, reload included.
+    template <typename Write>
+    [[nodiscard]] QCoro::Task<PageWriteOutcome> change(Write write, std::function<void()> written = {});
+    // A sheet's save: refused at once when another snippet than `id` holds the trigger; else written,
+    // and the sheet in `slot` closed when the store took it or told why it did not.
+    template <typename Write>
+    [[nodiscard]] QCoro::Task<> saveSheet(QPointer<SnippetSheetModel> SnippetsSettingsContentModel::*slot,
+                                          void (SnippetsSettingsContentModel::*changed)(), QString trigger,
+                                          std::optional<qint64> id, Write write);
+    bool holdsTrigger(const QString& trigger, std::optional<qint64> except) const;
     // Opens the store for one operation; nothing without a shell or when it cannot be opened.
     [[nodiscard]] QCoro::Task<std::unique_ptr<HistoryManager>> openStore() const;
     // Ends load number `load` with the list it read (nothing: keep the list); a load that a later one

@@ -54,7 +54,15 @@ Item {
             x: 14
             y: 6
             width: parent.width - 28
-            height: Math.max(title.implicitHeight, symbolFrame.height)
+            // The font's own line height, so that a title drawn with a fallback font of taller lines
+            // (Chinese, say) leaves the row as high as the others.
+            height: Math.max(Math.ceil(titleMetrics.height), symbolFrame.height)
+
+            FontMetrics {
+                id: titleMetrics
+
+                font: title.font
+            }
 
             Item {
                 id: symbolFrame

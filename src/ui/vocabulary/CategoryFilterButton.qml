@@ -62,5 +62,8 @@ T.AbstractButton {
         radius: 8
         color: chip.isSelected ? DesignSystem.Colors.primary
                                : Color.opacity(SettingsAppearance.gray, chip.isHovering ? 0.15 : 0.1)
+        // The keyboard's place, once a chip is reached with Tab.
+        border.width: chip.visualFocus ? 2 : 0
+        border.color: Color.opacity(DesignSystem.Colors.primary, 0.6)
     }
 }

@@ -2,6 +2,8 @@
 
 #include "models/VocabularySynonym.h"
 
+#include <utility>
+
 namespace {
 
 // The space, the tab and the other Unicode space separators; line breaks stay.
@@ -27,7 +29,8 @@ QStringList SynonymsText::parse(const QString& text)
 {
     QStringList synonyms;
     for (const QStringView piece : QStringView(text).split(u',', Qt::SkipEmptyParts))
-        synonyms.append(trimmedOfBlanks(piece));
+        if (QString synonym = trimmedOfBlanks(piece); !synonym.isEmpty())
+            synonyms.append(std::move(synonym));
     return synonyms;
 }
 

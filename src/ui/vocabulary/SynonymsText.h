@@ -10,9 +10,9 @@ struct VocabularySynonym;
 // commas.
 class SynonymsText {
 public:
-    // The field's text read as a list: split at every comma, pieces of no characters dropped, each
-    // remaining piece trimmed of spaces and tabs (not of line breaks) at both ends. A piece of blanks
-    // becomes an empty text in its place; repeats stay.
+    // The field's text read as a list: split at every comma, each piece trimmed of spaces and tabs (not
+    // of line breaks) at both ends, and pieces left without a character dropped, so that no empty
+    // synonym is ever stored; repeats stay.
     static QStringList parse(const QString& text);
     // The stored synonyms as the field starts: their texts in order, joined with ", ".
     static QString join(const QList<VocabularySynonym>& synonyms);

@@ -50,8 +50,10 @@ Item {
 
                 Text {
                     objectName: "termText"
-                    // Its own width, shortened only when the row has no more room.
-                    Layout.minimumWidth: Math.min(implicitWidth, 40)
+                    // Its own width, shortened only when the row has no more room for its buttons.
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: Math.ceil(implicitWidth)
+                    Layout.minimumWidth: Math.min(Math.ceil(implicitWidth), 40)
                     text: row.term
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -62,7 +64,8 @@ Item {
                 Rectangle {
                     objectName: "categoryBadge"
                     visible: row.hasCategory
-                    implicitWidth: categoryText.implicitWidth + 12
+                    // A long category ends in an ellipsis.
+                    implicitWidth: Math.min(Math.ceil(categoryText.implicitWidth), 120) + 12
                     implicitHeight: categoryText.implicitHeight + 4
                     radius: 4
                     color: Color.opacity(row.categoryColor, 0.2)
@@ -72,6 +75,8 @@ Item {
 
                         objectName: "categoryText"
                         anchors.centerIn: parent
+                        width: Math.min(Math.ceil(implicitWidth), parent.width - 12)
+                        elide: Text.ElideRight
                         text: row.category
                         textFormat: Text.PlainText
                         font.pixelSize: SettingsAppearance.captionSize

@@ -136,7 +136,26 @@ ColumnLayout {
         icon: "folder.fill"
         iconColor: DesignSystem.Colors.warning
 
+        // The chips scroll sideways: by dragging, by either wheel (a vertical wheel moves the row while
+        // it can move, then the page), and from the keyboard (Tab to a chip, the arrow keys to the next,
+        // Space to choose), the focused chip kept in view. A fade at an edge shows that more chips lie
+        // beyond it.
         Flickable {
+            id: chipScroll
+
+            readonly property real fadeWidth: 24
+            readonly property real maximumX: Math.max(0, contentWidth - width)
+
+            // Brings the chip wholly into view, with the fade's width to spare at the edge it came from.
+            function reveal(chip: Item) {
+                const left = chip.x - (chip.x > 0 ? fadeWidth : 0);
+                const right = chip.x + chip.width + (chip.x + chip.width < contentWidth ? fadeWidth : 0);
+                if (left < contentX)
+                    contentX = Math.max(0, left);
+                else if (right > contentX + width)
+                    contentX = Math.min(maximumX, right - width);
+            }
+
             objectName: "categoryScroll"
             Layout.fillWidth: true
             implicitHeight: chipRow.implicitHeight
@@ -152,6 +171,8 @@ ColumnLayout {
                 spacing: 8
 
                 Repeater {
+                    id: chipRepeater
+
                     model: page.model.categoryChips
 
                     CategoryFilterButton {
@@ -160,7 +181,77 @@ ColumnLayout {
                         objectName: "categoryChip" + index
                         // A chip without a count is lower: all stand on one middle line.
                         anchors.verticalCenter: parent.verticalCenter
+                        focusPolicy: Qt.TabFocus
                         onClicked: page.model.chooseCategoryChip(index)
+                        onActiveFocusChanged: {
+                            if (activeFocus)
+                                chipScroll.reveal(this);
+                        }
+                        Keys.onLeftPressed: {
+                            if (index > 0)
+                                chipRepeater.itemAt(index - 1).forceActiveFocus(Qt.TabFocusReason);
+                        }
+                        Keys.onRightPressed: {
+                            if (index < chipRepeater.count - 1)
+                                chipRepeater.itemAt(index + 1).forceActiveFocus(Qt.TabFocusReason);
+                        }
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                    }
+                }
+            }
+
+            // A vertical wheel moves the row; once the row is at its end the wheel goes on to the page.
+            MouseArea {
+                objectName: "categoryWheel"
+                parent: chipScroll
+                anchors.fill: parent
+                acceptedButtons: Qt.NoButton
+                onWheel: wheel => {
+                    const delta = wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0
+                        ? (Math.abs(wheel.pixelDelta.x) > Math.abs(wheel.pixelDelta.y) ? wheel.pixelDelta.x : wheel.pixelDelta.y)
+                        : (Math.abs(wheel.angleDelta.x) > Math.abs(wheel.angleDelta.y) ? wheel.angleDelta.x : wheel.angleDelta.y) / 2;
+                    const target = Math.max(0, Math.min(chipScroll.maximumX, chipScroll.contentX - delta));
+                    wheel.accepted = target !== chipScroll.contentX;
+                    chipScroll.contentX = target;
+                }
+            }
+
+            Rectangle {
+                objectName: "categoryFadeLeading"
+                parent: chipScroll
+                anchors.left: parent.left
+                width: chipScroll.fadeWidth
+                height: chipScroll.height
+                visible: chipScroll.contentX > 0.5
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop {
+                        position: 0
+                        color: SettingsAppearance.white
+                    }
+                    GradientStop {
+                        position: 1
+                        color: Color.opacity(SettingsAppearance.white, 0)
+                    }
+                }
+            }
+            Rectangle {
+                objectName: "categoryFadeTrailing"
+                parent: chipScroll
+                anchors.right: parent.right
+                width: chipScroll.fadeWidth
+                height: chipScroll.height
+                visible: chipScroll.contentX < chipScroll.maximumX - 0.5
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop {
+                        position: 0
+                        color: Color.opacity(SettingsAppearance.white, 0)
+                    }
+                    GradientStop {
+                        position: 1
+                        color: SettingsAppearance.white
                     }
                 }
             }

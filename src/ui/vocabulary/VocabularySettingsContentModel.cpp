@@ -4,6 +4,7 @@
 #include "services/DescribedError.h"
 #include "services/PlatformError.h"
 #include "services/storage/HistoryManager.h"
+#include "services/storage/VocabularyImport.h"
 #include "ui/settings/SettingsViewModel.h"
 #include "ui/snippets/PageStore.h"
 #include "ui/vocabulary/VocabularyCategories.h"
@@ -16,6 +17,7 @@
 #include <QThreadPool>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -80,8 +82,8 @@ bool isDecodingFailure(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);
-    } catch (const PlatformError& platform) {
-        return platform.domain() == PlatformError::Domain::Decoding;
+    } catch (const VocabularyImportError&) {
+        return true;
     } catch (...) {
         return false;
     }
@@ -284,57 +286,90 @@ QCoro::Task<> VocabularySettingsContentModel::seedExampleVocabulary(HistoryManag
     }
 }
 
+// Callers name the task before awaiting it: GCC 12 may destroy a temporary of a co_await expression
+// twice, and the writes' captures are not trivial.
+template <typename Write>
+QCoro::Task<PageWriteOutcome> VocabularySettingsContentModel::change(Write write, std::function<void()> written)
+{
+    const QPointer<VocabularySettingsContentModel> self(this);
+    QCoro::Task<PageWriteOutcome> writing =
+        writeOnPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory(), std::move(write));
+    const PageWriteOutcome outcome = co_await writing;
+    if (!outcome.refused && written && self)
+        written();
+    // A refused write changes nothing; the list is loaded again all the same, unless no store opened.
+    if (outcome.opened && self)
+        co_await self->loadVocabulary();
+    co_return outcome;
+}
+
 QCoro::Task<> VocabularySettingsContentModel::addVocabulary(QString term, std::optional<QString> category,
                                                             qint64 boost, QStringList synonyms)
 {
-    const QPointer<VocabularySettingsContentModel> self(this);
-    std::unique_ptr<HistoryManager> store = co_await openedStore();
-    if (!store)
-        co_return;
-    try {
-        // The synonyms go as read from the sheet, an empty text included.
-        co_await store->addVocabulary(term, category, boost, synonyms);
-    } catch (...) {
-        // A refused term (its text already stored) changes nothing; the list is loaded again all the same.
-    }
-    store.reset();
-    if (self)
-        co_await self->loadVocabulary();
+    QCoro::Task<PageWriteOutcome> writing =
+        change([=](HistoryManager& store) { return store.addVocabulary(term, category, boost, synonyms); });
+    co_await writing;
 }
 
-QCoro::Task<> VocabularySettingsContentModel::updateVocabulary(CustomVocabulary vocabulary, QStringList synonyms)
+QCoro::Task<> VocabularySettingsContentModel::writeEdit(HistoryManager& store, CustomVocabulary vocabulary,
+                                                        std::optional<QStringList> synonyms)
+{
+    if (!synonyms) {
+        co_await store.updateVocabulary(vocabulary);
+        co_return;
+    }
+    synonyms->removeIf([](const QString& synonym) { return synonym.isEmpty(); });
+    co_await store.updateVocabulary(vocabulary, *synonyms);
+}
+
+QCoro::Task<> VocabularySettingsContentModel::updateVocabulary(CustomVocabulary vocabulary,
+                                                               std::optional<QStringList> synonyms)
+{
+    QCoro::Task<PageWriteOutcome> writing =
+        change([=](HistoryManager& store) { return writeEdit(store, vocabulary, synonyms); });
+    co_await writing;
+}
+
+template <typename Write>
+QCoro::Task<> VocabularySettingsContentModel::saveSheet(QPointer<VocabularySheetModel> sheet,
+                                                        CustomVocabulary vocabulary, Write write)
 {
     const QPointer<VocabularySettingsContentModel> self(this);
-    std::unique_ptr<HistoryManager> store = co_await openedStore();
-    if (!store)
+    if (holdsTerm(vocabulary.term, vocabulary.id)) {
+        sheet->refuse(duplicateTermText());
         co_return;
-    synonyms.removeIf([](const QString& synonym) { return synonym.isEmpty(); });
-    try {
-        co_await store->updateVocabulary(vocabulary, synonyms);
-    } catch (...) {
-        // Refused as a whole: the term and its synonyms stay as they were.
     }
-    store.reset();
-    if (self)
-        co_await self->loadVocabulary();
+    // Closed as soon as the store took the term; the list follows when the reload ends.
+    const auto close = [this, sheet] {
+        if (sheet && sheet == m_addSheet)
+            closeAddSheet();
+        else if (sheet && sheet == m_editSheet)
+            closeEditSheet();
+    };
+    QCoro::Task<PageWriteOutcome> writing = change(std::move(write), close);
+    const PageWriteOutcome outcome = co_await writing;
+    const std::exception_ptr refused = outcome.refused;
+    if (!refused || !self || !sheet)
+        co_return;
+    // The reload shows what the store holds, so a term that another writer stored meanwhile is told as
+    // such.
+    sheet->refuse(holdsTerm(vocabulary.term, vocabulary.id)
+                      ? duplicateTermText()
+                      : QStringLiteral("The term could not be saved: ") + describe(refused).description);
+}
+
+bool VocabularySettingsContentModel::holdsTerm(const QString& term, std::optional<qint64> except) const
+{
+    return std::any_of(m_vocabulary.cbegin(), m_vocabulary.cend(), [&](const CustomVocabulary& stored) {
+        return stored.term == term && (!except || stored.id != except);
+    });
 }
 
 QCoro::Task<> VocabularySettingsContentModel::deleteVocabulary(CustomVocabulary vocabulary)
 {
-    const QPointer<VocabularySettingsContentModel> self(this);
     if (!vocabulary.id)
         co_return;
-    std::unique_ptr<HistoryManager> store = co_await openedStore();
-    if (!store)
-        co_return;
-    try {
-        co_await store->deleteVocabulary(*vocabulary.id);
-    } catch (...) {
-        // The list is loaded again all the same.
-    }
-    store.reset();
-    if (self)
-        co_await self->loadVocabulary();
+    co_await change([id = *vocabulary.id](HistoryManager& store) { return store.deleteVocabulary(id); });
 }
 
 QCoro::Task<> VocabularySettingsContentModel::exportVocabulary()
@@ -441,9 +476,11 @@ void VocabularySettingsContentModel::openAddSheet()
     if (m_addSheet)
         return;
     m_addSheet = new VocabularySheetModel(
-        [this](const CustomVocabulary& vocabulary, const QStringList& synonyms) {
-            static_cast<void>(addVocabulary(vocabulary.term, vocabulary.category, vocabulary.boost, synonyms));
-            closeAddSheet();
+        [this](const CustomVocabulary& vocabulary, const std::optional<QStringList>& synonyms) {
+            const QStringList list = synonyms.value_or(QStringList());
+            static_cast<void>(saveSheet(m_addSheet, vocabulary, [vocabulary, list](HistoryManager& store) {
+                return store.addVocabulary(vocabulary.term, vocabulary.category, vocabulary.boost, list);
+            }));
         },
         [this] { closeAddSheet(); }, this);
     Q_EMIT addSheetChanged();
@@ -456,9 +493,10 @@ void VocabularySettingsContentModel::editTerm(int row)
         return;
     m_editSheet = new VocabularySheetModel(
         shown->vocabulary, shown->synonyms,
-        [this](const CustomVocabulary& vocabulary, const QStringList& synonyms) {
-            static_cast<void>(updateVocabulary(vocabulary, synonyms));
-            closeEditSheet();
+        [this](const CustomVocabulary& vocabulary, const std::optional<QStringList>& synonyms) {
+            static_cast<void>(saveSheet(m_editSheet, vocabulary, [vocabulary, synonyms](HistoryManager& store) {
+                return writeEdit(store, vocabulary, synonyms);
+            }));
         },
         [this] { closeEditSheet(); }, this);
     Q_EMIT editSheetChanged();

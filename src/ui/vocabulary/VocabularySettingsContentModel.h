@@ -5,6 +5,7 @@
 #include "platform/FilePanels.h"
 #include "ui/history/HistorySearch.h"
 #include "ui/settings/SettingsPageModel.h"
+#include "ui/snippets/PageStore.h"
 #include "ui/vocabulary/CategoryChipListModel.h"
 #include "ui/vocabulary/VocabularyListModel.h"
 #include "ui/vocabulary/VocabularySheetModel.h"
@@ -18,6 +19,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 class HistoryManager;
@@ -32,6 +35,11 @@ class HistoryManager;
 // with a load of the list. When no store can be opened, a load leaves the list as it was, and every
 // other action does nothing and shows nothing. A list that is empty, or cannot be read, is seeded with
 // six example terms.
+//
+// A sheet's save closes the sheet only once the store has taken the term. A term text that another
+// term already has (compared letter for letter, as the store's UNIQUE column does) is refused before
+// anything is written, and any save the store refuses, also one that lost a race with another writer,
+// leaves the sheet open with what was typed and the reason under the term.
 class VocabularySettingsContentModel : public SettingsPageModel {
     Q_OBJECT
     QML_ELEMENT
@@ -112,6 +120,9 @@ public:
     // "OK", or the alert closed otherwise.
     Q_INVOKABLE void dismissExportAlert();
 
+    // What a sheet shows when its term is taken.
+    static QString duplicateTermText() { return QStringLiteral("This term is already in your vocabulary"); }
+
     // The five rows of the Boost Levels card: level and description.
     static QVariantList boostLevels();
 
@@ -121,8 +132,9 @@ public:
     [[nodiscard]] QCoro::Task<> addVocabulary(QString term, std::optional<QString> category, qint64 boost,
                                               QStringList synonyms);
     // Writes the term's fields and replaces its synonyms by the non-empty texts, as one: when the store
-    // refuses the term (its text belongs to another term), its synonyms stay as they were.
-    [[nodiscard]] QCoro::Task<> updateVocabulary(CustomVocabulary vocabulary, QStringList synonyms);
+    // refuses the term (its text belongs to another term), its synonyms stay as they were. Without a
+    // list the stored synonyms are left as they are.
+    [[nodiscard]] QCoro::Task<> updateVocabulary(CustomVocabulary vocabulary, std::optional<QStringList> synonyms);
     [[nodiscard]] QCoro::Task<> deleteVocabulary(CustomVocabulary vocabulary);
     // Builds the document, then asks where to save it; the file is replaced whole or not at all.
     [[nodiscard]] QCoro::Task<> exportVocabulary();
@@ -153,6 +165,20 @@ private:
     [[nodiscard]] static QCoro::Task<Loaded> readVocabulary(HistoryManager& store);
     [[nodiscard]] static QCoro::Task<std::optional<QList<CustomVocabulary>>> fetchVocabulary(HistoryManager& store);
     [[nodiscard]] static QCoro::Task<> seedExampleVocabulary(HistoryManager& store);
+    // Writes on a store of its own and reloads; returns what refused the write, or nothing when the
+    // store took it (after `written`, which runs before the reload). When no store can be opened it
+    // returns why and does nothing more.
+    template <typename Write>
+    [[nodiscard]] QCoro::Task<PageWriteOutcome> change(Write write, std::function<void()> written = {});
+    // A sheet's save: refused at once when a term other than the sheet's own holds the text; else
+    // written, the sheet closed when the store took it or told why it did not.
+    template <typename Write>
+    [[nodiscard]] QCoro::Task<> saveSheet(QPointer<VocabularySheetModel> sheet, CustomVocabulary vocabulary,
+                                          Write write);
+    bool holdsTerm(const QString& term, std::optional<qint64> except) const;
+    // Writes an edited term: with its synonyms replaced when a list is given.
+    static QCoro::Task<> writeEdit(HistoryManager& store, CustomVocabulary vocabulary,
+                                   std::optional<QStringList> synonyms);
     void show(Loaded loaded);
     void refilter();
     void setLoadsUnderWay(int count);

@@ -17,7 +17,7 @@ VocabularySheetModel::VocabularySheetModel(const CustomVocabulary& vocabulary,
                                            const QList<VocabularySynonym>& synonyms, SaveAction onSave,
                                            CancelAction onCancel, QObject* parent)
     : QObject(parent), m_isEdit(true), m_vocabulary(vocabulary), m_synonymsText(SynonymsText::join(synonyms)),
-      m_categories(categoryChips()), m_onSave(std::move(onSave)), m_onCancel(std::move(onCancel))
+      m_openedSynonymsText(m_synonymsText), m_categories(categoryChips()), m_onSave(std::move(onSave)), m_onCancel(std::move(onCancel))
 {
     m_categories.setSelectedKey(m_vocabulary.category);
 }
@@ -49,8 +49,34 @@ void VocabularySheetModel::setTerm(const QString& term)
 {
     if (term == m_vocabulary.term)
         return;
+    const bool could = canSave();
     m_vocabulary.term = term;
+    setSaveError(QString());
     Q_EMIT termChanged();
+    if (canSave() != could)
+        Q_EMIT canSaveChanged();
+}
+
+void VocabularySheetModel::setSaving(bool saving)
+{
+    const bool could = canSave();
+    m_saving = saving;
+    if (canSave() != could)
+        Q_EMIT canSaveChanged();
+}
+
+void VocabularySheetModel::setSaveError(const QString& error)
+{
+    if (error == m_saveError)
+        return;
+    m_saveError = error;
+    Q_EMIT saveErrorChanged();
+}
+
+void VocabularySheetModel::refuse(const QString& reason)
+{
+    setSaving(false);
+    setSaveError(reason);
 }
 
 void VocabularySheetModel::chooseCategory(int row)
@@ -86,7 +112,9 @@ void VocabularySheetModel::save()
 {
     if (!canSave() || !m_onSave)
         return;
-    m_onSave(m_vocabulary, SynonymsText::parse(m_synonymsText));
+    setSaving(true);
+    const bool untouched = m_isEdit && m_synonymsText == m_openedSynonymsText;
+    m_onSave(m_vocabulary, untouched ? std::nullopt : std::optional(SynonymsText::parse(m_synonymsText)));
 }
 
 void VocabularySheetModel::cancel()

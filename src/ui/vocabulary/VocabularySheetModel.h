@@ -14,7 +14,9 @@
 
 // The form of the add and the edit sheet of the vocabulary page: the term, one of the five categories,
 // a boost from 1 to 5 and the synonyms as one comma-separated line. The sheet keeps its values to
-// itself until saved; it never closes itself: save and cancel go to the page, which closes it.
+// itself until saved; it never closes itself: save and cancel go to the page, which closes it once the
+// store has taken the term. A save the store refuses comes back through refuse(): the sheet stays, with
+// everything typed and the reason under the term. While a save is under way Save does nothing more.
 class VocabularySheetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,7 +26,8 @@ class VocabularySheetModel : public QObject {
     Q_PROPERTY(QString synonymsLabel READ synonymsLabel CONSTANT)
     Q_PROPERTY(QString saveButtonText READ saveButtonText CONSTANT)
     Q_PROPERTY(QString term READ term WRITE setTerm NOTIFY termChanged)
-    Q_PROPERTY(bool canSave READ canSave NOTIFY termChanged)
+    Q_PROPERTY(bool canSave READ canSave NOTIFY canSaveChanged)
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
     Q_PROPERTY(CategoryChipListModel* categories READ categories CONSTANT)
     Q_PROPERTY(QString boostText READ boostText NOTIFY boostChanged)
     Q_PROPERTY(double sliderValue READ sliderValue NOTIFY boostChanged)
@@ -32,8 +35,10 @@ class VocabularySheetModel : public QObject {
 
 public:
     // What a save hands to the page: the term (the edited copy of the term, with its id and addedAt;
-    // no id for a new one) and the synonyms as read from the field.
-    using SaveAction = std::function<void(const CustomVocabulary& vocabulary, const QStringList& synonyms)>;
+    // no id for a new one) and the synonyms as read from the field; nothing in their place when the edit
+    // sheet's field was left as it opened, so that synonyms the user never touched stay as stored.
+    using SaveAction =
+        std::function<void(const CustomVocabulary& vocabulary, const std::optional<QStringList>& synonyms)>;
     using CancelAction = std::function<void()>;
 
     // The add sheet: an empty term, no category, boost 2, no synonyms.
@@ -49,8 +54,11 @@ public:
 
     QString term() const { return m_vocabulary.term; }
     void setTerm(const QString& term);
-    // A term of any character, spaces included, can be saved; only an empty one cannot.
-    bool canSave() const { return !m_vocabulary.term.isEmpty(); }
+    // A term of any character, spaces included, can be saved; only an empty one cannot, and none while
+    // a save is under way.
+    bool canSave() const { return !m_saving && !m_vocabulary.term.isEmpty(); }
+    // Why the store refused the last save; empty until then, and again once the term is changed.
+    QString saveError() const { return m_saveError; }
 
     CategoryChipListModel* categories() { return &m_categories; }
     std::optional<QString> selectedCategory() const { return m_vocabulary.category; }
@@ -74,19 +82,29 @@ public:
     // The close button, "Cancel", Escape or the window's close button: the page closes the sheet and
     // nothing typed is kept.
     Q_INVOKABLE void cancel();
+    // The page could not store the save: the sheet stays as it is, saying why.
+    void refuse(const QString& reason);
 
 Q_SIGNALS:
     void termChanged();
+    void canSaveChanged();
+    void saveErrorChanged();
     void boostChanged();
     void synonymsTextChanged();
 
 private:
     static QList<CategoryChipListModel::Chip> categoryChips();
+    void setSaving(bool saving);
+    void setSaveError(const QString& error);
 
     const bool m_isEdit;
     // The form's values, kept in a copy of the term: saving hands it back with its id and addedAt.
     CustomVocabulary m_vocabulary;
     QString m_synonymsText;
+    // The field as it opened: an edit leaves the stored synonyms alone while the field still reads so.
+    QString m_openedSynonymsText;
+    QString m_saveError;
+    bool m_saving = false;
     CategoryChipListModel m_categories;
     SaveAction m_onSave;
     CancelAction m_onCancel;

@@ -64,6 +64,17 @@ Window {
                 text: window.sheet.term
                 onTextEdited: window.sheet.term = text
             }
+            // Why the store did not take the last save; the sheet keeps everything typed.
+            Text {
+                objectName: "saveError"
+                Layout.fillWidth: true
+                visible: text.length > 0
+                text: window.sheet.saveError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: SettingsAppearance.captionSize
+                color: DesignSystem.Colors.recording
+            }
         }
 
         FormFieldGroup {

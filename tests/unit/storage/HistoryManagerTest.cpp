@@ -5,6 +5,7 @@
 #include "StoreFixture.h"
 #include "services/PlatformError.h"
 #include "services/storage/RecordError.h"
+#include "services/storage/VocabularyImport.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -81,8 +82,8 @@ TEST_F(HistoryManagerTest, StoreErrorsReachTheAwaitingCallerWithTheirType)
     if (const auto error = runTaskExpecting<RecordError>(store->updateSnippet(Snippet{.trigger = "no id"}))) {
         EXPECT_EQ(error->kind(), RecordError::Kind::NotFound);
     }
-    if (const auto error = runTaskExpecting<PlatformError>(store->importVocabulary("{"))) {
-        EXPECT_EQ(error->domain(), PlatformError::Domain::Decoding);
+    if (const auto error = runTaskExpecting<VocabularyImportError>(store->importVocabulary("{"))) {
+        EXPECT_EQ(error->description(), "This file is not a vocabulary export");
     }
 }
 

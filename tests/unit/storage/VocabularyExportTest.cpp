@@ -2,6 +2,7 @@
 
 #include "StoreFixture.h"
 #include "services/PlatformError.h"
+#include "services/storage/VocabularyImport.h"
 
 #include <nlohmann/json.hpp>
 
@@ -72,7 +73,7 @@ TEST_F(VocabularyExportTest, ImportIntoAnEmptyStoreRestoresTermsInReverseOrder)
     clock.set(clock.now().addSecs(10));
     source.addVocabulary("gRPC", std::nullopt, 0, {});
     clock.set(clock.now().addSecs(10));
-    source.addVocabulary("a/b", "tech", 9, {"", "x", "x"});
+    source.addVocabulary("a/b", "tech", 9, {"x", "x"});
     const QByteArray exported = source.exportVocabulary();
 
     clock.set(utc(2026, 4, 1, 8, 0));
@@ -82,7 +83,7 @@ TEST_F(VocabularyExportTest, ImportIntoAnEmptyStoreRestoresTermsInReverseOrder)
     EXPECT_EQ(
         store().getAllKeywords(),
         (QList<VocabularyKeyword>{
-            {"a/b", 9}, {"", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
+            {"a/b", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
     const QList<CustomVocabulary> restored = store().getVocabulary();
     EXPECT_EQ(restored[0].category, "person");
     EXPECT_EQ(restored[1].category, std::nullopt);
@@ -122,6 +123,17 @@ TEST_F(VocabularyExportTest, AFailingAddStopsTheImportAndKeepsWhatCameBefore)
     EXPECT_EQ(count("vocabulary_synonyms"), 0);
 }
 
+// A synonym of nothing, or of blanks only, would go out as an empty keyword: no way of writing one
+// stores it.
+TEST_F(VocabularyExportTest, NoBlankSynonymIsStored)
+{
+    const qint64 id = store().addVocabulary("API", std::nullopt, 2, {"", "api", " \t"});
+    store().addSynonym(id, "  ");
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"API", 2}, {"api", 2}}));
+    store().updateVocabulary(store().getVocabulary().value(0), {"", "rest api"});
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"API", 2}, {"rest api", 2}}));
+}
+
 struct AcceptedCase : NamedCase {
     QByteArray json;
     VocabularyExport::VocabularyExportItem item;
@@ -152,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"t", std::nullopt, 2, {}}},
                       AcceptedCase{"BoostsOutOfRangeAndWholeFloat",
                                    R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1.0,
-                         "vocabulary": [{"term": "t", "category": "c", "boost": 9.0, "synonyms": ["", ""]}]})",
-                                   {"t", "c", 9, {"", ""}}},
+                         "vocabulary": [{"term": "t", "category": "c", "boost": 9.0, "synonyms": ["", " ", "s"]}]})",
+                                   // No empty synonym is stored: it would go out as a keyword of nothing.
+                                   {"t", "c", 9, {"s"}}},
                       AcceptedCase{"FractionalSecondsAndOffset",
                                    R"({"exportedAt": "2025-01-31T11:05:00.25+02:00", "version": 1,
                          "vocabulary": [{"term": "t", "boost": 0, "synonyms": []}]})",
@@ -162,19 +175,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct RejectedCase : NamedCase {
     QByteArray json;
+    // What the user reads.
+    QString message;
 };
 
 class RejectedDocumentTest : public VocabularyExportTest, public ::testing::WithParamInterface<RejectedCase> {};
 
-// One bad member anywhere rejects the whole document before anything is stored.
-TEST_P(RejectedDocumentTest, StoresNothing)
+// One bad member anywhere rejects the whole document before anything is stored, saying in plain words
+// what is wrong, not what the parser threw.
+TEST_P(RejectedDocumentTest, StoresNothingAndSaysWhatIsWrong)
 {
     try {
         store().importVocabulary(GetParam().json);
         ADD_FAILURE() << "the document was read";
-    } catch (const PlatformError& error) {
-        EXPECT_EQ(error.domain(), PlatformError::Domain::Decoding);
-        EXPECT_TRUE(error.description().startsWith("Cannot decode VocabularyExport: ")) << error.what();
+    } catch (const VocabularyImportError& error) {
+        EXPECT_EQ(error.description(), GetParam().message);
     }
     EXPECT_EQ(count("custom_vocabulary"), 0);
 }
@@ -186,27 +201,50 @@ TEST_P(RejectedDocumentTest, StoresNothing)
 INSTANTIATE_TEST_SUITE_P(
     Cases, RejectedDocumentTest,
     ::testing::Values(
-        RejectedCase{"NotJson", "vocabulary: nope"}, RejectedCase{"Empty", ""},
-        RejectedCase{"NotAnObject", "[" ITEM_OK "]"},
-        RejectedCase{"MissingExportedAt", R"({"version": 1, "vocabulary": [)" ITEM_OK "]}"},
-        RejectedCase{"ExportedAtNumber", DATED("1738314300")},
-        RejectedCase{"ExportedAtNotADate", DATED("\"last friday\"")},
-        RejectedCase{"ExportedAtDateOnly", DATED("\"2025-01-31\"")},
-        RejectedCase{"ExportedAtWithoutZone", DATED("\"2025-01-31T09:05:00\"")},
-        RejectedCase{"ExportedAtImpossibleDay", DATED("\"2025-02-30T09:05:00Z\"")},
-        RejectedCase{"MissingVersion", R"({"exportedAt": "2025-01-31T09:05:00Z", "vocabulary": []})"},
+        RejectedCase{"NotJson", "vocabulary: nope", "This file is not a vocabulary export"},
+        RejectedCase{"Empty", "", "This file is not a vocabulary export"},
+        RejectedCase{"NotAnObject", "[" ITEM_OK "]", "This file is not a vocabulary export"},
+        RejectedCase{"MissingExportedAt", R"({"version": 1, "vocabulary": [)" ITEM_OK "]}",
+                     "This file has no export date"},
+        RejectedCase{"ExportedAtNumber", DATED("1738314300"), "The export date of this file is not a date and time"},
+        RejectedCase{"ExportedAtNotADate", DATED("\"last friday\""),
+                     "The export date of this file is not a date and time"},
+        RejectedCase{"ExportedAtDateOnly", DATED("\"2025-01-31\""),
+                     "The export date of this file is not a date and time"},
+        RejectedCase{"ExportedAtWithoutZone", DATED("\"2025-01-31T09:05:00\""),
+                     "The export date of this file is not a date and time"},
+        RejectedCase{"ExportedAtImpossibleDay", DATED("\"2025-02-30T09:05:00Z\""),
+                     "The export date of this file is not a date and time"},
+        RejectedCase{"MissingVersion", R"({"exportedAt": "2025-01-31T09:05:00Z", "vocabulary": []})",
+                     "This file has no version number"},
         RejectedCase{"VersionText", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": "1",
-                                                      "vocabulary": []})"},
-        RejectedCase{"MissingVocabulary", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1})"},
+                                                      "vocabulary": []})",
+                     "The version number of this file is not a whole number"},
+        RejectedCase{"MissingVocabulary", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1})",
+                     "This file is not a vocabulary export"},
         RejectedCase{"VocabularyObject", R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
-                                                           "vocabulary": {}})"},
-        RejectedCase{"ItemNotAnObject", DOCUMENT(ITEM_OK ", \"term\"")},
-        RejectedCase{"ItemWithoutSynonyms", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": 2})")},
-        RejectedCase{"BoostText", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": "2", "synonyms": []})")},
-        RejectedCase{"BoostFraction", DOCUMENT(R"({"term": "t", "boost": 2.5, "synonyms": []})")},
-        RejectedCase{"BoostTooLarge", DOCUMENT(R"({"term": "t", "boost": 9223372036854775808, "synonyms": []})")},
-        RejectedCase{"TermNumber", DOCUMENT(R"({"term": 7, "boost": 2, "synonyms": []})")},
-        RejectedCase{"MissingTerm", DOCUMENT(R"({"boost": 2, "synonyms": []})")},
-        RejectedCase{"SynonymNumber", DOCUMENT(R"({"term": "t", "boost": 2, "synonyms": ["a", 1]})")},
-        RejectedCase{"CategoryNumber", DOCUMENT(R"({"term": "t", "category": 3, "boost": 2, "synonyms": []})")}),
+                                                           "vocabulary": {}})",
+                     "This file is not a vocabulary export"},
+        RejectedCase{"ItemNotAnObject", DOCUMENT(ITEM_OK ", \"term\""), "Item 2 is not a term with its details"},
+        RejectedCase{"ItemWithoutSynonyms", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": 2})"),
+                     "Item 2 has no list of synonyms"},
+        RejectedCase{"SynonymsText", DOCUMENT(R"({"term": "t", "boost": 2, "synonyms": "a, b"})"),
+                     "The synonyms of item 1 are not a list"},
+        RejectedCase{"BoostText", DOCUMENT(ITEM_OK R"(, {"term": "t", "boost": "2", "synonyms": []})"),
+                     "The boost of item 2 is not a whole number"},
+        RejectedCase{"BoostFraction", DOCUMENT(R"({"term": "t", "boost": 2.5, "synonyms": []})"),
+                     "The boost of item 1 is not a whole number"},
+        RejectedCase{"BoostTooLarge", DOCUMENT(R"({"term": "t", "boost": 9223372036854775808, "synonyms": []})"),
+                     "The boost of item 1 is not a whole number"},
+        RejectedCase{"MissingBoost", DOCUMENT(R"({"term": "t", "synonyms": []})"), "Item 1 has no boost"},
+        RejectedCase{"TermNumber", DOCUMENT(R"({"term": 7, "boost": 2, "synonyms": []})"),
+                     "The term of item 1 is not text"},
+        RejectedCase{"MissingTerm", DOCUMENT(ITEM_OK "," ITEM_OK R"(, {"boost": 2, "synonyms": []})"),
+                     "Item 3 has no term"},
+        RejectedCase{"EmptyTerm", DOCUMENT(ITEM_OK R"(, {"term": "", "boost": 2, "synonyms": []})"),
+                     "Item 2 has no term"},
+        RejectedCase{"SynonymNumber", DOCUMENT(R"({"term": "t", "boost": 2, "synonyms": ["a", 1]})"),
+                     "Synonym 2 of item 1 is not text"},
+        RejectedCase{"CategoryNumber", DOCUMENT(R"({"term": "t", "category": 3, "boost": 2, "synonyms": []})"),
+                     "The category of item 1 is not text"}),
     caseName);

@@ -78,9 +78,10 @@ TEST_F(VocabularyStoreTest, TermsAreUniqueByExactComparison)
 
 TEST_F(VocabularyStoreTest, SynonymsAreStoredAsGivenInOrder)
 {
-    const qint64 id = store().addVocabulary("Kubernetes", "tech", 3, {"k8s", "", "k8s"});
-    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "", "k8s"}));
-    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"Kubernetes", 3}, {"k8s", 3}, {"", 3}, {"k8s", 3}}));
+    const qint64 id = store().addVocabulary("Kubernetes", "tech", 3, {"k8s", "kube", "k8s"});
+    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "kube", "k8s"}));
+    EXPECT_EQ(store().getAllKeywords(),
+              (QList<VocabularyKeyword>{{"Kubernetes", 3}, {"k8s", 3}, {"kube", 3}, {"k8s", 3}}));
     const QList<VocabularySynonym> synonyms = store().getSynonyms(id);
     EXPECT_EQ(synonyms[0], (VocabularySynonym{.id = 1, .vocabularyId = id, .synonym = "k8s", .addedAt = clock.now()}));
 }
@@ -205,9 +206,9 @@ TEST_F(VocabularyStoreTest, AnEditReplacesTheSynonymsWithTheTermOrNotAtAll)
     ASSERT_EQ(term.id, id);
 
     term.boost = 5;
-    store().updateVocabulary(term, {"k8s", "", "kube"});
+    store().updateVocabulary(term, {"k8s", "K8s", "kube"});
     EXPECT_EQ(store().getVocabulary().value(1), term);
-    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "", "kube"}));
+    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "K8s", "kube"}));
 
     CustomVocabulary renamed = term;
     renamed.term = "Docker";
@@ -226,6 +227,6 @@ TEST_F(VocabularyStoreTest, AnEditReplacesTheSynonymsWithTheTermOrNotAtAll)
     expectSqliteError([&] { store().updateVocabulary(changed, {"good", "bad"}); }, SQLITE_CONSTRAINT);
 
     EXPECT_EQ(store().getVocabulary().value(1), term);
-    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "", "kube"}));
+    EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "K8s", "kube"}));
     EXPECT_EQ(count("vocabulary_synonyms"), 4);
 }

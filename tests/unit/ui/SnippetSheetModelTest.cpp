@@ -261,7 +261,9 @@ TEST_F(SnippetSheetModelTest, ASceneIdThatNoSceneCarriesIsKeptAsItIs)
     EXPECT_EQ(saved[2].sceneId, std::nullopt);
 }
 
-TEST_F(SnippetSheetModelTest, CancelNeverSavesAndEachSheetAnswersOnce)
+// After Cancel a sheet does nothing more; a save under way is not repeated, and a refused one leaves
+// the sheet as it was, saying why until the trigger changes.
+TEST_F(SnippetSheetModelTest, CancelNeverSavesAndASaveUnderWayIsNotRepeated)
 {
     const auto add = addSheet(scenes);
     add->setTrigger(QStringLiteral("sig"));
@@ -274,10 +276,27 @@ TEST_F(SnippetSheetModelTest, CancelNeverSavesAndEachSheetAnswersOnce)
 
     const auto edit = editSheet(stored);
     edit->save();
+    EXPECT_FALSE(edit->canSave());
     edit->save();
-    edit->cancel();
     EXPECT_EQ(saved.size(), 1);
-    EXPECT_EQ(cancels, 1);
+
+    edit->setExpansion(QStringLiteral("changed meanwhile"));
+    edit->refuse(QStringLiteral("A snippet with this trigger already exists"));
+    EXPECT_TRUE(edit->canSave());
+    EXPECT_EQ(edit->saveError(), "A snippet with this trigger already exists");
+    EXPECT_EQ(edit->trigger(), stored.trigger);
+    EXPECT_EQ(edit->expansion(), "changed meanwhile");
+    edit->setCategory(QStringLiteral("other"));
+    EXPECT_EQ(edit->saveError(), "A snippet with this trigger already exists") << "only the trigger clears it";
+    edit->setTrigger(QStringLiteral("new"));
+    EXPECT_EQ(edit->saveError(), "");
+    edit->save();
+    EXPECT_EQ(saved.size(), 2);
+
+    edit->cancel();
+    EXPECT_EQ(cancels, 2) << "a save under way does not keep the sheet from closing";
+    edit->refuse(QStringLiteral("late"));
+    EXPECT_EQ(edit->saveError(), "") << "a refusal that comes after Cancel changes nothing";
 }
 
 } // namespace

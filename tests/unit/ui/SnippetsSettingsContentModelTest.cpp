@@ -245,7 +245,7 @@ TEST_F(SnippetsSettingsContentModelTest, TheAddSheetStoresANewSnippetWithItsScen
 
     QSignalSpy closed(page.get(), &SnippetsSettingsContentModel::addSheetChanged);
     ASSERT_TRUE(andReload([&] { sheet->save(); }));
-    EXPECT_EQ(closed.size(), 1) << "the sheet closes as the store work starts";
+    EXPECT_EQ(closed.size(), 1) << "the sheet closes once the store took the snippet";
     EXPECT_FALSE(page->showingAddSnippet());
     EXPECT_EQ(shownTriggers().size(), 6);
     const Snippet added = page->filteredSnippets().at(rowOf(QStringLiteral("brb")));
@@ -314,20 +314,68 @@ TEST_F(SnippetsSettingsContentModelTest, DeletingAsksNothingAndTheLastDeletionBr
 TEST_F(SnippetsSettingsContentModelTest, ARefusedTriggerIsDroppedAndTheListShowsWhatTheStoreHolds)
 {
     show();
-    // A trigger already stored, letter for letter, by add and by edit.
     runTask(
         page->addSnippet(QStringLiteral("my email"), QStringLiteral("other@example.com"), std::nullopt, std::nullopt));
-    page->editSnippet(rowOf(QStringLiteral("thank you")));
-    page->editSheet()->setTrigger(QStringLiteral("meeting link"));
-    ASSERT_TRUE(andReload([&] { page->editSheet()->save(); }));
-
     EXPECT_EQ(shownTriggers(), exampleTriggers);
     EXPECT_EQ(page->snippets().first().expansion, "your.name@example.com");
     EXPECT_EQ(stored(), page->snippets());
+}
+
+// The mend: a trigger that is taken keeps the sheet open with what was typed and says so, by add and
+// by edit, compared letter for letter as the store does.
+TEST_F(SnippetsSettingsContentModelTest, ATakenTriggerKeepsTheSheetOpenWithWhatWasTyped)
+{
+    show();
+    QSignalSpy loading(page.get(), &SnippetsSettingsContentModel::isLoadingChanged);
+    page->showAddSnippet();
+    SnippetSheetModel* add = page->addSheet();
+    add->setTrigger(QStringLiteral("my email"));
+    add->setExpansion(QStringLiteral("other@example.com"));
+    add->save();
+    EXPECT_EQ(page->addSheet(), add);
+    EXPECT_EQ(add->saveError(), "A snippet with this trigger already exists");
+    EXPECT_EQ(add->expansion(), "other@example.com");
+    EXPECT_TRUE(add->canSave());
+    EXPECT_EQ(loading.size(), 0) << "nothing was written";
 
     // Letter case makes another trigger.
-    runTask(page->addSnippet(QStringLiteral("My Email"), QStringLiteral("x"), std::nullopt, std::nullopt));
-    EXPECT_EQ(page->snippets().size(), 6);
+    add->setTrigger(QStringLiteral("My Email"));
+    EXPECT_EQ(add->saveError(), "");
+    ASSERT_TRUE(andReload([&] { add->save(); }));
+    EXPECT_FALSE(page->showingAddSnippet());
+    EXPECT_EQ(stored().size(), 6);
+
+    page->editSnippet(rowOf(QStringLiteral("thank you")));
+    SnippetSheetModel* edit = page->editSheet();
+    edit->setTrigger(QStringLiteral("meeting link"));
+    edit->save();
+    EXPECT_EQ(page->editSheet(), edit);
+    EXPECT_EQ(edit->saveError(), "A snippet with this trigger already exists");
+    // Its own trigger is not taken.
+    edit->setTrigger(QStringLiteral("thank you"));
+    edit->setExpansion(QStringLiteral("Thanks!"));
+    ASSERT_TRUE(andReload([&] { edit->save(); }));
+    EXPECT_EQ(page->editSheet(), nullptr);
+    EXPECT_EQ(page->filteredSnippets().at(rowOf(QStringLiteral("thank you"))).expansion, "Thanks!");
+}
+
+// The mend: another writer stores the trigger after the page loaded; the store refuses the save and
+// the sheet stays open with the message, not a lost snippet.
+TEST_F(SnippetsSettingsContentModelTest, ATriggerStoredMeanwhileElsewhereStillKeepsTheSheetOpen)
+{
+    show();
+    page->showAddSnippet();
+    SnippetSheetModel* sheet = page->addSheet();
+    sheet->setTrigger(QStringLiteral("brb"));
+    sheet->setExpansion(QStringLiteral("be right back, mine"));
+    runTask(openStore()->createSnippet("brb", "theirs", std::nullopt, std::nullopt));
+
+    ASSERT_TRUE(andReload([&] { sheet->save(); }));
+    ASSERT_TRUE(settle([&] { return !sheet->saveError().isEmpty(); }));
+    EXPECT_EQ(page->addSheet(), sheet);
+    EXPECT_EQ(sheet->saveError(), "A snippet with this trigger already exists");
+    EXPECT_EQ(sheet->expansion(), "be right back, mine");
+    EXPECT_TRUE(shownTriggers().contains(QStringLiteral("brb"))) << "the list shows what the store holds";
 }
 
 TEST_F(SnippetsSettingsContentModelTest, AStoreThatCannotBeOpenedShowsNoSnippetsAndDropsChanges)
@@ -347,7 +395,10 @@ TEST_F(SnippetsSettingsContentModelTest, AStoreThatCannotBeOpenedShowsNoSnippets
     page->addSheet()->setTrigger(QStringLiteral("sig"));
     page->addSheet()->setExpansion(QStringLiteral("Best"));
     page->addSheet()->save();
-    EXPECT_FALSE(page->showingAddSnippet()) << "the sheet closes all the same";
+    ASSERT_TRUE(settle([&] { return !page->addSheet()->saveError().isEmpty(); }));
+    EXPECT_TRUE(page->addSheet()->saveError().startsWith("The snippet could not be saved: "))
+        << page->addSheet()->saveError().toStdString();
+    EXPECT_EQ(page->addSheet()->trigger(), "sig") << "the sheet stays with what was typed";
     ASSERT_TRUE(HistoryManager::waitForClosedStores(5s));
     QTest::qWait(50);
     EXPECT_EQ(loading.size(), 0) << "nothing is reloaded";

@@ -176,10 +176,10 @@ TEST_F(VocabularySettingsContentModelTest, TheAddSheetStoresTheTermAsTypedWithIt
     sheet->setTerm("  Sondrel ");
     sheet->chooseCategory(0);
     sheet->moveSlider(5.0);
-    // A piece of blanks between two commas is an empty synonym, which the add stores.
+    // A piece of blanks between two commas stores no synonym.
     sheet->setSynonymsText("Sondrell, , sondrel app,");
     sheet->save();
-    EXPECT_EQ(model->addSheet(), nullptr) << "the page closes the sheet at once";
+    ASSERT_TRUE(settle([&] { return model->addSheet() == nullptr; })) << "closed once the store took it";
     EXPECT_EQ(sheets.size(), 2);
     ASSERT_TRUE(shows("  Sondrel "));
 
@@ -187,25 +187,27 @@ TEST_F(VocabularySettingsContentModelTest, TheAddSheetStoresTheTermAsTypedWithIt
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->category, "person");
     EXPECT_EQ(stored->boost, 5);
-    EXPECT_EQ(storedSynonyms("  Sondrel "), (QStringList{"Sondrell", "", "sondrel app"}));
-    EXPECT_EQ(role(rowOf("  Sondrel "), VocabularyListModel::SynonymsTextRole), "Synonyms: Sondrell, , sondrel app");
+    EXPECT_EQ(storedSynonyms("  Sondrel "), (QStringList{"Sondrell", "sondrel app"}));
+    EXPECT_EQ(role(rowOf("  Sondrel "), VocabularyListModel::SynonymsTextRole), "Synonyms: Sondrell, sondrel app");
 
-    // Opened again, the sheet starts afresh; a term already stored is dropped without a word.
+    // Opened again, the sheet starts afresh; a term already stored keeps the sheet open with what was
+    // typed, and nothing is written.
     model->openAddSheet();
     sheet = model->addSheet();
     EXPECT_EQ(sheet->term(), "");
     EXPECT_EQ(sheet->boostText(), "2");
     sheet->setTerm("API");
     sheet->setSynonymsText("other");
+    QSignalSpy loading(model.get(), &VocabularySettingsContentModel::isLoadingChanged);
     sheet->save();
-    ASSERT_TRUE(settle([&] { return !model->isLoading(); }));
-    runTask(model->loadVocabulary());
-    EXPECT_EQ(shownTerms(), (QStringList{"  Sondrel ", "API"}));
+    EXPECT_EQ(model->addSheet(), sheet);
+    EXPECT_EQ(sheet->saveError(), "This term is already in your vocabulary");
+    EXPECT_EQ(sheet->synonymsText(), "other");
+    EXPECT_EQ(loading.size(), 0);
     EXPECT_EQ(storedSynonyms("API"), QStringList{"api"});
     EXPECT_FALSE(model->showingExportAlert());
 
     // Cancel stores nothing.
-    model->openAddSheet();
     model->addSheet()->setTerm("never");
     model->addSheet()->cancel();
     EXPECT_EQ(model->addSheet(), nullptr);
@@ -231,7 +233,7 @@ TEST_F(VocabularySettingsContentModelTest, TheEditSheetWritesTheTermAndReplacesI
     sheet->moveSlider(4.0);
     sheet->setSynonymsText("k8s, , kube");
     sheet->save();
-    EXPECT_EQ(model->editSheet(), nullptr);
+    ASSERT_TRUE(settle([&] { return model->editSheet() == nullptr; }));
     ASSERT_TRUE(shows("Kubernetes "));
 
     const std::optional<CustomVocabulary> stored = storedTerm("Kubernetes ");
@@ -249,25 +251,55 @@ TEST_F(VocabularySettingsContentModelTest, TheEditSheetWritesTheTermAndReplacesI
     EXPECT_EQ(model->editSheet(), nullptr);
 }
 
-// Renaming a term onto another one is refused by the store, and the term keeps its synonyms too: the
-// edit is written as one or not at all.
+// Renaming a term onto another one is refused, and the term keeps its synonyms too: the edit is
+// written as one or not at all. The mend: the sheet stays open with the edit and says why, also when
+// another writer took the text after the page loaded, so that the store refused it.
 TEST_F(VocabularySettingsContentModelTest, AFailedEditLeavesTheTermAndItsSynonymsAsTheyWere)
 {
     openWith({{"Kubernetes", "technical", 3, {"K8s", "k8s"}}, {"API", "technical", 2, {"api"}}});
     QSignalSpy loading(model.get(), &VocabularySettingsContentModel::isLoadingChanged);
 
     model->editTerm(rowOf("Kubernetes"));
-    model->editSheet()->setTerm("API");
-    model->editSheet()->moveSlider(1.0);
-    model->editSheet()->setSynonymsText("lost, gone");
-    model->editSheet()->save();
-    ASSERT_TRUE(settle([&] { return loading.size() >= 2 && !model->isLoading(); })) << "the list is loaded again";
+    VocabularySheetModel* sheet = model->editSheet();
+    sheet->setTerm("API");
+    sheet->moveSlider(1.0);
+    sheet->setSynonymsText("lost, gone");
+    sheet->save();
+    EXPECT_EQ(model->editSheet(), sheet);
+    EXPECT_EQ(sheet->saveError(), "This term is already in your vocabulary");
+    EXPECT_EQ(loading.size(), 0) << "refused before anything is written";
+
+    database().addVocabulary("Kube", std::nullopt, 2, {});
+    sheet->setTerm("Kube");
+    EXPECT_EQ(sheet->saveError(), "");
+    sheet->save();
+    ASSERT_TRUE(settle([&] { return !sheet->saveError().isEmpty(); }));
+    EXPECT_EQ(sheet->saveError(), "This term is already in your vocabulary");
+    EXPECT_EQ(model->editSheet(), sheet);
+    EXPECT_EQ(sheet->synonymsText(), "lost, gone");
+    EXPECT_EQ(sheet->boostText(), "1");
 
     EXPECT_EQ(storedTerm("Kubernetes")->boost, 3);
     EXPECT_EQ(storedSynonyms("Kubernetes"), (QStringList{"K8s", "k8s"}));
     EXPECT_EQ(storedSynonyms("API"), QStringList{"api"});
-    EXPECT_EQ(shownTerms(), (QStringList{"API", "Kubernetes"}));
+    EXPECT_EQ(shownTerms(), (QStringList{"Kube", "API", "Kubernetes"})) << "the list shows what the store holds";
     EXPECT_FALSE(model->showingExportAlert());
+}
+
+// The mend: an edit that leaves the synonyms field alone leaves the stored synonyms alone, also those
+// that the field could not give back (one holding a comma, one with blanks at its ends).
+TEST_F(VocabularySettingsContentModelTest, AnEditThatLeavesTheSynonymsAloneKeepsThemAsStored)
+{
+    openWith({{"Kubernetes", "technical", 3, {"K8s, the short one", " kube "}}});
+    const QList<VocabularySynonym> before = database().getSynonyms(storedTerm("Kubernetes")->id.value());
+
+    model->editTerm(rowOf("Kubernetes"));
+    model->editSheet()->moveSlider(5.0);
+    model->editSheet()->save();
+    ASSERT_TRUE(settle([&] { return model->editSheet() == nullptr && !model->isLoading(); }));
+
+    EXPECT_EQ(storedTerm("Kubernetes")->boost, 5);
+    EXPECT_EQ(database().getSynonyms(storedTerm("Kubernetes")->id.value()), before);
 }
 
 TEST_F(VocabularySettingsContentModelTest, DeletingATermTakesItsSynonymsWithIt)
@@ -287,7 +319,7 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
 {
     openWith({{"Ada Lovelace", "person", 5, {"Ada", "Countess"}},
               {"gRPC", "", 0, {}},
-              {"a/b", "technical", 9, {"", "x", "x"}}});
+              {"a/b", "technical", 9, {"x", "x"}}});
     panels.answer = path("chosen/vocabulary.json");
     QDir().mkpath(path("chosen"));
 
@@ -319,7 +351,6 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
     EXPECT_EQ(shownTerms().mid(0, 3), (QStringList{"Ada Lovelace", "gRPC", "a/b"}));
     HistoryDatabase other(path("other"), clock, log, QStringLiteral("en_US"));
     EXPECT_EQ(other.getAllKeywords().mid(15), (QList<VocabularyKeyword>{{"a/b", 9},
-                                                                        {"", 9},
                                                                         {"x", 9},
                                                                         {"x", 9},
                                                                         {"gRPC", 0},
@@ -366,37 +397,31 @@ TEST_P(MalformedImportTest, IsRefusedWithTheReasonAndNoReload)
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedImportTest,
     ::testing::Values(
-        MalformedCase{"NotJson", "vocabulary: none",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.parse_error.101] parse error at "
-                      "line 1, column 1: syntax error while parsing value - invalid literal; last read: 'v'"},
-        MalformedCase{"EmptyFile", "",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.parse_error.101] parse error at "
-                      "line 1, column 1: syntax error while parsing value - unexpected end of input; expected '[', "
-                      "'{', or a literal"},
-        MalformedCase{"NotAnObject", "[]",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be "
-                      "object, but is array"},
+        MalformedCase{"NotJson", "vocabulary: none", "Import failed: This file is not a vocabulary export"},
+        MalformedCase{"EmptyFile", "", "Import failed: This file is not a vocabulary export"},
+        MalformedCase{"NotAnObject", "[]", "Import failed: This file is not a vocabulary export"},
         MalformedCase{"NoSynonyms",
                       R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
                           "vocabulary": [{"term": "t", "boost": 2}]})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.out_of_range.403] key "
-                      "'synonyms' not found"},
+                      "Import failed: Item 1 has no list of synonyms"},
         MalformedCase{"BoostAsText",
                       R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
-                          "vocabulary": [{"term": "t", "boost": "2", "synonyms": []}]})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be a "
-                      "whole number, but is string"},
+                          "vocabulary": [{"term": "t", "boost": 2, "synonyms": []},
+                                         {"term": "u", "boost": "2", "synonyms": []}]})",
+                      "Import failed: The boost of item 2 is not a whole number"},
+        MalformedCase{"NoTerm",
+                      R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
+                          "vocabulary": [{"term": "t", "boost": 2, "synonyms": []},
+                                         {"term": "u", "boost": 2, "synonyms": []},
+                                         {"boost": 2, "synonyms": []}]})",
+                      "Import failed: Item 3 has no term"},
         MalformedCase{"TermAsNumber",
                       R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
                           "vocabulary": [{"term": 7, "boost": 2, "synonyms": []}]})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be "
-                      "string, but is number"},
-        MalformedCase{"NoDate", R"({"version": 1, "vocabulary": []})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.out_of_range.403] key "
-                      "'exportedAt' not found"},
+                      "Import failed: The term of item 1 is not text"},
+        MalformedCase{"NoDate", R"({"version": 1, "vocabulary": []})", "Import failed: This file has no export date"},
         MalformedCase{"DateNotADate", R"({"exportedAt": "yesterday", "version": 1, "vocabulary": []})",
-                      "Import failed: Cannot decode VocabularyExport: [json.exception.type_error.302] type must be an "
-                      "ISO 8601 date and time, but is \"yesterday\""}),
+                      "Import failed: The export date of this file is not a date and time"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VocabularySettingsContentModelTest, AFileLargerThanTenMegabytesIsRefusedUnread)

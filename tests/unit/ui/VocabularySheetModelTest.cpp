@@ -37,8 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SynonymsTextTest,
     ::testing::Values(SynonymsCase{"Empty", "", {}}, SynonymsCase{"TwoWithABlank", "K8s, k8s", {"K8s", "k8s"}},
                       SynonymsCase{"CommasInARowAndAtTheEnds", ",,K8s,,k8s,", {"K8s", "k8s"}},
-                      SynonymsCase{"BlanksBetweenCommasAreAnEmptyText", "a, ,b", {"a", "", "b"}},
-                      SynonymsCase{"OnlyACommaABlankAndAComma", ", ,", {""}},
+                      // No empty synonym: it would go out as a keyword of nothing.
+                      SynonymsCase{"BlanksBetweenCommasAreDropped", "a, ,b", {"a", "b"}},
+                      SynonymsCase{"OnlyACommaABlankAndAComma", ", ,", {}},
+                      SynonymsCase{"OnlyTabsAndUnicodeSpaces", QString::fromUtf16(u"\t,\u00a0"), {}},
                       SynonymsCase{"BlanksInsideStay", " chat GPT ", {"chat GPT"}},
                       SynonymsCase{"TabsAndUnicodeSpacesAreTrimmed", QString::fromUtf16(u"\tGPT\u00a0,\u3000gpt\u2009"),
                                    {"GPT", "gpt"}},
@@ -56,26 +58,42 @@ struct RoundTripCase {
 
 class SynonymsRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
-// What an edit sheet saved unchanged hands back: the stored synonyms joined into the field, and the
-// field read again. Some synonyms do not survive the trip.
-TEST_P(SynonymsRoundTripTest, SavingAnEditUnchangedHandsBackTheFieldReadAgain)
+// An edit whose synonyms field was left as it opened hands back no synonyms, so that the stored ones
+// stay as they are: read back from the joined field, some would not survive the trip. Once the field
+// is edited, it is read again.
+TEST_P(SynonymsRoundTripTest, AnEditLeavesSynonymsItsFieldDidNotChange)
 {
     QList<VocabularySynonym> stored;
     for (const QString& text : GetParam().stored)
         stored.append({.id = stored.size() + 1, .vocabularyId = 7, .synonym = text});
     const CustomVocabulary term{.id = 7, .term = "term", .category = "technical", .boost = 3};
     std::optional<CustomVocabulary> saved;
-    QStringList savedSynonyms;
+    std::optional<QStringList> savedSynonyms{QStringList{"(not saved)"}};
     VocabularySheetModel sheet(
         term, stored,
-        [&](const CustomVocabulary& vocabulary, const QStringList& synonyms) {
+        [&](const CustomVocabulary& vocabulary, const std::optional<QStringList>& synonyms) {
             saved = vocabulary;
             savedSynonyms = synonyms;
         },
         [] {});
 
+    sheet.moveSlider(5.0);
     sheet.save();
-    EXPECT_EQ(saved, term);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->boost, 5);
+    EXPECT_EQ(savedSynonyms, std::nullopt);
+
+    // Typed into and back: still untouched.
+    const QString opened = sheet.synonymsText();
+    sheet.setSynonymsText(opened + "x");
+    sheet.setSynonymsText(opened);
+    sheet.refuse(QString());
+    sheet.save();
+    EXPECT_EQ(savedSynonyms, std::nullopt);
+
+    sheet.setSynonymsText(opened + ",");
+    sheet.refuse(QString());
+    sheet.save();
     EXPECT_EQ(savedSynonyms, GetParam().savedAgain);
 }
 
@@ -84,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SynonymsRoundTripTest,
                                            RoundTripCase{"NoSynonyms", {}, {}},
                                            RoundTripCase{"ACommaSplitsOne", {"a,b"}, {"a", "b"}},
                                            RoundTripCase{"EndBlanksGo", {" x ", "y"}, {"x", "y"}},
-                                           RoundTripCase{"AnEmptyOneFirstIsLost", {"", "k"}, {"k"}},
-                                           RoundTripCase{"AnEmptyOneAloneIsLost", {""}, {}},
-                                           RoundTripCase{"AnEmptyOneFurtherOnStays", {"k", ""}, {"k", ""}}),
+                                           RoundTripCase{"AnEmptyOneFirstGoes", {"", "k"}, {"k"}},
+                                           RoundTripCase{"AnEmptyOneAloneGoes", {""}, {}},
+                                           RoundTripCase{"AnEmptyOneFurtherOnGoes", {"k", ""}, {"k"}}),
                          caseName);
 
 TEST(VocabularySheetModelTest, TheAddSheetStartsEmptyAndSavesOnlyWithATerm)
@@ -96,10 +114,10 @@ TEST(VocabularySheetModelTest, TheAddSheetStartsEmptyAndSavesOnlyWithATerm)
     CustomVocabulary saved;
     QStringList savedSynonyms;
     VocabularySheetModel sheet(
-        [&](const CustomVocabulary& vocabulary, const QStringList& synonyms) {
+        [&](const CustomVocabulary& vocabulary, const std::optional<QStringList>& synonyms) {
             ++saves;
             saved = vocabulary;
-            savedSynonyms = synonyms;
+            savedSynonyms = synonyms.value_or(QStringList{"(none)"});
         },
         [&] { ++cancels; });
     EXPECT_EQ(sheet.title(), "New Vocabulary");
@@ -118,6 +136,19 @@ TEST(VocabularySheetModelTest, TheAddSheetStartsEmptyAndSavesOnlyWithATerm)
     EXPECT_EQ(saved.category, std::nullopt) << "no chip tapped, no category";
     EXPECT_EQ(saved.boost, 2);
     EXPECT_TRUE(savedSynonyms.isEmpty());
+
+    // Until the page answers, Save does nothing more; a refusal keeps everything and says why, until
+    // the term changes.
+    EXPECT_FALSE(sheet.canSave());
+    sheet.save();
+    EXPECT_EQ(saves, 1);
+    sheet.refuse("This term is already in your vocabulary");
+    EXPECT_TRUE(sheet.canSave());
+    EXPECT_EQ(sheet.saveError(), "This term is already in your vocabulary");
+    EXPECT_EQ(sheet.term(), "   ");
+    sheet.setTerm("  ");
+    EXPECT_EQ(sheet.saveError(), "");
+    sheet.setTerm("   ");
 
     sheet.chooseCategory(0);
     EXPECT_EQ(sheet.selectedCategory(), "person");
@@ -147,7 +178,8 @@ TEST(VocabularySheetModelTest, TheEditSheetKeepsWhatItDoesNotShowAndABoostNotMov
                                 .addedAt = QDateTime(QDate(2025, 1, 2), QTime(3, 4), QTimeZone::utc())};
     std::optional<CustomVocabulary> saved;
     VocabularySheetModel sheet(
-        term, {}, [&](const CustomVocabulary& vocabulary, const QStringList&) { saved = vocabulary; }, [] {});
+        term, {}, [&](const CustomVocabulary& vocabulary, const std::optional<QStringList>&) { saved = vocabulary; },
+        [] {});
     EXPECT_EQ(sheet.title(), "Edit Vocabulary");
     EXPECT_EQ(sheet.synonymsLabel(), "Synonyms");
     EXPECT_EQ(sheet.saveButtonText(), "Save Changes");
@@ -164,6 +196,7 @@ TEST(VocabularySheetModelTest, TheEditSheetKeepsWhatItDoesNotShowAndABoostNotMov
     EXPECT_EQ(sheet.boostText(), "3");
     sheet.moveSlider(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(sheet.boostText(), "3");
+    sheet.refuse(QString());
     sheet.save();
     EXPECT_EQ(saved->boost, 3);
 }
