@@ -4,6 +4,8 @@
 #include <QCoroTask>
 
 #include <benchmark/benchmark.h>
+#include <exception>
+#include <optional>
 
 // The store's operations at the size of a long-used installation (see StoreInstallation.h).
 namespace {
@@ -28,10 +30,28 @@ QString snippetText(Corpus& corpus)
     return text.left(1990) + QStringLiteral(" brb");
 }
 
+// Runs the task to its end in a local event loop and returns its value, or rethrows what it threw.
+// QCoro::waitFor alone never returns when the task throws: its helper coroutine ends in the exception
+// before it can quit the loop.
 template <typename T> T await(QCoro::Task<T>&& task)
 {
     ensureApplication();
-    return QCoro::waitFor(std::move(task));
+    struct Outcome {
+        std::optional<T> value;
+        std::exception_ptr error;
+    };
+    auto capture = [](QCoro::Task<T> inner) -> QCoro::Task<Outcome> {
+        try {
+            T value = co_await std::move(inner);
+            co_return Outcome{std::move(value), nullptr};
+        } catch (...) {
+            co_return Outcome{std::nullopt, std::current_exception()};
+        }
+    };
+    Outcome outcome = QCoro::waitFor(capture(std::move(task)));
+    if (outcome.error)
+        std::rethrow_exception(outcome.error);
+    return std::move(*outcome.value);
 }
 
 } // namespace
@@ -115,7 +135,13 @@ BENCHMARK(BM_ProcessSnippets2000CharsNoMatch)->Unit(benchmark::kMillisecond)->Us
 static void BM_AsyncGetAllKeywords(benchmark::State& state)
 {
     Installation& installation = Installation::shared();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(await(installation.manager().getAllKeywords()));
+    for (auto _ : state) {
+        try {
+            benchmark::DoNotOptimize(await(installation.manager().getAllKeywords()));
+        } catch (const std::exception& error) {
+            state.SkipWithError(error.what());
+            break;
+        }
+    }
 }
 BENCHMARK(BM_AsyncGetAllKeywords)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);

@@ -8,12 +8,18 @@
 #include "services/storage/VocabularyImport.h"
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -242,4 +248,95 @@ TEST_F(HistoryManagerTest, TwoWritersAndAReaderOnOneFileAllFinish)
         EXPECT_NO_THROW(runTask(std::move(read)));
     EXPECT_EQ(runTask(window->getStatistics()).totalInputs, perWriter);
     EXPECT_EQ(runTask(window->getAllKeywords()).size(), 3 * perWriter);
+}
+
+namespace {
+
+// A fixed clock that keeps the store's thread a random few microseconds on every reading, so that jobs
+// end before, during and after the caller starts to wait.
+class DawdlingClock final : public Clock {
+public:
+    QDateTime now() const override
+    {
+        const std::lock_guard lock(m_mutex);
+        std::this_thread::sleep_for(std::chrono::microseconds(m_random.bounded(200)));
+        return utc(2026, 3, 14, 12, 0);
+    }
+    QTimeZone timeZone() const override { return QTimeZone::utc(); }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable QRandomGenerator m_random{27};
+};
+
+// Ends the test program when the test has not finished in time: a lost completion fails instead of
+// blocking the suite.
+class Deadline {
+public:
+    explicit Deadline(std::chrono::seconds limit)
+        : m_watch([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                  std::fprintf(stderr, "a store call did not finish within %lld s\n",
+                               static_cast<long long>(limit.count()));
+                  std::abort();
+              }
+          })
+    {
+    }
+    ~Deadline()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_watch.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_watch;
+};
+
+} // namespace
+
+TEST_F(HistoryManagerTest, ThousandsOfCallsFromCoroutinesAndBlockingWaitsAllFinish)
+{
+    const Deadline deadline(std::chrono::seconds(240));
+    DawdlingClock dawdling;
+    HistoryManager store(dawdling, log, folder(), "en_US");
+    const qint64 snippet = runTask(store.createSnippet("brb", "be right back", std::nullopt, std::nullopt));
+    QRandomGenerator random(2026);
+    constexpr int rounds = 1000;
+
+    // Coroutines that each wait a random moment on the caller's side before and between their calls.
+    int finishedCoroutines = 0;
+    const auto caller = [&](int round, int pauseUs) -> QCoro::Task<void> {
+        QTimer pause;
+        pause.setSingleShot(true);
+        pause.start(std::chrono::milliseconds(pauseUs / 1000));
+        co_await qCoro(pause).waitForTimeout();
+        co_await store.incrementSnippetUseCount(snippet);
+        const QList<VocabularyKeyword> keywords = co_await store.getAllKeywords();
+        static_cast<void>(keywords);
+        co_await store.saveRecord(dictation(QStringLiteral("round %1 of the stress").arg(round)));
+        ++finishedCoroutines;
+    };
+    std::vector<QCoro::Task<void>> running;
+    for (int round = 0; round < rounds; ++round) {
+        running.push_back(caller(round, int(random.bounded(3000))));
+        // A blocking wait in between, which may start before or after its job has run.
+        QThread::usleep(random.bounded(200));
+        EXPECT_EQ(runTask(store.getTodayCount()) >= 0, true);
+    }
+    for (QCoro::Task<void>& task : running)
+        runTask(std::move(task));
+
+    EXPECT_EQ(finishedCoroutines, rounds);
+    const Snippet counted = runTask(store.getSnippets()).first();
+    EXPECT_EQ(counted.useCount, rounds);
+    EXPECT_EQ(runTask(store.getRecords(rounds + 1)).size(), rounds);
 }
