@@ -37,6 +37,8 @@ struct PulseAudioInput::Capture {
     std::mutex stateLock;
     std::condition_variable stateChanged;
     State state = State::opening;
+    // Whether the stream ever ran: a capture that opened and ended at once still counts as started.
+    bool opened = false;
     std::string failure;
 
     void run() noexcept
@@ -54,18 +56,21 @@ struct PulseAudioInput::Capture {
         {
             const std::lock_guard lock(stateLock);
             state = next;
+            opened = opened || next == State::running;
             if (!why.empty())
                 failure = std::move(why);
         }
         stateChanged.notify_all();
     }
 
-    // Waits up to `timeout` for the stream to open or fail, and returns the state then.
+    // Waits up to `timeout` for the stream to open or fail, and returns the state then; a stream that
+    // opened reads as running even when its thread has already ended, which a tap that threw at the
+    // first buffer makes it do before the starting thread wakes.
     State waitUntilOpened(std::chrono::milliseconds timeout)
     {
         std::unique_lock lock(stateLock);
         stateChanged.wait_for(lock, timeout, [this] { return state != State::opening; });
-        return state;
+        return opened ? State::running : state;
     }
 
     bool waitUntilEnded(std::chrono::steady_clock::time_point deadline)
