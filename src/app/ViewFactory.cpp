@@ -23,12 +23,20 @@ ViewFactory::ViewFactory(QQmlEngine& engine, AppState& appState, const Platform&
 
 RootView ViewFactory::settingsView()
 {
-    return make(QUrl(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml")),
-                std::make_unique<SettingsViewModel>(
-                    m_appState, m_platform.keychain, m_notifications, m_platform.urls, m_platform.timers, [this] {
-                        return std::make_unique<HistoryManager>(m_platform.clock, m_platform.log, m_databaseFolder);
-                    },
-                    m_platform.filePanels, m_platform.workspace));
+    return make(
+        QUrl(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml")),
+        std::make_unique<SettingsViewModel>(SettingsViewModel::Services{
+            .appState = m_appState,
+            .keychain = m_platform.keychain,
+            .notifications = m_notifications,
+            .urlOpener = m_platform.urls,
+            .timers = m_platform.timers,
+            .openStore =
+                [this] { return std::make_unique<HistoryManager>(m_platform.clock, m_platform.log, m_databaseFolder); },
+            .filePanels = m_platform.filePanels,
+            .workspace = m_platform.workspace,
+            .log = m_platform.log,
+        }));
 }
 
 RootView ViewFactory::historyView()

@@ -106,8 +106,7 @@ TEST_F(ScenePickerX11Test, AnotherProgramsWindowIsOfferedAndItsSceneFollowsItInt
 
     appState.modifyScenes([](QList<Scene>& scenes) { scenes.append(Scene({.name = "Probe Notes", .icon = "tag.fill"})); });
     const Scene probeScene = appState.scenes().constLast();
-    model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers,
-                                                storeFactory(), filePanels, desktop);
+    model = std::make_unique<SettingsViewModel>(settingsServices({}, &desktop));
     ASSERT_TRUE(harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}}));
     harness.click(harness.item(QStringLiteral("sidebarButtonScenes")));
     ASSERT_TRUE(harness.waitFor([&] { return harness.find(QStringLiteral("scenesSettingsContent")); }));

@@ -12,6 +12,7 @@
 #include "core/KeychainService.h"
 #include "core/NotificationCenter.h"
 #include "services/storage/HistoryManager.h"
+#include "ui/settings/SettingsViewModel.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,6 +39,22 @@ struct SettingsServices {
         return [this] {
             return openStore();
         };
+    }
+
+    // What a settings window is made with here: these services, with the pages' stores from `openStores`
+    // (this folder's when none is given) and the desktop `desktop` (the fake one when none is given).
+    SettingsViewModel::Services settingsServices(SettingsViewModel::StoreFactory openStores = {},
+                                                 Workspace* desktop = nullptr)
+    {
+        return {.appState = appState,
+                .keychain = keychain,
+                .notifications = notifications,
+                .urlOpener = urlOpener,
+                .timers = timers,
+                .openStore = openStores ? std::move(openStores) : SettingsViewModel::StoreFactory(storeFactory()),
+                .filePanels = filePanels,
+                .workspace = desktop ? *desktop : workspace,
+                .log = log};
     }
 
     // Runs the event loop until every store opened here is gone and has closed its file: the work of a

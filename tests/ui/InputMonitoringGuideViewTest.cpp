@@ -202,7 +202,8 @@ TEST_F(InputMonitoringGuideViewTest, NotGrantedShowsTheStepsAndTheWayToTheSettin
     EXPECT_EQ(explanation.top(), place("guideTitle").bottom() + 24);
     EXPECT_EQ(explanation.left(), 40);
     EXPECT_EQ(explanation.width(), 420);
-    EXPECT_EQ(textOf(item("explanation")), "Sondrel needs Input Monitoring permission to detect the Fn hotkey globally.");
+    EXPECT_EQ(textOf(item("explanation")),
+              "Sondrel needs Input Monitoring permission to detect the Right Ctrl hotkey globally.");
     EXPECT_EQ(item("explanation")->property("horizontalAlignment").toInt(), Qt::AlignHCenter);
     EXPECT_EQ(fontOf(item("explanation")).pixelSize(), 14);
     EXPECT_EQ(textColourOf(item("explanation")), DesignColors::textSecondary().rgba());
@@ -306,7 +307,7 @@ TEST_F(InputMonitoringGuideViewTest, ACheckThatFindsThePermissionShowsItThenHand
     EXPECT_FALSE(shown("step1"));
 
     const QRectF success = place("grantedText");
-    EXPECT_EQ(textOf(item("grantedText")), "You can now use the Fn key to start recording!");
+    EXPECT_EQ(textOf(item("grantedText")), "You can now use the Right Ctrl key to start recording!");
     EXPECT_EQ(success.top(), place("guideTitle").bottom() + 24);
     EXPECT_EQ(success.left(), 40);
     EXPECT_EQ(success.width(), 420);
@@ -341,7 +342,7 @@ TEST_F(InputMonitoringGuideViewTest, APermissionThereWhenOpenedIsShownAtOnceAndW
     EXPECT_EQ(closes, 1);
 }
 
-// The Fn detector's panel in both states.
+// The hotkey key detector's panel in both states.
 class InputMonitoringPermissionViewTest : public ViewTest {
 protected:
     void SetUp() override { QGuiApplication::setPalette(lightDesktopPalette()); }
@@ -385,7 +386,7 @@ TEST_F(InputMonitoringPermissionViewTest, NotGrantedExplainsAndOpensTheSettings)
     EXPECT_EQ(textOf(item("permissionTitle")), "Input Monitoring Required");
     EXPECT_TRUE(fontOf(item("permissionTitle")).bold());
     EXPECT_EQ(textOf(item("permissionExplanation")),
-              "Sondrel needs Input Monitoring permission to detect the Fn hotkey globally.");
+              "Sondrel needs Input Monitoring permission to detect the Right Ctrl hotkey globally.");
     EXPECT_EQ(textColourOf(item("permissionExplanation")), DesignColors::textSecondary().rgba());
     EXPECT_EQ(textOf(item("openSettingsButton")), "Open System Settings");
 

@@ -28,8 +28,7 @@ protected:
     QQuickItem* open()
     {
         harness.unload();
-        model = std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers,
-                                                    storeFactory(), filePanels, workspace);
+        model = std::make_unique<SettingsViewModel>(settingsServices());
         QQuickItem* root = harness.load(QUrl(QStringLiteral("qrc:/Sondrel/settings/SettingsView.qml")),
                                         {{QStringLiteral("model"), QVariant::fromValue(model.get())}});
         if (root)

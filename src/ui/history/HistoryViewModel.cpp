@@ -36,6 +36,7 @@ void HistoryViewModel::appear()
 QCoro::Task<> HistoryViewModel::loadRecords()
 {
     const QPointer<HistoryViewModel> self(this);
+    const quint64 load = m_loads.start();
     if (++m_loadsUnderWay == 1)
         Q_EMIT isLoadingChanged();
 
@@ -51,10 +52,10 @@ QCoro::Task<> HistoryViewModel::loadRecords()
     if (!self)
         co_return;
 
-    if (loaded)
-        showRecords(*loaded);
-    else
+    if (!loaded)
         m_services.standardOutput.writeLine(QStringLiteral("Failed to load records: ") + failure);
+    else if (m_loads.take(load))
+        showRecords(*loaded);
     if (--m_loadsUnderWay == 0)
         Q_EMIT isLoadingChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/storage/HistoryManager.h"
+#include "ui/LatestLoad.h"
 #include "ui/history/HistoryRecordListModel.h"
 #include "ui/history/HistorySearch.h"
 #include "ui/history/RecordDateFormat.h"
@@ -24,7 +25,8 @@ class SystemLog;
 // detail of the selected one. Each load opens a store of its own, which reads on its own thread and is
 // closed when the load ends; a load that fails writes "Failed to load records: " and the error to
 // standard output and keeps the records as they were. A load that ends after the model is gone
-// changes nothing. The window writes nothing to the store.
+// changes nothing, and so does one that ends after a load started later has shown its records. The
+// window writes nothing to the store.
 class HistoryViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -100,6 +102,7 @@ private:
     HistoryRecordListModel m_list;
     QString m_searchText;
     int m_loadsUnderWay = 0;
+    LatestLoad m_loads;
     std::optional<InputRecord> m_selectedRecord;
     QPointer<RecordDetailModel> m_detail;
 };

@@ -59,7 +59,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 40
             Layout.rightMargin: 40
-            text: "You can now use the Fn key to start recording!"
+            text: guide.model.grantedText
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -78,7 +78,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.leftMargin: 40
                 Layout.rightMargin: 40
-                text: "Sondrel needs Input Monitoring permission to detect the Fn hotkey globally."
+                text: guide.model.explanation
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter

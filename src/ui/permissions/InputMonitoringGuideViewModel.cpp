@@ -1,5 +1,6 @@
 #include "ui/permissions/InputMonitoringGuideViewModel.h"
 
+#include "core/KeyLabels.h"
 #include "platform/KeyEventMonitor.h"
 #include "platform/UrlOpener.h"
 #include "ui/permissions/InputMonitoringPermissionModel.h"
@@ -10,6 +11,17 @@ InputMonitoringGuideViewModel::InputMonitoringGuideViewModel(Actions actions, Se
 }
 
 InputMonitoringGuideViewModel::~InputMonitoringGuideViewModel() = default;
+
+QString InputMonitoringGuideViewModel::explanation()
+{
+    return InputMonitoringPermissionModel::explanation();
+}
+
+QString InputMonitoringGuideViewModel::grantedText()
+{
+    return QStringLiteral("You can now use the %1 key to start recording!")
+        .arg(KeyLabels::key(KeyEvent::functionKeyCode));
+}
 
 QString InputMonitoringGuideViewModel::iconSymbol() const
 {

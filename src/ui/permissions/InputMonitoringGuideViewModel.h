@@ -28,6 +28,8 @@ class InputMonitoringGuideViewModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY hasPermissionChanged)
     Q_PROPERTY(QString checkButtonText READ checkButtonText NOTIFY isCheckingChanged)
     Q_PROPERTY(QString closeButtonText READ closeButtonText NOTIFY hasPermissionChanged)
+    Q_PROPERTY(QString explanation READ explanation CONSTANT)
+    Q_PROPERTY(QString grantedText READ grantedText CONSTANT)
 
 public:
     // From the check button's press to the reading of the permission.
@@ -57,6 +59,10 @@ public:
     QString title() const;
     QString checkButtonText() const;
     QString closeButtonText() const;
+    // Why the permission is needed, and what the user can do once it is there; both name the hotkey
+    // key as this desktop's keyboard does.
+    static QString explanation();
+    static QString grantedText();
 
     // The view came on screen: reads the permission.
     Q_INVOKABLE void appear();

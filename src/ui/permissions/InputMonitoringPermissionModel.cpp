@@ -1,11 +1,18 @@
 #include "ui/permissions/InputMonitoringPermissionModel.h"
 
+#include "core/KeyLabels.h"
 #include "platform/KeyEventMonitor.h"
 #include "platform/UrlOpener.h"
 
 QString InputMonitoringPermissionModel::inputMonitoringSettingsURL()
 {
     return QStringLiteral("x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent");
+}
+
+QString InputMonitoringPermissionModel::explanation()
+{
+    return QStringLiteral("Sondrel needs Input Monitoring permission to detect the %1 hotkey globally.")
+        .arg(KeyLabels::key(KeyEvent::functionKeyCode));
 }
 
 InputMonitoringPermissionModel::InputMonitoringPermissionModel(KeyEventMonitor& permission, UrlOpener& urls,

@@ -7,7 +7,7 @@
 class KeyEventMonitor;
 class UrlOpener;
 
-// The Fn detector's small panel: whether the program may watch every key, read once when the panel
+// The hotkey key detector's small panel: whether the program may watch every key, read once when the panel
 // comes on screen, and the way to the desktop's settings for it while it may not.
 class InputMonitoringPermissionModel : public QObject {
     Q_OBJECT
@@ -16,10 +16,13 @@ class InputMonitoringPermissionModel : public QObject {
     Q_PROPERTY(bool hasPermission READ hasPermission NOTIFY hasPermissionChanged)
     Q_PROPERTY(QString symbol READ symbol NOTIFY hasPermissionChanged)
     Q_PROPERTY(QString title READ title NOTIFY hasPermissionChanged)
+    Q_PROPERTY(QString explanation READ explanation CONSTANT)
 
 public:
     // The settings page of the permission, as the desktop's URL opener knows it.
     static QString inputMonitoringSettingsURL();
+    // Why the permission is needed, naming the hotkey key as this desktop's keyboard does.
+    static QString explanation();
 
     // Both must outlive the model. The permission starts unknown (false).
     InputMonitoringPermissionModel(KeyEventMonitor& permission, UrlOpener& urls, QObject* parent = nullptr);

@@ -3,7 +3,7 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Sondrel
 
-// The Fn detector's small panel: a symbol and a title that say whether the program may watch every
+// The hotkey key detector's small panel: a symbol and a title that say whether the program may watch every
 // key, and while it may not, why it needs to and the way to the settings. The permission is read
 // once, when the panel is shown.
 Item {
@@ -59,7 +59,7 @@ Item {
             objectName: "permissionExplanation"
             visible: !panel.model.hasPermission
             Layout.alignment: Qt.AlignHCenter
-            text: "Sondrel needs Input Monitoring permission to detect the Fn hotkey globally."
+            text: panel.model.explanation
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             font.pixelSize: 10

@@ -34,7 +34,7 @@ void AppPickerModel::setSearchText(const QString& text)
 }
 
 QList<RunningApp> AppPickerModel::filter(const QList<RunningApp>& runningApps, const QStringList& existingApps,
-                                         const QString& searchText, const HistorySearch& folding)
+                                         const QString& searchText, const SearchFolding& folding)
 {
     const QString query = folding.fold(searchText);
     QList<RunningApp> kept;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/history/HistorySearch.h"
+#include "ui/SearchFolding.h"
 #include "ui/scenes/ApplicationListModel.h"
 #include "ui/scenes/RunningApp.h"
 
@@ -36,7 +36,7 @@ public:
     // text, only those whose name or else id contains it, letter case folded as the user's locale folds
     // it. The search text is taken as typed: a blank is looked for like any other character.
     static QList<RunningApp> filter(const QList<RunningApp>& runningApps, const QStringList& existingApps,
-                                    const QString& searchText, const HistorySearch& folding);
+                                    const QString& searchText, const SearchFolding& folding);
 
 Q_SIGNALS:
     void searchTextChanged();
@@ -46,7 +46,7 @@ private:
     void refilter();
 
     // Folds texts the way the history window's search does.
-    HistorySearch m_folding;
+    SearchFolding m_folding;
     QList<RunningApp> m_runningApps;
     QStringList m_existingApps;
     QString m_searchText;

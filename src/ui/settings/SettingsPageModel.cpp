@@ -1,6 +1,16 @@
 #include "ui/settings/SettingsPageModel.h"
 
+#include "platform/SystemLog.h"
 #include "ui/settings/SettingsViewModel.h"
+
+namespace {
+
+class DiscardingLog final : public SystemLog {
+public:
+    void write(const QString& /*line*/) override {}
+};
+
+} // namespace
 
 SettingsPageModel::SettingsPageModel(QObject* parent) : QObject(parent)
 {
@@ -30,4 +40,17 @@ AppSettings SettingsPageModel::settings() const
 {
     const AppState* const state = appState();
     return state ? state->settings() : AppSettings();
+}
+
+SystemLog& SettingsPageModel::log() const
+{
+    static DiscardingLog discarding;
+    return m_shell ? m_shell->log() : discarding;
+}
+
+PageStore SettingsPageModel::pageStore(const QString& component) const
+{
+    return PageStore{.open = m_shell ? m_shell->openStore() : SettingsViewModel::StoreFactory(),
+                     .log = log(),
+                     .component = component};
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/AppState.h"
+#include "platform/DetachedTask.h"
+#include "ui/settings/PageStore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -9,6 +11,7 @@
 #include <memory>
 
 class SettingsViewModel;
+class SystemLog;
 
 // What every settings page's model shares: the window's model, through which it reaches the shared
 // state and services. A page declares its model in QML, so the model lives and dies with the page,
@@ -42,6 +45,18 @@ protected:
     // Changes one field of the shared settings in place, then saves the record: one write per change.
     // Does nothing before the shell is set.
     template <typename Change> void writeSettings(Change&& change);
+
+    // Where the page writes the failures it shows nobody: the program's log, or a log that keeps
+    // nothing before the shell is set.
+    SystemLog& log() const;
+    // The page's way to its store for one operation, its log lines headed by `component`; before the
+    // shell is set there is no store to open.
+    PageStore pageStore(const QString& component) const;
+    // Lets `task` run on by itself: what escapes it is logged as "<context> failed: ...".
+    template <typename T> void detach(QCoro::Task<T>&& task, const QString& context) const
+    {
+        startDetached(std::move(task), log(), context);
+    }
 
     // The page comes on screen with this shell: read what the page shows and follow its changes.
     // Connections made with `context` as their context end when the shell changes.

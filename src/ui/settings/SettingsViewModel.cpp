@@ -4,12 +4,8 @@
 
 #include <qcoro/qcorotask.h>
 
-SettingsViewModel::SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                                     UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore,
-                                     FilePanels& filePanels, Workspace& workspace, QObject* parent)
-    : QObject(parent), m_appState(appState), m_keychain(keychain), m_notifications(notifications),
-      m_urlOpener(urlOpener), m_timers(timers), m_openStore(std::move(openStore)), m_filePanels(filePanels),
-      m_workspace(workspace)
+SettingsViewModel::SettingsViewModel(Services services, QObject* parent)
+    : QObject(parent), m_services(std::move(services))
 {
     m_tabs.setSelectedTab(m_selectedTab);
 }
@@ -66,12 +62,12 @@ void SettingsViewModel::setShowingDeepgramAPIKey(bool showing)
 void SettingsViewModel::loadAPIKey()
 {
     // The answers come back only while this model exists.
-    QCoro::connect(m_keychain.fetchOpenRouterAPIKey(), this,
+    QCoro::connect(m_services.keychain.fetchOpenRouterAPIKey(), this,
                    [this, edits = m_apiKeyEdits](const std::optional<QString>& key) {
                        if (edits == m_apiKeyEdits)
                            setApiKey(key.value_or(QString()));
                    });
-    QCoro::connect(m_keychain.fetchDeepgramAPIKey(), this,
+    QCoro::connect(m_services.keychain.fetchDeepgramAPIKey(), this,
                    [this, edits = m_deepgramAPIKeyEdits](const std::optional<QString>& key) {
                        if (edits == m_deepgramAPIKeyEdits)
                            setDeepgramAPIKey(key.value_or(QString()));

@@ -16,6 +16,7 @@ class HistoryManager;
 class KeychainService;
 class NotificationCenter;
 class OneShotTimers;
+class SystemLog;
 class UrlOpener;
 class Workspace;
 
@@ -47,11 +48,23 @@ public:
     // finish its jobs after the page that opened it is gone (see HistoryManager::waitForClosedStores).
     using StoreFactory = std::function<std::unique_ptr<HistoryManager>()>;
 
-    // `filePanels` choose the files that the vocabulary page exports to and imports from.
-    SettingsViewModel(AppState& appState, KeychainService& keychain, NotificationCenter& notifications,
-                      UrlOpener& urlOpener, OneShotTimers& timers, StoreFactory openStore, FilePanels& filePanels,
-                      Workspace& workspace,
-                      QObject* parent = nullptr);
+    // What the pages work with. Each reference must outlive the model; the log must also outlive every
+    // store a page opened and every task a page started.
+    struct Services {
+        AppState& appState;
+        KeychainService& keychain;
+        NotificationCenter& notifications;
+        UrlOpener& urlOpener;
+        OneShotTimers& timers;
+        StoreFactory openStore;
+        // Choose the files that the vocabulary page exports to and imports from.
+        FilePanels& filePanels;
+        Workspace& workspace;
+        // Where a page writes the failures it shows nobody.
+        SystemLog& log;
+    };
+
+    explicit SettingsViewModel(Services services, QObject* parent = nullptr);
 
     SettingsTab selectedTab() const { return m_selectedTab; }
     SettingsTabListModel* tabs() { return &m_tabs; }
@@ -79,14 +92,15 @@ public:
     // A fixed text, whatever the installed version says.
     static QString versionText() { return QStringLiteral("v1.0.0"); }
 
-    AppState& appState() const { return m_appState; }
-    KeychainService& keychain() const { return m_keychain; }
-    NotificationCenter& notifications() const { return m_notifications; }
-    UrlOpener& urlOpener() const { return m_urlOpener; }
-    OneShotTimers& timers() const { return m_timers; }
-    const StoreFactory& openStore() const { return m_openStore; }
-    FilePanels& filePanels() const { return m_filePanels; }
-    Workspace& workspace() const { return m_workspace; }
+    AppState& appState() const { return m_services.appState; }
+    KeychainService& keychain() const { return m_services.keychain; }
+    NotificationCenter& notifications() const { return m_services.notifications; }
+    UrlOpener& urlOpener() const { return m_services.urlOpener; }
+    OneShotTimers& timers() const { return m_services.timers; }
+    const StoreFactory& openStore() const { return m_services.openStore; }
+    FilePanels& filePanels() const { return m_services.filePanels; }
+    Workspace& workspace() const { return m_services.workspace; }
+    SystemLog& log() const { return m_services.log; }
 
 Q_SIGNALS:
     void selectedTabChanged();
@@ -96,14 +110,7 @@ Q_SIGNALS:
     void showingDeepgramAPIKeyChanged();
 
 private:
-    AppState& m_appState;
-    KeychainService& m_keychain;
-    NotificationCenter& m_notifications;
-    UrlOpener& m_urlOpener;
-    OneShotTimers& m_timers;
-    StoreFactory m_openStore;
-    FilePanels& m_filePanels;
-    Workspace& m_workspace;
+    Services m_services;
 
     SettingsTab m_selectedTab = SettingsTab::general;
     SettingsTabListModel m_tabs;

@@ -3,30 +3,32 @@
 #include "services/DescribedError.h"
 #include "services/storage/HistoryManager.h"
 #include "ui/settings/SettingsViewModel.h"
-#include "ui/snippets/PageStore.h"
 
 #include <algorithm>
 
 namespace {
 
 // A read that fails counts as no list.
-QCoro::Task<std::optional<QList<Snippet>>> fetchSnippets(HistoryManager& store)
+QCoro::Task<std::optional<QList<Snippet>>> fetchSnippets(HistoryManager& store, const PageStore& page)
 {
     try {
         co_return co_await store.getSnippets();
     } catch (...) {
+        page.logDropped(QStringLiteral("Reading the snippets"), std::current_exception());
         co_return std::nullopt;
     }
 }
 
 // Stores the examples one after the other; one that the store refuses is left out.
-QCoro::Task<> seedExampleSnippets(HistoryManager& store)
+QCoro::Task<> seedExampleSnippets(HistoryManager& store, const PageStore& page)
 {
     for (const SnippetsSettingsContentModel::Example& example : SnippetsSettingsContentModel::examples) {
+        const QString trigger = QString::fromUtf8(example.trigger);
         try {
-            co_await store.createSnippet(QString::fromUtf8(example.trigger), QString::fromUtf8(example.expansion),
+            co_await store.createSnippet(trigger, QString::fromUtf8(example.expansion),
                                          QString::fromUtf8(example.category), std::nullopt);
         } catch (...) {
+            page.logDropped(QStringLiteral("Storing the example \"%1\"").arg(trigger), std::current_exception());
         }
     }
 }
@@ -51,12 +53,12 @@ SnippetsSettingsContentModel::~SnippetsSettingsContentModel() = default;
 
 void SnippetsSettingsContentModel::appear(SettingsViewModel& /*shell*/, QObject& /*context*/)
 {
-    static_cast<void>(loadSnippets());
+    detach(loadSnippets(), QStringLiteral("[Snippets] Loading the snippets"));
 }
 
-QCoro::Task<std::unique_ptr<HistoryManager>> SnippetsSettingsContentModel::openStore() const
+PageStore SnippetsSettingsContentModel::snippetStore() const
 {
-    return openPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
+    return pageStore(QStringLiteral("[Snippets]"));
 }
 
 QList<Scene> SnippetsSettingsContentModel::scenes() const
@@ -117,26 +119,28 @@ std::optional<Snippet> SnippetsSettingsContentModel::editingSnippet() const
 QCoro::Task<> SnippetsSettingsContentModel::loadSnippets()
 {
     const QPointer<SnippetsSettingsContentModel> self(this);
-    const quint64 load = ++m_loadsStarted;
+    const quint64 load = m_loads.start();
     setIsLoading(true);
 
-    const std::unique_ptr<HistoryManager> store = co_await openStore();
+    const PageStore page = snippetStore();
+    QCoro::Task<std::unique_ptr<HistoryManager>> opening = openPageStore(page);
+    const std::unique_ptr<HistoryManager> store = co_await opening;
     if (!self)
         co_return;
     if (!store) {
         finishLoad(load, std::nullopt);
         co_return;
     }
-    std::optional<QList<Snippet>> list = co_await fetchSnippets(*store);
+    std::optional<QList<Snippet>> list = co_await fetchSnippets(*store, page);
     if (!self)
         co_return;
     if (!list || list->isEmpty()) {
         // The examples go in whole even when the page goes meanwhile, so that no later load finds
         // only some of them.
-        co_await seedExampleSnippets(*store);
+        co_await seedExampleSnippets(*store, page);
         if (!self)
             co_return;
-        list = co_await fetchSnippets(*store);
+        list = co_await fetchSnippets(*store, page);
         if (!self)
             co_return;
         if (!list)
@@ -147,7 +151,7 @@ QCoro::Task<> SnippetsSettingsContentModel::loadSnippets()
 
 void SnippetsSettingsContentModel::finishLoad(quint64 load, const std::optional<QList<Snippet>>& list)
 {
-    if (load != m_loadsStarted)
+    if (!m_loads.isLatest(load))
         return;
     if (list) {
         m_snippets = *list;
@@ -160,21 +164,17 @@ void SnippetsSettingsContentModel::finishLoad(quint64 load, const std::optional<
     setIsLoading(false);
 }
 
-// Callers name the task before awaiting it: GCC 12 may destroy a temporary of a co_await expression
-// twice, and the writes' captures are not trivial.
 template <typename Write>
 QCoro::Task<PageWriteOutcome> SnippetsSettingsContentModel::change(Write write, std::function<void()> written)
 {
-    const QPointer<SnippetsSettingsContentModel> self(this);
-    QCoro::Task<PageWriteOutcome> writing =
-        writeOnPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory(), std::move(write));
-    const PageWriteOutcome outcome = co_await writing;
-    if (!outcome.refused && written && self)
-        written();
-    // A refused write changes nothing; the list is loaded again all the same, unless no store opened.
-    if (outcome.opened && self)
-        co_await self->loadSnippets();
-    co_return outcome;
+    return changeOnPageStore(*this, &SnippetsSettingsContentModel::loadSnippets, snippetStore().open, std::move(write),
+                             std::move(written));
+}
+
+template <typename Write> QCoro::Task<> SnippetsSettingsContentModel::changeDropping(QString what, Write write)
+{
+    return changeOnPageStoreOrLog(*this, &SnippetsSettingsContentModel::loadSnippets, snippetStore(), std::move(what),
+                                  std::move(write));
 }
 
 template <typename Write>
@@ -215,15 +215,17 @@ bool SnippetsSettingsContentModel::holdsTrigger(const QString& trigger, std::opt
 QCoro::Task<> SnippetsSettingsContentModel::addSnippet(QString trigger, QString expansion,
                                                        std::optional<QString> category, std::optional<QString> sceneId)
 {
-    QCoro::Task<PageWriteOutcome> writing =
-        change([=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); });
+    QCoro::Task<> writing = changeDropping(QStringLiteral("Adding a snippet"), [=](HistoryManager& store) {
+        return store.createSnippet(trigger, expansion, category, sceneId);
+    });
     co_await writing;
 }
 
 QCoro::Task<> SnippetsSettingsContentModel::updateSnippet(Snippet snippet)
 {
-    QCoro::Task<PageWriteOutcome> writing =
-        change([snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
+    QCoro::Task<> writing =
+        changeDropping(QStringLiteral("Updating a snippet"),
+                       [snippet = std::move(snippet)](HistoryManager& store) { return store.updateSnippet(snippet); });
     co_await writing;
 }
 
@@ -231,7 +233,10 @@ QCoro::Task<> SnippetsSettingsContentModel::deleteSnippet(Snippet snippet)
 {
     if (!snippet.id)
         co_return;
-    co_await change([id = *snippet.id](HistoryManager& store) { return store.deleteSnippet(id); });
+    QCoro::Task<> writing =
+        changeDropping(QStringLiteral("Deleting a snippet"),
+                       [id = *snippet.id](HistoryManager& store) { return store.deleteSnippet(id); });
+    co_await writing;
 }
 
 void SnippetsSettingsContentModel::showAddSnippet()
@@ -242,10 +247,12 @@ void SnippetsSettingsContentModel::showAddSnippet()
         scenes(),
         [this](const QString& trigger, const QString& expansion, const std::optional<QString>& category,
                const std::optional<QString>& sceneId) {
-            static_cast<void>(saveSheet(
-                &SnippetsSettingsContentModel::m_addSheet, &SnippetsSettingsContentModel::addSheetChanged, trigger,
-                std::nullopt,
-                [=](HistoryManager& store) { return store.createSnippet(trigger, expansion, category, sceneId); }));
+            detach(saveSheet(&SnippetsSettingsContentModel::m_addSheet, &SnippetsSettingsContentModel::addSheetChanged,
+                             trigger, std::nullopt,
+                             [=](HistoryManager& store) {
+                                 return store.createSnippet(trigger, expansion, category, sceneId);
+                             }),
+                   QStringLiteral("[Snippets] Saving the add sheet"));
         },
         [this] { closeSheet(m_addSheet, &SnippetsSettingsContentModel::addSheetChanged); }, this);
     Q_EMIT addSheetChanged();
@@ -259,9 +266,10 @@ void SnippetsSettingsContentModel::editSnippet(int row)
     m_editSheet = new SnippetSheetModel(
         *snippet, scenes(),
         [this](const Snippet& edited) {
-            static_cast<void>(saveSheet(&SnippetsSettingsContentModel::m_editSheet,
-                                        &SnippetsSettingsContentModel::editSheetChanged, edited.trigger, edited.id,
-                                        [edited](HistoryManager& store) { return store.updateSnippet(edited); }));
+            detach(saveSheet(&SnippetsSettingsContentModel::m_editSheet,
+                             &SnippetsSettingsContentModel::editSheetChanged, edited.trigger, edited.id,
+                             [edited](HistoryManager& store) { return store.updateSnippet(edited); }),
+                   QStringLiteral("[Snippets] Saving the edit sheet"));
         },
         [this] { closeSheet(m_editSheet, &SnippetsSettingsContentModel::editSheetChanged); }, this);
     Q_EMIT editSheetChanged();
@@ -270,7 +278,7 @@ void SnippetsSettingsContentModel::editSnippet(int row)
 void SnippetsSettingsContentModel::deleteSnippet(int row)
 {
     if (const std::optional<Snippet> snippet = m_filtered.snippetAt(row))
-        static_cast<void>(deleteSnippet(*snippet));
+        detach(deleteSnippet(*snippet), QStringLiteral("[Snippets] Deleting a snippet"));
 }
 
 void SnippetsSettingsContentModel::cancelSheets()

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "models/Snippet.h"
-#include "ui/history/HistorySearch.h"
+#include "ui/LatestLoad.h"
+#include "ui/SearchFolding.h"
+#include "ui/settings/PageStore.h"
 #include "ui/settings/SettingsPageModel.h"
-#include "ui/snippets/PageStore.h"
 #include "ui/snippets/SnippetListModel.h"
 #include "ui/snippets/SnippetSheetModel.h"
 
@@ -26,7 +27,8 @@ class HistoryManager;
 // which works on its own thread and goes when the operation ends; a change is followed by a load,
 // whether the store took it or not. A load that finds no snippet, or cannot read them, stores the
 // five examples and reads again. A store that cannot be opened leaves the list as it was and drops the
-// change; a failed read shows an empty list; a refused change is dropped.
+// change; a failed read shows an empty list; a refused change is dropped. What is dropped is written to
+// the program's log.
 //
 // A sheet's save is the exception: the sheet closes only once the store has taken the snippet. A
 // trigger that another snippet already has (compared letter for letter, as the store's UNIQUE column
@@ -116,11 +118,12 @@ protected:
     void appear(SettingsViewModel& shell, QObject& context) override;
 
 private:
-    // Makes one change on a store of its own and reloads; returns what refused the change, or nothing
-    // when the store took it (after `written`, which runs before the reload). When no store can be
-    // opened it returns why and does nothing more, reload included.
+    // Makes one change on a store of its own and reloads (changeOnPageStore); returns what refused the
+    // change, or nothing when the store took it (after `written`, which runs before the reload).
     template <typename Write>
     [[nodiscard]] QCoro::Task<PageWriteOutcome> change(Write write, std::function<void()> written = {});
+    // A change that shows nobody why it failed: what refused it is logged as "<what> failed".
+    template <typename Write> [[nodiscard]] QCoro::Task<> changeDropping(QString what, Write write);
     // A sheet's save: refused at once when another snippet than `id` holds the trigger; else written,
     // and the sheet in `slot` closed when the store took it or told why it did not.
     template <typename Write>
@@ -128,8 +131,8 @@ private:
                                           void (SnippetsSettingsContentModel::*changed)(), QString trigger,
                                           std::optional<qint64> id, Write write);
     bool holdsTrigger(const QString& trigger, std::optional<qint64> except) const;
-    // Opens the store for one operation; nothing without a shell or when it cannot be opened.
-    [[nodiscard]] QCoro::Task<std::unique_ptr<HistoryManager>> openStore() const;
+    // The way to the store for one operation.
+    PageStore snippetStore() const;
     // Ends load number `load` with the list it read (nothing: keep the list); a load that a later one
     // has replaced changes nothing.
     void finishLoad(quint64 load, const std::optional<QList<Snippet>>& list);
@@ -140,14 +143,15 @@ private:
     void closeSheet(QPointer<SnippetSheetModel>& sheet, void (SnippetsSettingsContentModel::*changed)());
 
     // Folds letter case in the user's locale, as the history window's search does.
-    HistorySearch m_fold;
+    SearchFolding m_fold;
     QList<Snippet> m_snippets;
     // Each snippet's trigger and expansion as the search compares them, made once per load.
     QList<std::pair<QString, QString>> m_folded;
     SnippetListModel m_filtered;
     QString m_searchText;
     bool m_isLoading = true;
-    quint64 m_loadsStarted = 0;
+    // Only the load started last ends the loading.
+    LatestLoad m_loads;
     QPointer<SnippetSheetModel> m_addSheet;
     QPointer<SnippetSheetModel> m_editSheet;
 };

@@ -6,7 +6,6 @@
 #include "services/storage/HistoryManager.h"
 #include "services/storage/VocabularyImport.h"
 #include "ui/settings/SettingsViewModel.h"
-#include "ui/snippets/PageStore.h"
 #include "ui/vocabulary/VocabularyCategories.h"
 
 #include <QCoroFuture>
@@ -118,7 +117,7 @@ VocabularySettingsContentModel::~VocabularySettingsContentModel() = default;
 
 void VocabularySettingsContentModel::appear(SettingsViewModel&, QObject&)
 {
-    static_cast<void>(loadVocabulary());
+    detach(loadVocabulary(), QStringLiteral("[Vocabulary] Loading the terms"));
 }
 
 QVariantList VocabularySettingsContentModel::boostLevels()
@@ -215,48 +214,49 @@ void VocabularySettingsContentModel::setLoadsUnderWay(int count)
         Q_EMIT isLoadingChanged();
 }
 
-QCoro::Task<std::unique_ptr<HistoryManager>> VocabularySettingsContentModel::openedStore() const
+PageStore VocabularySettingsContentModel::vocabularyStore() const
 {
-    return openPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory());
+    return pageStore(QStringLiteral("[Vocabulary]"));
 }
 
 QCoro::Task<> VocabularySettingsContentModel::loadVocabulary()
 {
     const QPointer<VocabularySettingsContentModel> self(this);
-    const quint64 load = ++m_loadsStarted;
+    const quint64 load = m_loads.start();
     setLoadsUnderWay(m_loadsUnderWay + 1);
 
+    const PageStore page = vocabularyStore();
     std::optional<Loaded> loaded;
-    if (std::unique_ptr<HistoryManager> store = co_await openedStore())
-        loaded = co_await readVocabulary(*store);
+    QCoro::Task<std::unique_ptr<HistoryManager>> opening = openPageStore(page);
+    if (std::unique_ptr<HistoryManager> store = co_await opening)
+        loaded = co_await readVocabulary(*store, page);
     if (!self)
         co_return;
 
-    if (loaded && load > m_loadShown) {
-        m_loadShown = load;
+    if (loaded && m_loads.take(load))
         show(std::move(*loaded));
-    }
     m_firstLoadEnded = true;
     setLoadsUnderWay(m_loadsUnderWay - 1);
 }
 
-QCoro::Task<std::optional<QList<CustomVocabulary>>> VocabularySettingsContentModel::fetchVocabulary(
-    HistoryManager& store)
+QCoro::Task<std::optional<QList<CustomVocabulary>>>
+VocabularySettingsContentModel::fetchVocabulary(HistoryManager& store, const PageStore& page)
 {
     try {
         co_return co_await store.getVocabulary();
     } catch (...) {
+        page.logDropped(QStringLiteral("Reading the terms"), std::current_exception());
         co_return std::nullopt;
     }
 }
 
-QCoro::Task<VocabularySettingsContentModel::Loaded> VocabularySettingsContentModel::readVocabulary(
-    HistoryManager& store)
+QCoro::Task<VocabularySettingsContentModel::Loaded>
+VocabularySettingsContentModel::readVocabulary(HistoryManager& store, const PageStore& page)
 {
-    std::optional<QList<CustomVocabulary>> vocabulary = co_await fetchVocabulary(store);
+    std::optional<QList<CustomVocabulary>> vocabulary = co_await fetchVocabulary(store, page);
     if (!vocabulary || vocabulary->isEmpty()) {
-        co_await seedExampleVocabulary(store);
-        vocabulary = co_await fetchVocabulary(store);
+        co_await seedExampleVocabulary(store, page);
+        vocabulary = co_await fetchVocabulary(store, page);
     }
     Loaded loaded{.vocabulary = vocabulary.value_or(QList<CustomVocabulary>()), .synonymsByVocabId = {}};
     for (const CustomVocabulary& term : loaded.vocabulary) {
@@ -266,6 +266,7 @@ QCoro::Task<VocabularySettingsContentModel::Loaded> VocabularySettingsContentMod
         try {
             synonyms = co_await store.getSynonyms(*term.id);
         } catch (...) {
+            page.logDropped(QStringLiteral("Reading the synonyms of term %1").arg(*term.id), std::current_exception());
             synonyms.clear();
         }
         loaded.synonymsByVocabId.insert(*term.id, synonyms);
@@ -273,7 +274,7 @@ QCoro::Task<VocabularySettingsContentModel::Loaded> VocabularySettingsContentMod
     co_return loaded;
 }
 
-QCoro::Task<> VocabularySettingsContentModel::seedExampleVocabulary(HistoryManager& store)
+QCoro::Task<> VocabularySettingsContentModel::seedExampleVocabulary(HistoryManager& store, const PageStore& page)
 {
     for (const ExampleTerm& example : exampleTerms()) {
         // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
@@ -282,32 +283,30 @@ QCoro::Task<> VocabularySettingsContentModel::seedExampleVocabulary(HistoryManag
             co_await store.addVocabulary(example.term, category, example.boost, example.synonyms);
         } catch (...) {
             // A term already stored, or one the store refuses, is skipped.
+            page.logDropped(QStringLiteral("Storing the example \"%1\"").arg(example.term), std::current_exception());
         }
     }
 }
 
-// Callers name the task before awaiting it: GCC 12 may destroy a temporary of a co_await expression
-// twice, and the writes' captures are not trivial.
 template <typename Write>
 QCoro::Task<PageWriteOutcome> VocabularySettingsContentModel::change(Write write, std::function<void()> written)
 {
-    const QPointer<VocabularySettingsContentModel> self(this);
-    QCoro::Task<PageWriteOutcome> writing =
-        writeOnPageStore(shell() ? shell()->openStore() : SettingsViewModel::StoreFactory(), std::move(write));
-    const PageWriteOutcome outcome = co_await writing;
-    if (!outcome.refused && written && self)
-        written();
-    // A refused write changes nothing; the list is loaded again all the same, unless no store opened.
-    if (outcome.opened && self)
-        co_await self->loadVocabulary();
-    co_return outcome;
+    return changeOnPageStore(*this, &VocabularySettingsContentModel::loadVocabulary, vocabularyStore().open,
+                             std::move(write), std::move(written));
+}
+
+template <typename Write> QCoro::Task<> VocabularySettingsContentModel::changeDropping(QString what, Write write)
+{
+    return changeOnPageStoreOrLog(*this, &VocabularySettingsContentModel::loadVocabulary, vocabularyStore(),
+                                  std::move(what), std::move(write));
 }
 
 QCoro::Task<> VocabularySettingsContentModel::addVocabulary(QString term, std::optional<QString> category,
                                                             qint64 boost, QStringList synonyms)
 {
-    QCoro::Task<PageWriteOutcome> writing =
-        change([=](HistoryManager& store) { return store.addVocabulary(term, category, boost, synonyms); });
+    QCoro::Task<> writing = changeDropping(QStringLiteral("Adding a term"), [=](HistoryManager& store) {
+        return store.addVocabulary(term, category, boost, synonyms);
+    });
     co_await writing;
 }
 
@@ -325,8 +324,9 @@ QCoro::Task<> VocabularySettingsContentModel::writeEdit(HistoryManager& store, C
 QCoro::Task<> VocabularySettingsContentModel::updateVocabulary(CustomVocabulary vocabulary,
                                                                std::optional<QStringList> synonyms)
 {
-    QCoro::Task<PageWriteOutcome> writing =
-        change([=](HistoryManager& store) { return writeEdit(store, vocabulary, synonyms); });
+    QCoro::Task<> writing = changeDropping(QStringLiteral("Updating a term"), [=](HistoryManager& store) {
+        return writeEdit(store, vocabulary, synonyms);
+    });
     co_await writing;
 }
 
@@ -369,14 +369,18 @@ QCoro::Task<> VocabularySettingsContentModel::deleteVocabulary(CustomVocabulary 
 {
     if (!vocabulary.id)
         co_return;
-    co_await change([id = *vocabulary.id](HistoryManager& store) { return store.deleteVocabulary(id); });
+    QCoro::Task<> writing =
+        changeDropping(QStringLiteral("Deleting a term"),
+                       [id = *vocabulary.id](HistoryManager& store) { return store.deleteVocabulary(id); });
+    co_await writing;
 }
 
 QCoro::Task<> VocabularySettingsContentModel::exportVocabulary()
 {
     const QPointer<VocabularySettingsContentModel> self(this);
     FilePanels* const panels = shell() ? &shell()->filePanels() : nullptr;
-    std::unique_ptr<HistoryManager> store = co_await openedStore();
+    QCoro::Task<std::unique_ptr<HistoryManager>> opening = openPageStore(vocabularyStore());
+    std::unique_ptr<HistoryManager> store = co_await opening;
     if (!store)
         co_return;
 
@@ -416,7 +420,8 @@ QCoro::Task<> VocabularySettingsContentModel::importVocabulary()
     const std::optional<QString> path = co_await choosing;
     if (!path || !self)
         co_return;
-    std::unique_ptr<HistoryManager> store = co_await openedStore();
+    QCoro::Task<std::unique_ptr<HistoryManager>> opening = openPageStore(vocabularyStore());
+    std::unique_ptr<HistoryManager> store = co_await opening;
     if (!store)
         co_return;
 
@@ -442,7 +447,7 @@ QCoro::Task<> VocabularySettingsContentModel::importVocabulary()
     if (!self)
         co_return;
     if (reloads)
-        static_cast<void>(loadVocabulary());
+        detach(loadVocabulary(), QStringLiteral("[Vocabulary] Loading the terms"));
     report(message);
 }
 
@@ -463,12 +468,12 @@ void VocabularySettingsContentModel::dismissExportAlert()
 
 void VocabularySettingsContentModel::exportJSON()
 {
-    static_cast<void>(exportVocabulary());
+    detach(exportVocabulary(), QStringLiteral("[Vocabulary] Exporting the terms"));
 }
 
 void VocabularySettingsContentModel::importJSON()
 {
-    static_cast<void>(importVocabulary());
+    detach(importVocabulary(), QStringLiteral("[Vocabulary] Importing terms"));
 }
 
 void VocabularySettingsContentModel::openAddSheet()
@@ -478,9 +483,12 @@ void VocabularySettingsContentModel::openAddSheet()
     m_addSheet = new VocabularySheetModel(
         [this](const CustomVocabulary& vocabulary, const std::optional<QStringList>& synonyms) {
             const QStringList list = synonyms.value_or(QStringList());
-            static_cast<void>(saveSheet(m_addSheet, vocabulary, [vocabulary, list](HistoryManager& store) {
-                return store.addVocabulary(vocabulary.term, vocabulary.category, vocabulary.boost, list);
-            }));
+            detach(saveSheet(m_addSheet, vocabulary,
+                             [vocabulary, list](HistoryManager& store) {
+                                 return store.addVocabulary(vocabulary.term, vocabulary.category, vocabulary.boost,
+                                                            list);
+                             }),
+                   QStringLiteral("[Vocabulary] Saving the add sheet"));
         },
         [this] { closeAddSheet(); }, this);
     Q_EMIT addSheetChanged();
@@ -494,9 +502,11 @@ void VocabularySettingsContentModel::editTerm(int row)
     m_editSheet = new VocabularySheetModel(
         shown->vocabulary, shown->synonyms,
         [this](const CustomVocabulary& vocabulary, const std::optional<QStringList>& synonyms) {
-            static_cast<void>(saveSheet(m_editSheet, vocabulary, [vocabulary, synonyms](HistoryManager& store) {
-                return writeEdit(store, vocabulary, synonyms);
-            }));
+            detach(saveSheet(m_editSheet, vocabulary,
+                             [vocabulary, synonyms](HistoryManager& store) {
+                                 return writeEdit(store, vocabulary, synonyms);
+                             }),
+                   QStringLiteral("[Vocabulary] Saving the edit sheet"));
         },
         [this] { closeEditSheet(); }, this);
     Q_EMIT editSheetChanged();
@@ -505,7 +515,7 @@ void VocabularySettingsContentModel::editTerm(int row)
 void VocabularySettingsContentModel::deleteTerm(int row)
 {
     if (const std::optional<VocabularyListModel::Row> shown = m_terms.at(row))
-        static_cast<void>(deleteVocabulary(shown->vocabulary));
+        detach(deleteVocabulary(shown->vocabulary), QStringLiteral("[Vocabulary] Deleting a term"));
 }
 
 void VocabularySettingsContentModel::cancelSheets()

@@ -3,9 +3,10 @@
 #include "models/CustomVocabulary.h"
 #include "models/VocabularySynonym.h"
 #include "platform/FilePanels.h"
-#include "ui/history/HistorySearch.h"
+#include "ui/LatestLoad.h"
+#include "ui/SearchFolding.h"
+#include "ui/settings/PageStore.h"
 #include "ui/settings/SettingsPageModel.h"
-#include "ui/snippets/PageStore.h"
 #include "ui/vocabulary/CategoryChipListModel.h"
 #include "ui/vocabulary/VocabularyListModel.h"
 #include "ui/vocabulary/VocabularySheetModel.h"
@@ -34,7 +35,7 @@ class HistoryManager;
 // while the store still finishes the work it was given. Adding, editing, deleting and importing end
 // with a load of the list. When no store can be opened, a load leaves the list as it was, and every
 // other action does nothing and shows nothing. A list that is empty, or cannot be read, is seeded with
-// six example terms.
+// six example terms. What fails without being shown to the user is written to the program's log.
 //
 // A sheet's save closes the sheet only once the store has taken the term. A term text that another
 // term already has (compared letter for letter, as the store's UNIQUE column does) is refused before
@@ -160,16 +161,19 @@ private:
         QHash<qint64, QList<VocabularySynonym>> synonymsByVocabId;
     };
 
-    // A new store object once it is open; nothing when none can be opened.
-    [[nodiscard]] QCoro::Task<std::unique_ptr<HistoryManager>> openedStore() const;
-    [[nodiscard]] static QCoro::Task<Loaded> readVocabulary(HistoryManager& store);
-    [[nodiscard]] static QCoro::Task<std::optional<QList<CustomVocabulary>>> fetchVocabulary(HistoryManager& store);
-    [[nodiscard]] static QCoro::Task<> seedExampleVocabulary(HistoryManager& store);
-    // Writes on a store of its own and reloads; returns what refused the write, or nothing when the
-    // store took it (after `written`, which runs before the reload). When no store can be opened it
-    // returns why and does nothing more.
+    // The way to the store for one operation.
+    PageStore vocabularyStore() const;
+    // The readers log what they fail to read to `page`.
+    [[nodiscard]] static QCoro::Task<Loaded> readVocabulary(HistoryManager& store, const PageStore& page);
+    [[nodiscard]] static QCoro::Task<std::optional<QList<CustomVocabulary>>> fetchVocabulary(HistoryManager& store,
+                                                                                             const PageStore& page);
+    [[nodiscard]] static QCoro::Task<> seedExampleVocabulary(HistoryManager& store, const PageStore& page);
+    // Writes on a store of its own and reloads (changeOnPageStore); returns what refused the write, or
+    // nothing when the store took it (after `written`, which runs before the reload).
     template <typename Write>
     [[nodiscard]] QCoro::Task<PageWriteOutcome> change(Write write, std::function<void()> written = {});
+    // A change that shows nobody why it failed: what refused it is logged as "<what> failed".
+    template <typename Write> [[nodiscard]] QCoro::Task<> changeDropping(QString what, Write write);
     // A sheet's save: refused at once when a term other than the sheet's own holds the text; else
     // written, the sheet closed when the store took it or told why it did not.
     template <typename Write>
@@ -186,7 +190,7 @@ private:
     void closeAddSheet();
     void closeEditSheet();
 
-    HistorySearch m_folding;
+    SearchFolding m_folding;
     VocabularyListModel m_terms;
     CategoryChipListModel m_categoryChips;
     QList<CustomVocabulary> m_vocabulary;
@@ -197,9 +201,8 @@ private:
     std::optional<QString> m_selectedCategory;
     int m_loadsUnderWay = 0;
     bool m_firstLoadEnded = false;
-    // Loads are numbered as they start; a load's list shows only when no later one has shown first.
-    quint64 m_loadsStarted = 0;
-    quint64 m_loadShown = 0;
+    // A load's list shows only when no later one has shown first.
+    LatestLoad m_loads;
     QPointer<VocabularySheetModel> m_addSheet;
     QPointer<VocabularySheetModel> m_editSheet;
     bool m_showingExportAlert = false;

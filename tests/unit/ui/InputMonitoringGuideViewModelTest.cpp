@@ -174,7 +174,7 @@ TEST_F(InputMonitoringGuideViewModelTest, TheLastButtonClosesInEitherState)
     EXPECT_EQ(grants, 0) << "the close came before the hand-back";
 }
 
-// The Fn detector's panel reads the permission once, when shown.
+// The hotkey key detector's panel reads the permission once, when shown.
 class InputMonitoringPermissionModelTest : public ::testing::TestWithParam<bool> {
 protected:
     FakeKeyEventMonitor permission;

@@ -18,6 +18,5 @@ protected:
     // Lets the key store's worker answer and the answer arrive.
     static bool settle(const std::function<bool()>& done) { return QTest::qWaitFor(done, 5000); }
 
-    SettingsViewModel shell{appState, keychain, notifications, urlOpener, timers, storeFactory(), filePanels,
-                            workspace};
+    SettingsViewModel shell{settingsServices()};
 };

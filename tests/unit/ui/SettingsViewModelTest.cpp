@@ -149,9 +149,7 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
 {
     storeKeys();
     const int reads = store.readCount;
-    auto closing =
-        std::make_unique<SettingsViewModel>(appState, keychain, notifications, urlOpener, timers, storeFactory(),
-                                            filePanels, workspace);
+    auto closing = std::make_unique<SettingsViewModel>(settingsServices());
     Gate keyring;
     store.onRead = [&keyring] {
         keyring.pass();
@@ -164,7 +162,7 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
     // Both reads resume with no model to fill; the sanitizers watch.
     QTest::qWait(50);
     // The service kept what it read for the next window.
-    SettingsViewModel next(appState, keychain, notifications, urlOpener, timers, storeFactory(), filePanels, workspace);
+    SettingsViewModel next(settingsServices());
     next.loadAPIKey();
     ASSERT_TRUE(settle([&] { return next.apiKey() == "sk-or-stored"; }));
 }

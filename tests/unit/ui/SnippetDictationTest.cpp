@@ -72,11 +72,15 @@ protected:
     FakeUrlOpener urlOpener;
     FakeOneShotTimers timers;
     FakeFilePanels filePanels;
-    SettingsViewModel shell{state.appState, state.keychain, notifications, urlOpener, timers,
-                            [this] {
-                                return openStore();
-                            },
-                            filePanels, standIns.workspace};
+    SettingsViewModel shell{{.appState = state.appState,
+                             .keychain = state.keychain,
+                             .notifications = notifications,
+                             .urlOpener = urlOpener,
+                             .timers = timers,
+                             .openStore = [this] { return openStore(); },
+                             .filePanels = filePanels,
+                             .workspace = standIns.workspace,
+                             .log = log}};
     std::unique_ptr<ProcessingPipeline> pipeline;
     std::unique_ptr<SnippetsSettingsContentModel> page;
 };

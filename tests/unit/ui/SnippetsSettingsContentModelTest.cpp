@@ -100,6 +100,9 @@ protected:
 
     int rowOf(const QString& trigger) const { return int(shownTriggers().indexOf(trigger)); }
 
+    // The lines the page wrote to the program's log (the stores write there too).
+    QStringList pageLog() const { return log.lines().filter(QRegularExpression(QStringLiteral("^\\[Snippets\\] "))); }
+
     QVariant role(int row, SnippetListModel::Role role) const
     {
         SnippetListModel& list = *page->snippetList();
@@ -109,11 +112,9 @@ protected:
     // A shell whose stores are ScriptedStores.
     std::unique_ptr<SettingsViewModel> scriptedShell(bool readsFail, ReadGate* gate = nullptr)
     {
-        return std::make_unique<SettingsViewModel>(
-            appState, keychain, notifications, urlOpener, timers, [this, readsFail, gate] {
-                return std::make_unique<ScriptedStore>(clock, log, storeFolder(), readsFail, gate);
-            },
-            filePanels, workspace);
+        return std::make_unique<SettingsViewModel>(settingsServices([this, readsFail, gate] {
+            return std::make_unique<ScriptedStore>(clock, log, storeFolder(), readsFail, gate);
+        }));
     }
 
     std::unique_ptr<SnippetsSettingsContentModel> page;
@@ -319,6 +320,8 @@ TEST_F(SnippetsSettingsContentModelTest, ARefusedTriggerIsDroppedAndTheListShows
     EXPECT_EQ(shownTriggers(), exampleTriggers);
     EXPECT_EQ(page->snippets().first().expansion, "your.name@example.com");
     EXPECT_EQ(stored(), page->snippets());
+    ASSERT_EQ(pageLog().size(), 1);
+    EXPECT_TRUE(pageLog()[0].startsWith("[Snippets] Adding a snippet failed: ")) << pageLog()[0].toStdString();
 }
 
 // The mend: a trigger that is taken keeps the sheet open with what was typed and says so, by add and
@@ -389,6 +392,13 @@ TEST_F(SnippetsSettingsContentModelTest, AStoreThatCannotBeOpenedShowsNoSnippets
     EXPECT_EQ(page->emptyTitle(), "No snippets yet");
     EXPECT_TRUE(page->showsEmptyHint());
     EXPECT_EQ(page->listTitle(), "Your Snippets (0)");
+    ASSERT_EQ(pageLog().size(), 1) << "the load's failure reaches the log";
+    EXPECT_TRUE(pageLog()[0].startsWith("[Snippets] Opening the store failed: ")) << pageLog()[0].toStdString();
+
+    // A change made outside a sheet tells nobody else why it failed.
+    runTask(page->deleteSnippet(Snippet{.id = 1, .trigger = "sig", .expansion = "Best"}));
+    ASSERT_EQ(pageLog().size(), 2);
+    EXPECT_TRUE(pageLog()[1].startsWith("[Snippets] Deleting a snippet failed: ")) << pageLog()[1].toStdString();
 
     QSignalSpy loading(page.get(), &SnippetsSettingsContentModel::isLoadingChanged);
     page->showAddSnippet();
@@ -403,6 +413,7 @@ TEST_F(SnippetsSettingsContentModelTest, AStoreThatCannotBeOpenedShowsNoSnippets
     QTest::qWait(50);
     EXPECT_EQ(loading.size(), 0) << "nothing is reloaded";
     EXPECT_TRUE(page->isEmpty());
+    EXPECT_EQ(pageLog().size(), 2) << "what the sheet shows is not logged";
 }
 
 TEST_F(SnippetsSettingsContentModelTest, AFailedReadSeedsAndAFailedSecondReadShowsAnEmptyList)
@@ -418,6 +429,8 @@ TEST_F(SnippetsSettingsContentModelTest, AFailedReadSeedsAndAFailedSecondReadSho
     ASSERT_TRUE(settle([&] { return !page->isLoading(); }));
     EXPECT_TRUE(page->snippets().isEmpty());
     EXPECT_TRUE(page->isEmpty());
+    EXPECT_EQ(pageLog().filter("[Snippets] Reading the snippets failed: ").size(), 2) << "both reads";
+    EXPECT_EQ(pageLog().filter("[Snippets] Storing the example ").size(), 4) << "the four examples still stored";
     EXPECT_EQ(triggers(stored()).size(), 5);
     EXPECT_TRUE(triggers(stored()).contains(QStringLiteral("meeting link")));
     page.reset();

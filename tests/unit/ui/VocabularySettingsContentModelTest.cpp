@@ -335,10 +335,8 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
     EXPECT_FALSE(model->showingExportAlert());
 
     // Another store, which seeds its examples as it first appears, takes the three terms.
-    SettingsViewModel otherShell(
-        appState, keychain, notifications, urlOpener, timers,
-        [this] { return std::make_unique<HistoryManager>(clock, log, path("other"), QStringLiteral("en_US")); },
-        filePanels, workspace);
+    SettingsViewModel otherShell(settingsServices(
+        [this] { return std::make_unique<HistoryManager>(clock, log, path("other"), QStringLiteral("en_US")); }));
     model = std::make_unique<VocabularySettingsContentModel>();
     model->setShell(&otherShell);
     ASSERT_TRUE(settled());
@@ -535,6 +533,13 @@ TEST_F(VocabularySettingsContentModelTest, WithoutAStoreAPageShowsAnEmptyListAnd
     runTask(model->updateVocabulary(CustomVocabulary{.id = 1, .term = "term"}, {}));
     runTask(model->deleteVocabulary(CustomVocabulary{.id = 1, .term = "term"}));
     EXPECT_EQ(loading.size(), 0) << "nothing is loaded again";
+    // What the page shows nobody reaches the program's log.
+    QStringList logged;
+    for (const QString& line : log.lines())
+        if (line.startsWith("[Vocabulary] "))
+            logged.append(line.section(" failed: ", 0, 0));
+    EXPECT_EQ(logged, (QStringList{"[Vocabulary] Opening the store", "[Vocabulary] Adding a term",
+                                   "[Vocabulary] Updating a term", "[Vocabulary] Deleting a term"}));
 
     panels.answer = path("any.json");
     runTask(model->exportVocabulary());
