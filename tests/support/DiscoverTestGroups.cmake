@@ -15,7 +15,7 @@
 # Variables: executable, working_directory, tests_file (the generated script, kept until the executable
 # or the suite's definition_file changes), properties and desktop_properties (set_tests_properties
 # lists without ENVIRONMENT), environment and desktop_environment, desktop_tests and separate_tests
-# (regular expressions, empty for none), one_process, timeout (seconds for one test; a group gets more for each
+# (regular expressions, empty for none), one_process, second_display, timeout (seconds for one test; a group gets more for each
 # further test).
 
 if(NOT EXISTS "${executable}")
@@ -24,10 +24,23 @@ if(NOT EXISTS "${executable}")
     return()
 endif()
 
+# The tests of a suite that says `second_display` run on the test script's second X server under a
+# lock of their own when there is one, else under the keyboard lock. The server's name changes from
+# run to run: it is set here, not kept in the list.
+macro(sondrel_include_tests)
+    include("${tests_file}")
+    if(second_display AND DEFINED ENV{SONDREL_TEST_SECOND_DISPLAY})
+        set_tests_properties(${listed_tests} PROPERTIES RESOURCE_LOCK x11_second_display
+            ENVIRONMENT_MODIFICATION "DISPLAY=set:$ENV{SONDREL_TEST_SECOND_DISPLAY}")
+    elseif(second_display)
+        set_tests_properties(${listed_tests} PROPERTIES RESOURCE_LOCK x11_keyboard)
+    endif()
+endmacro()
+
 if(EXISTS "${tests_file}" AND "${tests_file}" IS_NEWER_THAN "${executable}"
    AND "${tests_file}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"
    AND "${tests_file}" IS_NEWER_THAN "${definition_file}")
-    include("${tests_file}")
+    sondrel_include_tests()
     return()
 endif()
 
@@ -47,6 +60,7 @@ function(sondrel_emit_test name filter count desktop)
         string(APPEND test_properties " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==]")
     endif()
     string(APPEND script
+        "list(APPEND listed_tests [==[${name}]==])\n"
         "add_test([==[${name}]==] [==[${executable}]==] [==[--gtest_filter=${filter}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${working_directory}]==] "
         "${test_properties})\n")
@@ -68,7 +82,7 @@ function(sondrel_group_tests listing)
         endif()
     endforeach()
 
-    set(script "")
+    set(script "set(listed_tests \"\")\n")
     if(one_process)
         set(grouped "")
         set(own "")
@@ -152,4 +166,4 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${executable} failed (${result}):\n${listing}")
 endif()
 sondrel_group_tests("${listing}")
-include("${tests_file}")
+sondrel_include_tests()
