@@ -15,8 +15,8 @@
 # Variables: executable, working_directory, tests_file (the generated script, kept until the executable
 # or the suite's definition_file changes), properties and desktop_properties (set_tests_properties
 # lists without ENVIRONMENT), environment and desktop_environment, desktop_tests and separate_tests
-# (regular expressions, empty for none), one_process, second_display, timeout (seconds for one test; a group gets more for each
-# further test).
+# (regular expressions, empty for none), one_process, second_display, timeout (seconds for one test;
+# a group gets more for each further test).
 
 if(NOT EXISTS "${executable}")
     get_filename_component(missing "${executable}" NAME)
