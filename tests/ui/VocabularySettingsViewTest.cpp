@@ -523,13 +523,15 @@ TEST_F(VocabularySettingsViewTest, TheChipRowScrollsByWheelAndKeyboardToOther)
 
     // A vertical wheel (down) moves the row to its end.
     const QPoint at = harness.centreOf(scroll).toPoint();
+    // Each notch is waited out by what it moved, not by the clock, so that a loaded machine reads the same.
     for (int i = 0; i < 10 && !inView(other); ++i) {
+        const qreal before = scroll->property("contentX").toReal();
         QWheelEvent wheel(at, harness.window()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QGuiApplication::sendEvent(harness.window(), &wheel);
-        harness.wait(20);
+        ASSERT_TRUE(harness.waitFor([&] { return scroll->property("contentX").toReal() > before; }));
     }
-    ASSERT_TRUE(inView(other));
+    ASSERT_TRUE(harness.waitFor([&] { return inView(other); }));
     EXPECT_FALSE(harness.item(QStringLiteral("categoryFadeTrailing"))->isVisible());
     EXPECT_TRUE(harness.item(QStringLiteral("categoryFadeLeading"))->isVisible());
     harness.wait(50);
@@ -539,16 +541,14 @@ TEST_F(VocabularySettingsViewTest, TheChipRowScrollsByWheelAndKeyboardToOther)
 
     // By keyboard: from the first chip the arrows go on and keep the chip in view; Space chooses it.
     scroll->setProperty("contentX", 0);
-    harness.wait(50);
-    ASSERT_FALSE(inView(other));
+    ASSERT_TRUE(harness.waitFor([&] { return !inView(other); }));
     harness.click(harness.item(QStringLiteral("categoryChip0")));
     ASSERT_TRUE(harness.waitFor([&] { return shownTerms().size() > 1; }));
     harness.item(QStringLiteral("categoryChip0"))->forceActiveFocus(Qt::TabFocusReason);
     for (int i = 0; i < 5; ++i)
         harness.pressKey(Qt::Key_Right);
     EXPECT_TRUE(other->hasActiveFocus());
-    harness.wait(50);
-    EXPECT_TRUE(inView(other));
+    EXPECT_TRUE(harness.waitFor([&] { return inView(other); }));
     harness.pressKey(Qt::Key_Space);
     EXPECT_TRUE(harness.waitFor([&] { return shownTerms() == QStringList{"Rust"}; }));
 }
