@@ -61,7 +61,8 @@ Item {
             Repeater {
                 model: overlay.model.barCount
 
-                Rectangle {
+                // Only its height changes from frame to frame; the corners are never drawn again.
+                RoundedBar {
                     required property int index
 
                     objectName: "bar"
@@ -84,12 +85,6 @@ Item {
         width: processing.width + 28
         height: processing.height + 20
 
-        // Each entry of the look starts the spinner afresh.
-        onShownChanged: {
-            if (shown)
-                spinner.restart();
-        }
-
         Row {
             id: processing
 
@@ -106,6 +101,7 @@ Item {
                 Repeater {
                     model: overlay.model.dotCount
 
+                    // Only its opacity changes, which the scene graph applies without drawing it again.
                     Rectangle {
                         required property int index
 
@@ -113,17 +109,18 @@ Item {
                         width: 3
                         height: 3
                         radius: 1.5
-                        color: Qt.rgba(1, 1, 1, overlay.model.dotOpacities[index])
+                        color: "white"
+                        opacity: overlay.model.dotOpacities[index]
                     }
                 }
             }
 
+            // It turns on the model's tick and starts afresh at each entry of the look.
             SpinnerView {
-                id: spinner
-
                 objectName: "spinner"
                 width: 14
                 height: 14
+                arcRotation: overlay.model.spinnerRotation
             }
         }
     }
