@@ -3,6 +3,7 @@
 #include "BenchmarkFigures.h"
 #include "BenchmarkMicrophone.h"
 #include "EventLoopStallWatch.h"
+#include "EventLoopWait.h"
 #include "FakeAccessibilityTrust.h"
 #include "FakeAlertPresenter.h"
 #include "FakeDeepgramServer.h"
@@ -33,16 +34,13 @@
 #include "shell/StatusIcon.h"
 
 #include <QCoroTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUuid>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,24 +65,6 @@ struct Recording {
     FakeStandardOutput output;
     AudioRecorder recorder;
 };
-
-// Runs the event loop until `condition` holds, looking every millisecond, or until `limit` passes.
-bool runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setTimerType(Qt::PreciseTimer);
-    check.callOnTimeout([&] {
-        if (condition())
-            loop.quit();
-    });
-    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
-    check.start(1);
-    loop.exec();
-    return condition();
-}
 
 // The desktop's Secret Service when the session offers one (the numbers are then those of a real
 // keyring), else the in-memory stand-in; the keys are stored under a service of the benchmark's own.
@@ -205,7 +185,7 @@ static void BM_HotkeyDownToRecordingRunning(benchmark::State& state)
         const SteadyClock::time_point down = SteadyClock::now();
         path.deliver(true);
         const SteadyClock::time_point handedBack = SteadyClock::now();
-        if (!runUntil([&] { return started != SteadyClock::time_point{}; }, std::chrono::seconds(5))) {
+        if (!waitUntil([&] { return started != SteadyClock::time_point{}; }, 5000)) {
             state.SkipWithError("the recording did not start");
             break;
         }
@@ -213,8 +193,8 @@ static void BM_HotkeyDownToRecordingRunning(benchmark::State& state)
         returned.push_back(milliseconds(handedBack - down));
         running.push_back(milliseconds(started - down));
         path.deliver(false);
-        if (!runUntil([&] { return !recording.recorder.isRecording() && path.dictation.dictationsInFlight() == 0; },
-                      std::chrono::seconds(5))) {
+        if (!waitUntil([&] { return !recording.recorder.isRecording() && path.dictation.dictationsInFlight() == 0; },
+                       5000)) {
             state.SkipWithError("the recording did not stop");
             break;
         }
