@@ -58,10 +58,34 @@ Item {
             height: 20
             spacing: 2
 
+            // Only a bar's height changes from frame to frame. The software renderer would paint a
+            // rounded Rectangle's corners anew at each change, so there a bar is a nine-patch of
+            // corners painted once; the hardware renderers draw rounded Rectangles as plain geometry
+            // in one batch.
             Repeater {
                 model: overlay.model.barCount
+                delegate: bars.GraphicsInfo.api === GraphicsInfo.Software ? patchBar : plainBar
+            }
 
-                // Only its height changes from frame to frame; the corners are never drawn again.
+            Component {
+                id: plainBar
+
+                Rectangle {
+                    required property int index
+
+                    objectName: "bar"
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.alignWhenCentered: false
+                    width: 2.5
+                    height: overlay.model.barHeights[index]
+                    radius: 1
+                    color: "white"
+                }
+            }
+
+            Component {
+                id: patchBar
+
                 RoundedBar {
                     required property int index
 
