@@ -3,19 +3,35 @@
 #include "BenchmarkFigures.h"
 #include "BenchmarkMicrophone.h"
 #include "EventLoopStallWatch.h"
+#include "EventLoopWait.h"
+#include "FakeAccessibilityTrust.h"
+#include "FakeAlertPresenter.h"
 #include "FakeDeepgramServer.h"
+#include "FakeKeyEventMonitor.h"
 #include "FakeMicrophoneAccess.h"
+#include "FakeOneShotTimers.h"
 #include "FakeOpenRouterServer.h"
+#include "FakeSoundPlayer.h"
 #include "FakeStandardOutput.h"
+#include "FakeTrayIcon.h"
+#include "FakeUrlOpener.h"
+#include "FakeUserDefaults.h"
+#include "FakeWorkspace.h"
 #include "NoLog.h"
 #include "PipelineStandIns.h"
 #include "RunTask.h"
 #include "StoreInstallation.h"
 #include "core/AudioRecorder.h"
+#include "core/NotificationCenter.h"
 #include "core/ProcessingPipeline.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
 #include "platform/linux/LibsecretSecretStore.h"
 #include "platform/linux/PulseAudioInput.h"
+#include "shell/DictationController.h"
+#include "shell/HotkeyManager.h"
+#include "shell/PermissionController.h"
+#include "shell/RecordingOverlay.h"
+#include "shell/StatusIcon.h"
 
 #include <QCoroTimer>
 #include <QFile>
@@ -30,11 +46,11 @@
 #include <vector>
 
 // What the user of the desktop feels of a dictation on the main thread, with the private audio
-// server answering normally: how long from the hotkey's edge until startRecording() has returned
-// (and until the recording runs), and the longest time the main thread's event loop goes without
-// turning while a recording starts and stops and the pipeline takes the file through the loopback
-// services, the real key store and a real store file, per phase. The stall is noted by a 1 ms timer
-// that records how late each firing comes against the time it was due.
+// server answering normally: how long from the hotkey's key event, as the monitor delivers it, until
+// the main thread is free again and until the recording runs, and the longest time the main thread's event loop goes
+// without turning while a recording starts and stops and the pipeline takes the file through the loopback services, the
+// real key store and a real store file, per phase. The stall is noted by a 1 ms timer that records how late each firing
+// comes against the time it was due.
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -49,12 +65,6 @@ struct Recording {
     FakeStandardOutput output;
     AudioRecorder recorder;
 };
-
-void discard(const std::optional<QUrl>& recording)
-{
-    if (recording)
-        QFile::remove(recording->toLocalFile());
-}
 
 // The desktop's Secret Service when the session offers one (the numbers are then those of a real
 // keyring), else the in-memory stand-in; the keys are stored under a service of the benchmark's own.
@@ -90,38 +100,114 @@ private:
 
 } // namespace
 
-// The hotkey's edge reaches the main thread, which starts the recorder: the time until
-// startRecording() hands the thread back to its event loop, and until the recording runs.
-static void BM_HotkeyDownToStartRecordingReturned(benchmark::State& state)
+// The hotkey as the program wires it: the key events the desktop's monitor delivers go through the
+// hotkey manager to the dictation controller, which checks the microphone, shows the state and starts
+// the real recorder. Only the tray, the overlay, the sounds and the alerts are stand-ins.
+struct HotkeyPath {
+    explicit HotkeyPath(Recording& recording)
+        : hotkeys(defaults, log, notifications, monitor), permissions({.appState = state.appState,
+                                                                       .recorder = recording.recorder,
+                                                                       .microphone = recording.microphone,
+                                                                       .accessibility = accessibility,
+                                                                       .alerts = alerts,
+                                                                       .urls = urls,
+                                                                       .statusIcon = statusIcon,
+                                                                       .timers = timers,
+                                                                       .log = log}),
+          dictation({.appState = state.appState,
+                     .startRecorder = [&recording] { return recording.recorder.startRecording(); },
+                     .stopRecorder = [&recording] { return recording.recorder.stopRecording(); },
+                     .process = [](QUrl audioURL, Scene) -> QCoro::Task<> {
+                         QFile::remove(audioURL.toLocalFile());
+                         co_return;
+                     },
+                     .permissions = permissions,
+                     .workspace = workspace,
+                     .sounds = sounds,
+                     .alerts = alerts,
+                     .statusIcon = statusIcon,
+                     .overlay = overlay,
+                     .log = log})
+    {
+        hotkeys.setOnKeyDown([this] { dictation.keyDown(); });
+        hotkeys.setOnKeyUp([this] { dictation.keyUp(); });
+        hotkeys.startListening();
+    }
+
+    // The default hotkey, Fn (Right Ctrl on this desktop), going down or up.
+    void deliver(bool down)
+    {
+        monitor.deliver({KeyEvent::FlagsChanged, KeyEvent::functionKeyCode, down ? KeyEvent::functionFlag : 0});
+    }
+
+    struct NoOverlay final : RecordingOverlay {
+        void show() override {}
+        void hide() override {}
+    };
+
+    NoLog log;
+    AppStateWithKeys state{log};
+    FakeUserDefaults defaults;
+    NotificationCenter notifications;
+    FakeKeyEventMonitor monitor;
+    FakeAccessibilityTrust accessibility;
+    FakeAlertPresenter alerts;
+    FakeUrlOpener urls;
+    FakeTrayIcon tray;
+    StatusIcon statusIcon{tray};
+    FakeOneShotTimers timers;
+    FakeWorkspace workspace;
+    FakeSoundPlayer sounds;
+    NoOverlay overlay;
+    HotkeyManager hotkeys;
+    PermissionController permissions;
+    DictationController dictation;
+};
+
+// The hotkey's edge as the monitor delivers it on the main thread: the time until the delivery hands
+// the thread back to its event loop, and until the recorder reports that it records.
+static void BM_HotkeyDownToRecordingRunning(benchmark::State& state)
 {
     if (!BenchmarkMicrophone::readyFor(state))
         return;
     Recording recording;
+    HotkeyPath path(recording);
+    SteadyClock::time_point started;
+    QObject::connect(&recording.recorder, &AudioRecorder::isRecordingChanged, [&](bool recording) {
+        if (recording)
+            started = SteadyClock::now();
+    });
     std::vector<double> returned;
     std::vector<double> running;
     for (auto _ : state) {
         const auto speaking = BenchmarkMicrophone::shared().speak();
-        SteadyClock::time_point down;
-        SteadyClock::time_point handedBack;
-        SteadyClock::time_point started;
-        const auto press = [&]() -> QCoro::Task<> {
-            down = SteadyClock::now();
-            QCoro::Task<> starting = recording.recorder.startRecording();
-            handedBack = SteadyClock::now();
-            co_await std::move(starting);
-            started = SteadyClock::now();
-        };
-        runTask(press());
-        state.SetIterationTime(std::chrono::duration<double>(handedBack - down).count());
+        started = {};
+        const SteadyClock::time_point down = SteadyClock::now();
+        path.deliver(true);
+        const SteadyClock::time_point handedBack = SteadyClock::now();
+        if (!waitUntil([&] { return started != SteadyClock::time_point{}; }, 5000)) {
+            state.SkipWithError("the recording did not start");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(started - down).count());
         returned.push_back(milliseconds(handedBack - down));
         running.push_back(milliseconds(started - down));
-        discard(runTask(recording.recorder.stopRecording()));
+        path.deliver(false);
+        if (!waitUntil([&] { return !recording.recorder.isRecording() && path.dictation.dictationsInFlight() == 0; },
+                       5000)) {
+            state.SkipWithError("the recording did not stop");
+            break;
+        }
         runTask(QCoro::sleepFor(std::chrono::milliseconds(50)));
     }
+    if (running.empty())
+        return;
     state.counters["returned_ms"] = median(returned);
     state.counters["recording_ms"] = median(running);
+    state.counters["recordingMin_ms"] = *std::min_element(running.begin(), running.end());
+    state.counters["recordingMax_ms"] = *std::max_element(running.begin(), running.end());
 }
-BENCHMARK(BM_HotkeyDownToStartRecordingReturned)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HotkeyDownToRecordingRunning)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One dictation of a second's speech, from the start of the recording to the end of the pipeline's
 // run; the iteration's time is the longest stall of the main thread's event loop.

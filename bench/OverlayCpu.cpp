@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -31,7 +32,9 @@ Q_IMPORT_QML_PLUGIN(SondrelPlugin)
 // the test X server: CPU time per second while it shows the bars (with a level every 21 ms, as a
 // 48 kHz microphone gives one), while it shows the dots and spinner, and once the dictation is over
 // and the window hidden. Each phase is measured in several runs; the median is the figure. Needs
-// DISPLAY.
+// DISPLAY. With SONDREL_X_SERVER_PID naming the X server's process, its CPU time per second is
+// reported too; `--default-renderer` draws with the renderer Qt picks (OpenGL where the server
+// offers it) instead of the software one.
 namespace {
 
 struct Phase {
@@ -62,6 +65,7 @@ private:
         }
         m_phases[index].enter();
         m_cpuPerSecond.clear();
+        m_serverCpuPerSecond.clear();
         m_switchesPerSecond.clear();
         // Start-up, the look transition and the first frames are not part of a phase's figure.
         QTimer::singleShot(settleMs, [this, index] { measure(index); });
@@ -71,11 +75,14 @@ private:
     {
         const Phase& phase = m_phases[index];
         const double cpuAtStart = cpuSeconds();
+        const double serverCpuAtStart = serverCpuSeconds();
         const long switchesAtStart = contextSwitches();
-        QTimer::singleShot(phase.runMs, [this, index, cpuAtStart, switchesAtStart] {
+        QTimer::singleShot(phase.runMs, [this, index, cpuAtStart, serverCpuAtStart, switchesAtStart] {
             const Phase& phase = m_phases[index];
             const double seconds = phase.runMs / 1000.0;
             m_cpuPerSecond.push_back((cpuSeconds() - cpuAtStart) * 1000 / seconds);
+            if (serverCpuAtStart >= 0)
+                m_serverCpuPerSecond.push_back((serverCpuSeconds() - serverCpuAtStart) * 1000 / seconds);
             m_switchesPerSecond.push_back(double(contextSwitches() - switchesAtStart) / seconds);
             if (int(m_cpuPerSecond.size()) < phase.runs) {
                 measure(index);
@@ -96,12 +103,28 @@ private:
                     phase.runs, phase.runMs / 1000);
         for (const double run : m_cpuPerSecond)
             std::printf(" %.2f", run);
-        std::printf("), context switches %.0f/s\n", switches[switches.size() / 2]);
+        std::printf("), context switches %.0f/s", switches[switches.size() / 2]);
+        if (!m_serverCpuPerSecond.empty()) {
+            std::vector<double> server = m_serverCpuPerSecond;
+            std::sort(server.begin(), server.end());
+            std::printf("; X server CPU %.2f ms/s (runs:", server[server.size() / 2]);
+            for (const double run : m_serverCpuPerSecond)
+                std::printf(" %.2f", run);
+            std::printf(")");
+        }
+        std::printf("\n");
         std::fflush(stdout);
+    }
+
+    static double serverCpuSeconds()
+    {
+        static const qint64 server = qEnvironmentVariableIntValue("SONDREL_X_SERVER_PID");
+        return server > 0 ? cpuSecondsOf(server) : -1;
     }
 
     std::vector<Phase> m_phases;
     std::vector<double> m_cpuPerSecond;
+    std::vector<double> m_serverCpuPerSecond;
     std::vector<double> m_switchesPerSecond;
 };
 
@@ -109,7 +132,10 @@ private:
 
 int main(int argc, char* argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const bool defaultRenderer = std::any_of(
+        argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "--default-renderer") == 0; });
+    if (!defaultRenderer)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QQuickWindow::setDefaultAlphaBuffer(true);
     QGuiApplication app(argc, argv);
     if (QGuiApplication::platformName() != u"xcb") {
@@ -183,6 +209,14 @@ int main(int argc, char* argv[])
              window.hide();
          },
          3, 5000},
+    });
+    QObject::connect(&window, &QQuickWindow::sceneGraphInitialized, &window, [&window] {
+        const QSGRendererInterface* renderer = window.rendererInterface();
+        const auto api = renderer ? renderer->graphicsApi() : QSGRendererInterface::Unknown;
+        std::printf("renderer: %s\n", api == QSGRendererInterface::Software ? "software"
+                                      : api == QSGRendererInterface::OpenGL ? "OpenGL"
+                                                                            : "other");
+        std::fflush(stdout);
     });
     measurement.start();
     const int result = QGuiApplication::exec();

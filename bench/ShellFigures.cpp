@@ -1,4 +1,5 @@
 #include "BenchmarkFigures.h"
+#include "EventLoopWait.h"
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
 #include "MicrophoneFeeder.h"
@@ -57,25 +58,6 @@ constexpr int runs = 7;
 // The paste waits 50 ms after it wrote the clipboard and then presses the paste key; the text
 // arrives with the key going down, before the 10 ms hold that follows.
 constexpr double pasteWaitsMs = 50;
-
-// Runs the event loop until `condition` holds, looking every millisecond. Unlike QTest's waits, it
-// never sleeps while events are pending, which would delay the program under measurement.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setTimerType(Qt::PreciseTimer);
-    check.callOnTimeout([&] {
-        if (condition())
-            loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    check.start(1);
-    loop.exec();
-    return condition();
-}
 
 void pause(int ms)
 {
@@ -172,6 +154,13 @@ void measureTheProgram()
     std::vector<double> residentMiB;
     std::vector<double> idleCpuMs;
     std::vector<double> cpuBeforeMs;
+    // The icon turns green once the program finds a microphone, so the program gets an audio server
+    // with one, as on a desktop.
+    PrivateAudioServer audioServer{PrivateAudioServer::PipeSource{48000, 2}};
+    if (!audioServer.isRunning()) {
+        std::fprintf(stderr, "the audio server did not start\n");
+        return;
+    }
     for (int run = 0; run < runs; ++run) {
         TrayHost tray;
         if (!tray.isRunning() || !waitUntil([] { return trayPanel().has_value(); }, 5000)) {
@@ -184,6 +173,7 @@ void measureTheProgram()
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath("data"));
+        environment.insert(QStringLiteral("PULSE_SERVER"), QString::fromUtf8(audioServer.address()));
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setStandardOutputFile(QProcess::nullDevice());
@@ -197,7 +187,7 @@ void measureTheProgram()
             },
             20000);
         if (!shown) {
-            std::fprintf(stderr, "the icon never showed\n");
+            std::fprintf(stderr, "the icon never showed in green (does the program find the microphone?)\n");
             return;
         }
         startUps.push_back(milliseconds(SteadyClock::now() - started));

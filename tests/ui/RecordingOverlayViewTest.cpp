@@ -158,7 +158,8 @@ TEST_F(RecordingOverlayViewTest, ProcessingShowsTenDotsAndASpinner)
     ASSERT_EQ(dots.size(), 10);
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(sceneRect(dots[i]), QRectF(61.75 + i * 5.5, 23.5, 3, 3)) << i;
-        EXPECT_NEAR(dots[i]->property("color").value<QColor>().alphaF(), opacities[i], 0.002) << i;
+        EXPECT_EQ(dots[i]->property("color").value<QColor>(), QColor(Qt::white)) << i;
+        EXPECT_NEAR(dots[i]->opacity(), opacities[i], 0.002) << i;
     }
     const QQuickItem* spinner = harness.item(QStringLiteral("spinner"));
     EXPECT_EQ(sceneRect(spinner), QRectF(124.25, 18, 14, 14));

@@ -37,8 +37,9 @@ RecordingOverlayModel::RecordingOverlayModel(AppState& appState, OneShotTimers& 
     connect(&appState, &AppState::audioLevelChanged, this, [this] { smoothTowards(m_appState.audioLevel()); });
 
     m_intensitySince = m_clock();
+    m_processingSince = m_intensitySince;
     updateBarHeights();
-    updateDotOpacities();
+    updateProcessingLook();
     updateLook();
 }
 
@@ -118,7 +119,7 @@ void RecordingOverlayModel::tick()
     if (m_look == Look::Recording)
         updateBarHeights();
     else
-        updateDotOpacities();
+        updateProcessingLook();
 }
 
 void RecordingOverlayModel::updateLook()
@@ -128,10 +129,13 @@ void RecordingOverlayModel::updateLook()
         return;
     m_look = look;
     // A look that enters starts from the phases where the last one stopped.
-    if (look == Look::Recording)
+    if (look == Look::Recording) {
         updateBarHeights();
-    else if (look == Look::Processing)
-        updateDotOpacities();
+    } else if (look == Look::Processing) {
+        // The spinner starts afresh at each entry.
+        m_processingSince = m_clock();
+        updateProcessingLook();
+    }
     Q_EMIT lookChanged();
 
     if (look != Look::None && !m_tick) {
@@ -157,16 +161,27 @@ void RecordingOverlayModel::updateBarHeights()
     heights.reserve(bars);
     for (int i = 0; i < bars; ++i)
         heights.append(barHeight(i, m_wavePhase, intensity));
+    if (heights == m_barHeights)
+        return;
     m_barHeights = std::move(heights);
     Q_EMIT barHeightsChanged();
 }
 
-void RecordingOverlayModel::updateDotOpacities()
+void RecordingOverlayModel::updateProcessingLook()
 {
     QList<qreal> opacities;
     opacities.reserve(dots);
     for (int i = 0; i < dots; ++i)
         opacities.append(dotOpacity(i, m_processingPhase));
-    m_dotOpacities = std::move(opacities);
-    Q_EMIT dotOpacitiesChanged();
+    if (opacities != m_dotOpacities) {
+        m_dotOpacities = std::move(opacities);
+        Q_EMIT dotOpacitiesChanged();
+    }
+
+    const qint64 elapsed = std::max<qint64>(m_clock() - m_processingSince, 0);
+    const qreal rotation = qreal(elapsed % spinnerTurnMs) * 360 / spinnerTurnMs;
+    if (rotation != m_spinnerRotation) {
+        m_spinnerRotation = rotation;
+        Q_EMIT spinnerRotationChanged();
+    }
 }

@@ -16,7 +16,8 @@ class AppState;
 // What the recording overlay draws, from the shared state: sixteen bars that ripple as a travelling
 // wave and grow with the microphone level while a recording runs, ten dots whose brightness ripples
 // while it is processed, nothing otherwise. The two phases and the level live as long as the model,
-// so the one model kept with the overlay window carries them from one dictation to the next.
+// so the one model kept with the overlay window carries them from one dictation to the next. The
+// processing look's spinner turns on the same tick, so that one timer paces every frame of the overlay.
 class RecordingOverlayModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +27,7 @@ class RecordingOverlayModel : public QObject {
     Q_PROPERTY(int dotCount READ dotCount CONSTANT)
     Q_PROPERTY(QList<qreal> barHeights READ barHeights NOTIFY barHeightsChanged)
     Q_PROPERTY(QList<qreal> dotOpacities READ dotOpacities NOTIFY dotOpacitiesChanged)
+    Q_PROPERTY(qreal spinnerRotation READ spinnerRotation NOTIFY spinnerRotationChanged)
     Q_PROPERTY(AnimationToken lookTransition READ lookTransition CONSTANT)
     Q_PROPERTY(bool isTicking READ isTicking NOTIFY isTickingChanged)
 
@@ -43,6 +45,7 @@ public:
     static constexpr qreal processingPhaseStep = 0.08;
     static constexpr qreal initialIntensity = 0.3;
     static constexpr int smoothingMs = 100;
+    static constexpr int spinnerTurnMs = 800;
 
     // The animation's steps come from `timers`, which must outlive the model.
     RecordingOverlayModel(AppState& appState, OneShotTimers& timers, QObject* parent = nullptr);
@@ -66,6 +69,9 @@ public:
     qreal audioIntensity() const;
     QList<qreal> barHeights() const { return m_barHeights; }
     QList<qreal> dotOpacities() const { return m_dotOpacities; }
+    // Degrees the spinner has turned clockwise since the processing look entered: 0 at the entry,
+    // one full turn every 0.8 s, wrapping back to 0 after each.
+    qreal spinnerRotation() const { return m_spinnerRotation; }
     // The looks enter and leave growing from and shrinking to 95 % while they fade, over 0.2 s.
     static AnimationToken lookTransition();
     bool isTicking() const { return m_tick != nullptr; }
@@ -78,6 +84,7 @@ Q_SIGNALS:
     void lookChanged();
     void barHeightsChanged();
     void dotOpacitiesChanged();
+    void spinnerRotationChanged();
     void isTickingChanged();
 
 private:
@@ -85,7 +92,7 @@ private:
     void updateLook();
     void smoothTowards(float level);
     void updateBarHeights();
-    void updateDotOpacities();
+    void updateProcessingLook();
 
     AppState& m_appState;
     SteadyClock m_clock;
@@ -102,4 +109,6 @@ private:
     qint64 m_intensitySince = 0;
     QList<qreal> m_barHeights;
     QList<qreal> m_dotOpacities;
+    qint64 m_processingSince = 0;
+    qreal m_spinnerRotation = 0;
 };

@@ -58,10 +58,35 @@ Item {
             height: 20
             spacing: 2
 
+            // Only a bar's height changes from frame to frame. The software renderer would paint a
+            // rounded Rectangle's corners anew at each change, so there a bar is a nine-patch of
+            // corners painted once; the hardware renderers draw rounded Rectangles as plain geometry
+            // in one batch.
             Repeater {
                 model: overlay.model.barCount
+                delegate: bars.GraphicsInfo.api === GraphicsInfo.Software ? patchBar : plainBar
+            }
+
+            Component {
+                id: plainBar
 
                 Rectangle {
+                    required property int index
+
+                    objectName: "bar"
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.alignWhenCentered: false
+                    width: 2.5
+                    height: overlay.model.barHeights[index]
+                    radius: 1
+                    color: "white"
+                }
+            }
+
+            Component {
+                id: patchBar
+
+                RoundedBar {
                     required property int index
 
                     objectName: "bar"
@@ -84,12 +109,6 @@ Item {
         width: processing.width + 28
         height: processing.height + 20
 
-        // Each entry of the look starts the spinner afresh.
-        onShownChanged: {
-            if (shown)
-                spinner.restart();
-        }
-
         Row {
             id: processing
 
@@ -106,6 +125,7 @@ Item {
                 Repeater {
                     model: overlay.model.dotCount
 
+                    // Only its opacity changes, which the scene graph applies without drawing it again.
                     Rectangle {
                         required property int index
 
@@ -113,17 +133,18 @@ Item {
                         width: 3
                         height: 3
                         radius: 1.5
-                        color: Qt.rgba(1, 1, 1, overlay.model.dotOpacities[index])
+                        color: "white"
+                        opacity: overlay.model.dotOpacities[index]
                     }
                 }
             }
 
+            // It turns on the model's tick and starts afresh at each entry of the look.
             SpinnerView {
-                id: spinner
-
                 objectName: "spinner"
                 width: 14
                 height: 14
+                arcRotation: overlay.model.spinnerRotation
             }
         }
     }

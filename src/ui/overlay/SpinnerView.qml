@@ -1,15 +1,13 @@
 import QtQuick
-import QtQuick.Shapes
+import Sondrel
 
-// A small busy spinner: a faint ring with a bright arc of 252 degrees that turns once clockwise every
-// 0.8 s while the spinner is on screen. It takes the size of the frame it is given.
+// A small busy spinner: a faint ring with a bright arc of 252 degrees, turned `arcRotation` degrees
+// clockwise about the centre by whoever shows it. It takes the size of the frame it is given. The
+// arc is painted once and only turned afterwards, so a turn costs no drawing of curves.
 Item {
     id: spinner
 
-    // Starts the turn again from 0 degrees.
-    function restart() {
-        turn.restart();
-    }
+    property real arcRotation: 0
 
     implicitWidth: 14
     implicitHeight: 14
@@ -26,35 +24,15 @@ Item {
         border.width: 2
     }
 
-    Shape {
-        id: arc
+    // From the rightmost point clockwise over the first 70 % of the same circle.
+    SpinnerArc {
         objectName: "spinnerArc"
-        anchors.fill: parent
-
-        ShapePath {
-            strokeColor: Qt.rgba(1, 1, 1, 0.8)
-            strokeWidth: 2
-            capStyle: ShapePath.RoundCap
-            fillColor: "transparent"
-
-            // From the rightmost point clockwise over the first 70 % of the circle.
-            PathAngleArc {
-                centerX: arc.width / 2
-                centerY: arc.height / 2
-                radiusX: Math.min(arc.width, arc.height) / 2
-                radiusY: radiusX
-                startAngle: 0
-                sweepAngle: 252
-            }
-        }
-
-        NumberAnimation on rotation {
-            id: turn
-            from: 0
-            to: 360
-            duration: 800
-            loops: Animation.Infinite
-            running: spinner.visible
-        }
+        anchors.centerIn: parent
+        width: Math.min(spinner.width, spinner.height) + lineWidth
+        height: width
+        color: Qt.rgba(1, 1, 1, 0.8)
+        lineWidth: 2
+        sweepAngle: 252
+        rotation: spinner.arcRotation
     }
 }

@@ -317,4 +317,39 @@ TEST_F(RecordingOverlayModelTest, TicksEveryThirtyMillisecondsOnlyWhileALookIsSh
     EXPECT_EQ(timers.pendingCount(), 0);
 }
 
+TEST_F(RecordingOverlayModelTest, TheSpinnerTurnsOnceEveryEightTenthsOnTheTickAndStartsAfreshAtEachEntry)
+{
+    QSignalSpy turned(&model, &RecordingOverlayModel::spinnerRotationChanged);
+    appState.setIsProcessing(true);
+    EXPECT_EQ(model.spinnerRotation(), 0);
+    now += 200;
+    model.tick();
+    EXPECT_DOUBLE_EQ(model.spinnerRotation(), 90);
+    now += 590;
+    model.tick();
+    EXPECT_DOUBLE_EQ(model.spinnerRotation(), 355.5);
+    // It wraps after a full turn rather than growing.
+    now += 30;
+    model.tick();
+    EXPECT_DOUBLE_EQ(model.spinnerRotation(), 9);
+    EXPECT_EQ(turned.size(), 3);
+
+    // A tick at the same moment moves nothing and announces nothing; neither does the recording look.
+    model.tick();
+    EXPECT_EQ(turned.size(), 3);
+    appState.setIsProcessing(false);
+    appState.setIsRecording(true);
+    now += 100;
+    model.tick();
+    EXPECT_DOUBLE_EQ(model.spinnerRotation(), 9);
+
+    // The next entry starts from 0 degrees, wherever the last one stopped.
+    appState.setIsRecording(false);
+    appState.setIsProcessing(true);
+    EXPECT_EQ(model.spinnerRotation(), 0);
+    now += 400;
+    model.tick();
+    EXPECT_DOUBLE_EQ(model.spinnerRotation(), 180);
+}
+
 } // namespace
