@@ -13,6 +13,7 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sqlite3.h>
@@ -358,6 +359,27 @@ HistoryDatabase::HistoryDatabase(const QString& folder, const Clock& clock, Syst
     m_db.exec("PRAGMA foreign_keys = ON");
     m_db.setBusyTimeout(busyTimeoutMs);
     setupDatabase();
+    // Every row this connection changes in the vocabulary drops the kept keywords, whichever call made
+    // the change; other connections' commits are caught by the data version.
+    sqlite3_update_hook(m_db.getHandle(), &HistoryDatabase::rowChanged, this);
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    sqlite3_update_hook(m_db.getHandle(), nullptr, nullptr);
+}
+
+void HistoryDatabase::rowChanged(void* self, int, const char*, const char* table, sqlite3_int64)
+{
+    if (std::strcmp(table, "custom_vocabulary") == 0 || std::strcmp(table, "vocabulary_synonyms") == 0)
+        static_cast<HistoryDatabase*>(self)->m_keywords.reset();
+}
+
+qint64 HistoryDatabase::dataVersion()
+{
+    SQLite::Statement version(m_db, "PRAGMA data_version");
+    version.executeStep();
+    return version.getColumn(0).getInt64();
 }
 
 void HistoryDatabase::deleteRow(const char* sql, qint64 id)
@@ -564,6 +586,17 @@ void HistoryDatabase::deleteVocabulary(qint64 id)
 
 QList<VocabularyKeyword> HistoryDatabase::getAllKeywords()
 {
+    // Read before the keywords: a commit in between only makes the next call read them again.
+    const qint64 version = dataVersion();
+    if (m_keywords && m_keywords->dataVersion == version)
+        return m_keywords->list;
+    QList<VocabularyKeyword> keywords = readAllKeywords();
+    m_keywords = KeptKeywords{version, keywords};
+    return keywords;
+}
+
+QList<VocabularyKeyword> HistoryDatabase::readAllKeywords()
+{
     // One statement, so the list reflects one state of the database.
     SQLite::Statement query(m_db, R"(SELECT v."id", v."term", v."boost", s."synonym" )"
                                   R"(FROM "custom_vocabulary" v )"
@@ -730,19 +763,57 @@ void HistoryDatabase::incrementSnippetUseCount(qint64 id)
 
 SnippetExpansion HistoryDatabase::processSnippets(const QString& text, const std::optional<QString>& sceneId)
 {
-    SnippetExpansion expansion;
-    expansion.result = m_expander.expand(text, getSnippets(sceneId), [&](const Snippet& snippet) {
-        expansion.matched.append(snippet);
-        if (!snippet.id)
-            return;
-        // The count is bookkeeping; losing the user's dictation over it would be far worse.
-        try {
-            incrementSnippetUseCount(*snippet.id);
-        } catch (const std::exception& error) {
-            m_log.write(QStringLiteral("[HistoryManager] Could not count the use of snippet %1: %2")
-                            .arg(*snippet.id)
-                            .arg(QString::fromUtf8(error.what())));
-        }
-    });
+    SnippetExpansion expansion = expandSnippets(text, sceneId);
+    countSnippetUses(expansion.matched);
     return expansion;
+}
+
+SnippetExpansion HistoryDatabase::expandSnippets(const QString& text, const std::optional<QString>& sceneId)
+{
+    SnippetExpansion expansion;
+    expansion.result = m_expander.expand(text, getSnippets(sceneId),
+                                         [&](const Snippet& snippet) { expansion.matched.append(snippet); });
+    return expansion;
+}
+
+void HistoryDatabase::countSnippetUses(const QList<Snippet>& used)
+{
+    QList<qint64> ids;
+    for (const Snippet& snippet : used) {
+        if (snippet.id)
+            ids.append(*snippet.id);
+    }
+    if (ids.isEmpty())
+        return;
+    // The count is bookkeeping; losing the user's dictation over it would be far worse. One commit for
+    // all the dictation's snippets; a refused count leaves the others counted.
+    const auto logFailure = [this](qint64 id, const std::exception& error) {
+        m_log.write(QStringLiteral("[HistoryManager] Could not count the use of snippet %1: %2")
+                        .arg(id)
+                        .arg(QString::fromUtf8(error.what())));
+    };
+    // The ids neither counted for good nor logged yet.
+    QList<qint64> pending = ids;
+    try {
+        SQLite::Transaction write = writeTransaction(m_db);
+        SQLite::Statement increment(m_db, "UPDATE snippets SET useCount = useCount + 1, updatedAt = ? WHERE id = ?");
+        bindValue(increment, 1, m_clock.now());
+        for (const qint64 id : ids) {
+            bindValue(increment, 2, id);
+            try {
+                increment.exec();
+            } catch (const SQLite::Exception& error) {
+                logFailure(id, error);
+                pending.removeOne(id);
+            }
+            // A failed step leaves its error for the reset to repeat; it is logged already.
+            increment.tryReset();
+        }
+        write.commit();
+        pending.clear();
+    } catch (const std::exception& error) {
+        // The transaction is undone as a whole.
+        for (const qint64 id : pending)
+            logFailure(id, error);
+    }
 }

@@ -18,6 +18,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <optional>
+#include <sqlite3.h>
 
 class Clock;
 class SystemLog;
@@ -33,6 +34,8 @@ public:
     // Opens `folder`/sondrel.sqlite, creating the folder with its parents and the file where missing,
     // and creates the tables and indexes that are missing, in one write.
     HistoryDatabase(const QString& folder, const Clock& clock, SystemLog& log, const QString& localeId);
+
+    ~HistoryDatabase();
 
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
@@ -67,7 +70,8 @@ public:
     // Deletes the term with its synonyms.
     void deleteVocabulary(qint64 id);
     // Each term in the order added, followed by its synonyms in the order added, all with the term's
-    // boost as stored.
+    // boost as stored. The list is kept until the vocabulary changes, through this object or any other
+    // connection to the file; until then every call returns the same shared list.
     QList<VocabularyKeyword> getAllKeywords();
     void addSynonym(qint64 vocabularyId, const QString& synonym);
     QList<VocabularySynonym> getSynonyms(qint64 vocabularyId);
@@ -90,10 +94,25 @@ public:
     void deleteSnippet(qint64 id);
     void incrementSnippetUseCount(qint64 id);
     // Applies the snippets of the scene, most used first, each to the text the earlier ones left, and
-    // counts the use of each one applied. A failed count is logged and does not stop the expansion.
+    // counts the use of each one applied, all in one transaction. A failed count is logged and does not
+    // stop the expansion.
     SnippetExpansion processSnippets(const QString& text, const std::optional<QString>& sceneId);
+    // The two halves of processSnippets: the expansion alone, and the count of the snippets it applied.
+    SnippetExpansion expandSnippets(const QString& text, const std::optional<QString>& sceneId);
+    void countSnippetUses(const QList<Snippet>& used);
 
 private:
+    struct KeptKeywords {
+        // The connection's data version when the list was read.
+        qint64 dataVersion = 0;
+        QList<VocabularyKeyword> list;
+    };
+
+    // Called by SQLite for each row this connection inserts, updates or deletes.
+    static void rowChanged(void* self, int operation, const char* database, const char* table, sqlite3_int64 row);
+    // Changes when another connection commits a change to the file, never for this connection's own.
+    qint64 dataVersion();
+    QList<VocabularyKeyword> readAllKeywords();
     void setupDatabase();
     void updateFrequentPhrases(const QString& text);
     void insertSynonym(qint64 vocabularyId, const QString& synonym);
@@ -104,4 +123,5 @@ private:
     const Clock& m_clock;
     SystemLog& m_log;
     SnippetExpander m_expander;
+    std::optional<KeptKeywords> m_keywords;
 };
