@@ -1,11 +1,11 @@
 #include "BenchmarkApplication.h"
+#include "BlockingRun.h"
 #include "StoreInstallation.h"
 
 #include <QCoroTask>
 
 #include <benchmark/benchmark.h>
 #include <exception>
-#include <optional>
 
 // The store's operations at the size of a long-used installation (see StoreInstallation.h).
 namespace {
@@ -30,28 +30,11 @@ QString snippetText(Corpus& corpus)
     return text.left(1990) + QStringLiteral(" brb");
 }
 
-// Runs the task to its end in a local event loop and returns its value, or rethrows what it threw.
-// QCoro::waitFor alone never returns when the task throws: its helper coroutine ends in the exception
-// before it can quit the loop.
+// Runs the task to its end in the benchmark program's event loop.
 template <typename T> T await(QCoro::Task<T>&& task)
 {
     ensureApplication();
-    struct Outcome {
-        std::optional<T> value;
-        std::exception_ptr error;
-    };
-    auto capture = [](QCoro::Task<T> inner) -> QCoro::Task<Outcome> {
-        try {
-            T value = co_await std::move(inner);
-            co_return Outcome{std::move(value), nullptr};
-        } catch (...) {
-            co_return Outcome{std::nullopt, std::current_exception()};
-        }
-    };
-    Outcome outcome = QCoro::waitFor(capture(std::move(task)));
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    return std::move(*outcome.value);
+    return runTask(std::move(task));
 }
 
 } // namespace
