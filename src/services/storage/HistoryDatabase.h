@@ -52,8 +52,7 @@ public:
     qint64 getTodayCount();
 
     QList<FrequentPhrase> getFrequentPhrases(qint64 limit = 50);
-    // The two- to four-word phrases of a text that are longer than four characters, lower-cased: all
-    // two-word phrases in text order, then the three-word, then the four-word ones. Repeats stay.
+    // The phrases a dictation counts (see PhraseCounting::extractPhrases).
     static QStringList extractPhrases(const QString& text);
 
     // Adds a term and its synonyms in one transaction and returns the term's id.
