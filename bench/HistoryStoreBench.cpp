@@ -1,11 +1,14 @@
 #include "BenchmarkApplication.h"
+#include "BlockingRun.h"
 #include "StoreInstallation.h"
 
 #include <QCoroTask>
+#include <QDir>
 
+#include <SQLiteCpp/Database.h>
 #include <benchmark/benchmark.h>
 #include <exception>
-#include <optional>
+#include <string>
 
 // The store's operations at the size of a long-used installation (see StoreInstallation.h).
 namespace {
@@ -30,28 +33,11 @@ QString snippetText(Corpus& corpus)
     return text.left(1990) + QStringLiteral(" brb");
 }
 
-// Runs the task to its end in a local event loop and returns its value, or rethrows what it threw.
-// QCoro::waitFor alone never returns when the task throws: its helper coroutine ends in the exception
-// before it can quit the loop.
+// Runs the task to its end in the benchmark program's event loop.
 template <typename T> T await(QCoro::Task<T>&& task)
 {
     ensureApplication();
-    struct Outcome {
-        std::optional<T> value;
-        std::exception_ptr error;
-    };
-    auto capture = [](QCoro::Task<T> inner) -> QCoro::Task<Outcome> {
-        try {
-            T value = co_await std::move(inner);
-            co_return Outcome{std::move(value), nullptr};
-        } catch (...) {
-            co_return Outcome{std::nullopt, std::current_exception()};
-        }
-    };
-    Outcome outcome = QCoro::waitFor(capture(std::move(task)));
-    if (outcome.error)
-        std::rethrow_exception(outcome.error);
-    return std::move(*outcome.value);
+    return runTask(std::move(task));
 }
 
 } // namespace
@@ -105,6 +91,8 @@ static void BM_SearchRecordsNoMatch(benchmark::State& state)
 }
 BENCHMARK(BM_SearchRecordsNoMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+// The vocabulary does not change between iterations, so this is the kept list: the data version check
+// and a shared copy. The first read of a changed vocabulary costs what BM_ReadAllKeywordsAfterAChange says.
 static void BM_GetAllKeywords(benchmark::State& state)
 {
     Installation& installation = Installation::shared();
@@ -130,6 +118,24 @@ static void BM_ProcessSnippets2000CharsNoMatch(benchmark::State& state)
         benchmark::DoNotOptimize(installation.store().processSnippets(text, QStringLiteral("SCENE-1")));
 }
 BENCHMARK(BM_ProcessSnippets2000CharsNoMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// A vocabulary change through another connection between iterations, then the whole keyword list read
+// again; the change itself is not timed.
+static void BM_ReadAllKeywordsAfterAChange(benchmark::State& state)
+{
+    Installation& installation = Installation::shared();
+    SQLite::Database other(QDir(installation.folder()).filePath(HistoryDatabase::fileName).toStdString(),
+                           SQLite::OPEN_READWRITE);
+    other.setBusyTimeout(5000);
+    qint64 boost = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other.exec("UPDATE custom_vocabulary SET boost = " + std::to_string(1 + boost++ % 5) + " WHERE id = 1");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(installation.store().getAllKeywords());
+    }
+}
+BENCHMARK(BM_ReadAllKeywordsAfterAChange)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 // What the pipeline pays on top of the statements: the hop to the store's thread and back.
 static void BM_AsyncGetAllKeywords(benchmark::State& state)

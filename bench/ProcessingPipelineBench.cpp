@@ -29,7 +29,9 @@
 // that answer at once, over the store of a long-used installation, less the paste's fixed waits
 // (50 ms before and 10 ms during the paste keystroke), which are measured apart on the fakes'
 // clocks. The time of an iteration is that of one dictation; overhead_ms is the median of the
-// iterations, and each step's share is a counter as well (milliseconds, medians). The history save
+// iterations, and each step's share is a counter as well (milliseconds, medians). client_ms leaves
+// out the speech responder's own work on the request (speechServer_ms), such as reading the long
+// query line, which a real service does on its own machine. The history save
 // is part of the figure: the run awaits it, though its disk syncs happen on the store's thread.
 namespace {
 
@@ -70,6 +72,10 @@ public:
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
+    // The time the responder's threads have spent so far reading requests and answering them, not
+    // counting their waits for more bytes: its share of a dictation's time, which is not the client's.
+    SteadyClock::duration work() const { return SteadyClock::duration(m_work.load()); }
+
 private:
     void accept()
     {
@@ -86,6 +92,7 @@ private:
                                  QByteArray::number(m_body.size()) + "\r\n\r\n" + m_body;
         QByteArray received;
         char buffer[65536];
+        SteadyClock::time_point busySince = SteadyClock::now();
         for (;;) {
             const qsizetype headEnd = received.indexOf("\r\n\r\n");
             if (headEnd >= 0) {
@@ -97,12 +104,18 @@ private:
                         : head.mid(field + 17, head.indexOf("\r\n", field + 2) - field - 17).trimmed().toLongLong();
                 if (received.size() >= headEnd + 4 + bodyLength) {
                     received.remove(0, headEnd + 4 + bodyLength);
-                    if (::send(connection, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL) != reply.size())
+                    const bool sent =
+                        ::send(connection, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL) == reply.size();
+                    m_work += (SteadyClock::now() - busySince).count();
+                    busySince = SteadyClock::now();
+                    if (!sent)
                         break;
                     continue;
                 }
             }
+            m_work += (SteadyClock::now() - busySince).count();
             const ssize_t count = ::recv(connection, buffer, sizeof buffer, 0);
+            busySince = SteadyClock::now();
             if (count <= 0)
                 break;
             // Acknowledges at once: a delayed acknowledgement would hold up the client's last segment
@@ -115,6 +128,7 @@ private:
     }
 
     QByteArray m_body;
+    std::atomic<SteadyClock::rep> m_work{0};
     int m_listener = -1;
     int m_port = 0;
     std::thread m_acceptor;
@@ -221,7 +235,8 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
         file.write(tenSecondRecording());
     }
 
-    std::vector<double> overhead, waits, start, keywords, transcription, snippets, rewriting, paste, save;
+    std::vector<double> overhead, client, server, waits, start, keywords, transcription, snippets, rewriting, paste,
+        save;
     int number = 0;
     for (auto _ : state) {
         const QString recording = folder.filePath(QStringLiteral("recording-%1.m4a").arg(number++));
@@ -231,9 +246,11 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
         pasteboard.writes.clear();
         llm.clearRequests();
 
+        const SteadyClock::duration serverBefore = speech.work();
         const SteadyClock::time_point began = SteadyClock::now();
         runTask(pipeline.process(QUrl::fromLocalFile(recording), scene));
         const SteadyClock::time_point ended = SteadyClock::now();
+        const SteadyClock::duration serverWork = speech.work() - serverBefore;
 
         if (keys.events.size() != 2 || pasteboard.writes.isEmpty() || !alerts.alerts.isEmpty() ||
             !log.at(QStringLiteral("[Pipeline] ✅ Complete!"))) {
@@ -247,6 +264,8 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
             return *log.at(QString::fromUtf8(prefix));
         };
         overhead.push_back(milliseconds(ended - began - pasteWaits));
+        client.push_back(milliseconds(ended - began - pasteWaits - serverWork));
+        server.push_back(milliseconds(serverWork));
         waits.push_back(milliseconds(pasteWaits));
         start.push_back(milliseconds(line("[Pipeline] Loading custom vocabulary") - began));
         keywords.push_back(milliseconds(line("[Pipeline] Loaded ") - line("[Pipeline] Loading custom vocabulary")));
@@ -257,6 +276,8 @@ static void BM_PipelineOverheadPerDictation(benchmark::State& state)
         save.push_back(milliseconds(line("[Pipeline] ✅ Complete!") - keys.events[1].at));
     }
     state.counters["overhead_ms"] = median(overhead);
+    state.counters["client_ms"] = median(client);
+    state.counters["speechServer_ms"] = median(server);
     state.counters["pasteWaits_ms"] = median(waits);
     state.counters["start_ms"] = median(start);
     state.counters["keywords_ms"] = median(keywords);

@@ -1,5 +1,7 @@
 #include "StoreInstallation.h"
 
+#include "BenchmarkApplication.h"
+#include "BlockingRun.h"
 #include "services/storage/StoredDate.h"
 
 #include <QDir>
@@ -51,6 +53,15 @@ Installation::Installation()
     m_store = std::make_unique<HistoryDatabase>(folder(), m_clock, m_log, "en_US");
     fill();
     m_manager = std::make_unique<HistoryManager>(m_clock, m_log, folder(), "en_US");
+    // Open before the benchmarks start: opening writes the schema, and a write that waits for the lock
+    // while the write benchmarks commit back to back through the other connection rarely finds it free
+    // within the busy timeout. The open then fails, and so does every call on the store after it.
+    ensureApplication();
+    try {
+        runTask(m_manager->opened());
+    } catch (const std::exception& error) {
+        qFatal("The store installation did not open: %s", error.what());
+    }
 }
 
 void Installation::fill()

@@ -129,6 +129,15 @@ DeepgramSpeechService ProcessingPipeline::getSpeechService(const QString& key)
     return DeepgramSpeechService(key, m_dependencies.deepgramBaseURL, m_network, m_dependencies.log);
 }
 
+DeepgramSpeechService::KeywordQuery ProcessingPipeline::keywordQuery(const QList<VocabularyKeyword>& keywords)
+{
+    if (keywords != m_encodedKeywords) {
+        m_keywordQuery = DeepgramSpeechService::KeywordQuery(speechKeywords(keywords));
+        m_encodedKeywords = keywords;
+    }
+    return m_keywordQuery;
+}
+
 OpenRouterLLMService ProcessingPipeline::getLLMService(const QString& key)
 {
     return OpenRouterLLMService(key, m_dependencies.openRouterBaseURL, m_network);
@@ -189,7 +198,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
             QStringLiteral(", language: ") + settings.sttLanguage + QStringLiteral("..."));
         // Named, not temporaries of the await expressions: GCC 12 may destroy those twice.
         const std::optional<QString> language = settings.sttLanguage;
-        const QList<DeepgramSpeechService::Keyword> boosts = speechKeywords(keywords);
+        const DeepgramSpeechService::KeywordQuery boosts = keywordQuery(keywords);
         const QString transcription = co_await speechService.transcribe(audioURL, settings.sttModel, language, boosts);
         if (!self)
             co_return;

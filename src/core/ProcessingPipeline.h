@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Scene.h"
+#include "models/VocabularyKeyword.h"
 #include "services/APIConfig.h"
 #include "services/llm/OpenRouterLLMService.h"
 #include "services/speech/DeepgramSpeechService.h"
@@ -96,6 +97,9 @@ private:
     [[nodiscard]] QCoro::Task<bool> learnWhetherTheStoreOpened();
     void noteStoreFailure(std::exception_ptr error);
     DeepgramSpeechService getSpeechService(const QString& key);
+    // The keywords' part of the speech query, encoded again only when the keywords differ from the
+    // last run's.
+    DeepgramSpeechService::KeywordQuery keywordQuery(const QList<VocabularyKeyword>& keywords);
     OpenRouterLLMService getLLMService(const QString& key);
     // Queues the "Processing Error" alert, so the run ends before the user sees it.
     void showError(const std::exception_ptr& error);
@@ -109,6 +113,10 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<HistoryManager> m_historyManager;
     std::exception_ptr m_initError;
+    // The store hands out the same shared list until the vocabulary changes, so the comparison is
+    // mostly one of two pointers.
+    QList<VocabularyKeyword> m_encodedKeywords;
+    DeepgramSpeechService::KeywordQuery m_keywordQuery{{}};
     int m_runsUnderWay = 0;
     bool m_closing = false;
 };

@@ -258,6 +258,34 @@ TEST_F(ProcessingPipelineTest, OneDictationFromRecordingToPastedTextAndRecord)
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
 
+// The pipeline encodes the keywords once and reuses them while the vocabulary stays the same; a change
+// made between dictations, by a settings page's store or by the pipeline's own, reaches the next query.
+TEST_F(ProcessingPipelineTest, EachDictationSendsTheVocabularyAsItIsThen)
+{
+    const qint64 sondrel =
+        runTask(store().addVocabulary(QStringLiteral("Sondrel"), std::nullopt, 3, {QStringLiteral("Sondrell")}));
+    speech.setReply(FakeDeepgramServer::transcriptReply(QStringLiteral("hello")));
+    llm.setReply(FakeOpenRouterServer::completionReply(QStringLiteral("Hello.")));
+    const QByteArray head = "model=nova-2&smart_format=true&punctuate=true&language=en";
+    const auto dictateAndQuery = [&] {
+        dictate(recording(), emailScene(QStringLiteral("anthropic/claude-3-haiku")));
+        return speech.lastRequest().query;
+    };
+
+    EXPECT_EQ(dictateAndQuery(), head + "&keywords=Sondrel:3&keywords=Sondrell:3");
+    EXPECT_EQ(dictateAndQuery(), head + "&keywords=Sondrel:3&keywords=Sondrell:3");
+    {
+        HistoryManager settingsPage(clock, log, storeFolder(), QStringLiteral("en_US"));
+        runTask(settingsPage.addVocabulary(QStringLiteral("Osaka"), QStringLiteral("place"), 9));
+        runTask(settingsPage.addSynonym(sondrel, QStringLiteral("sondrel app")));
+    }
+    EXPECT_EQ(dictateAndQuery(),
+              head + "&keywords=Sondrel:3&keywords=Sondrell:3&keywords=sondrel%20app:3&keywords=Osaka:5");
+    runTask(store().deleteVocabulary(sondrel));
+    EXPECT_EQ(dictateAndQuery(), head + "&keywords=Osaka:5");
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+}
+
 TEST_F(ProcessingPipelineTest, SnippetsOfTheSceneAndOfNoSceneExpandAndCountOnce)
 {
     const Scene scene = emailScene();

@@ -31,20 +31,11 @@ QByteArray queryValue(const QString& text)
     return text.toUtf8().toPercentEncoding(literalInQueryValue);
 }
 
-QByteArray listenQuery(const QString& model, const std::optional<QString>& language,
-                       const QList<DeepgramSpeechService::Keyword>& keywords)
+// The items before the keywords; the keywords' items follow as they are.
+QByteArray listenQueryHead(const QString& model, const std::optional<QString>& language)
 {
-    QByteArrayList items = {
-        "model=" + queryValue(model),
-        "smart_format=true",
-        "punctuate=true",
-        "language=" + queryValue(language.value_or(QStringLiteral("zh"))),
-    };
-    for (const DeepgramSpeechService::Keyword& keyword : keywords) {
-        const qint64 boost = std::clamp<qint64>(keyword.boost, 1, 5);
-        items.append("keywords=" + queryValue(keyword.term + u':' + QString::number(boost)));
-    }
-    return items.join('&');
+    return "model=" + queryValue(model) +
+           "&smart_format=true&punctuate=true&language=" + queryValue(language.value_or(QStringLiteral("zh")));
 }
 
 struct FileContents {
@@ -85,6 +76,14 @@ QString firstTranscript(const DeepgramResponse& response)
 
 } // namespace
 
+DeepgramSpeechService::KeywordQuery::KeywordQuery(const QList<Keyword>& keywords) : m_size(keywords.size())
+{
+    for (const Keyword& keyword : keywords) {
+        const qint64 boost = std::clamp<qint64>(keyword.boost, 1, 5);
+        m_encoded += "&keywords=" + queryValue(keyword.term + u':' + QString::number(boost));
+    }
+}
+
 DeepgramSpeechService::DeepgramSpeechService(QString apiKey, QString baseURL, QNetworkAccessManager& network,
                                              SystemLog& log, std::chrono::milliseconds timeout)
     : m_apiKey(std::move(apiKey)), m_endpoint(APIConfig::deepgramSTTEndpoint(baseURL)), m_network(&network),
@@ -93,7 +92,7 @@ DeepgramSpeechService::DeepgramSpeechService(QString apiKey, QString baseURL, QN
 }
 
 QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString model, std::optional<QString> language,
-                                                       QList<Keyword> keywords)
+                                                       KeywordQuery keywords)
 {
     // Everything the call needs of the object is taken before its first suspension.
     SystemLog& log = *m_log;
@@ -113,8 +112,10 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
     if (!keywords.isEmpty())
         log.write(QStringLiteral("[STT] Using %1 custom keywords").arg(keywords.size()));
 
+    // The query is encoded already and needs no correcting: the tolerant parse takes it as it is and
+    // skips the strict mode's validating pass over some hundred kilobytes.
     QUrl url(m_endpoint);
-    url.setQuery(QString::fromLatin1(listenQuery(model, language, keywords)), QUrl::StrictMode);
+    url.setQuery(QString::fromLatin1(listenQueryHead(model, language) + keywords.encoded()), QUrl::TolerantMode);
     QNetworkRequest request = ServiceHttp::makeRequest(url, m_timeout);
     request.setRawHeader("Authorization", "Token " + m_apiKey.toUtf8());
     request.setRawHeader("Content-Type", getMimeType(audioURL).toUtf8());
@@ -125,7 +126,8 @@ QCoro::Task<QString> DeepgramSpeechService::transcribe(QUrl audioURL, QString mo
                             QStringLiteral("The network access manager was destroyed before the request was sent"));
     log.write(QStringLiteral("[STT] Audio file size: %1 bytes, sending request...").arg(audio.size()));
     ServiceHttp::sendWithoutDelay(url);
-    const ServiceHttp::Reply reply = co_await ServiceHttp::receive(ServiceHttp::ReplyPtr(network->post(request, audio)));
+    const ServiceHttp::Reply reply =
+        co_await ServiceHttp::receive(ServiceHttp::ReplyPtr(network->post(request, audio)));
 
     if (!reply.statusCode) {
         log.write(QStringLiteral("[STT] ❌ Invalid response (not HTTP)"));

@@ -3,6 +3,7 @@
 #include "services/APIConfig.h"
 #include "services/ServiceHttp.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -28,6 +29,23 @@ public:
         qint64 boost = 0;
     };
 
+    // The keyword items of the listen query, percent-encoded once. A caller that sends the same keywords
+    // with every dictation keeps one and hands it over each time.
+    class KeywordQuery {
+    public:
+        // No default constructor: a call that passes "{}" as the keywords means the empty list.
+        explicit KeywordQuery(const QList<Keyword>& keywords);
+
+        qsizetype size() const { return m_size; }
+        bool isEmpty() const { return m_size == 0; }
+        // "&keywords=term:boost" for each keyword, in order, or nothing.
+        const QByteArray& encoded() const { return m_encoded; }
+
+    private:
+        QByteArray m_encoded;
+        qsizetype m_size = 0;
+    };
+
     DeepgramSpeechService(QString apiKey, QString baseURL, QNetworkAccessManager& network, SystemLog& log,
                           std::chrono::milliseconds timeout = ServiceHttp::defaultTimeout);
     virtual ~DeepgramSpeechService() = default;
@@ -35,11 +53,16 @@ public:
     // The transcript of the first alternative of the first channel, exactly as received; the empty
     // text when the reply holds none. `language` absent asks for "zh".
     [[nodiscard]] virtual QCoro::Task<QString> transcribe(QUrl audioURL, QString model, std::optional<QString> language,
-                                                          QList<Keyword> keywords = {});
-    [[nodiscard]] QCoro::Task<QString> transcribe(QUrl audioURL, std::optional<QString> language,
-                                                  QList<Keyword> keywords = {})
+                                                          KeywordQuery keywords);
+    [[nodiscard]] QCoro::Task<QString> transcribe(QUrl audioURL, QString model, std::optional<QString> language,
+                                                  const QList<Keyword>& keywords = {})
     {
-        return transcribe(std::move(audioURL), APIConfig::Models::nova2(), std::move(language), std::move(keywords));
+        return transcribe(std::move(audioURL), std::move(model), std::move(language), KeywordQuery(keywords));
+    }
+    [[nodiscard]] QCoro::Task<QString> transcribe(QUrl audioURL, std::optional<QString> language,
+                                                  const QList<Keyword>& keywords = {})
+    {
+        return transcribe(std::move(audioURL), APIConfig::Models::nova2(), std::move(language), keywords);
     }
 
 private:

@@ -4,25 +4,26 @@
 #include "platform/Clock.h"
 #include "platform/SystemLog.h"
 #include "services/JsonFields.h"
-#include "services/WholeNumber.h"
-#include "services/storage/RecordError.h"
-#include "services/storage/StoredDate.h"
+#include "services/storage/PhraseCounting.h"
+#include "services/storage/RowMapping.h"
 #include "services/storage/VocabularyImport.h"
 
 #include <QFile>
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <sqlite3.h>
 #include <string>
-#include <string_view>
-#include <unicode/brkiter.h>
-#include <unicode/unistr.h>
-#include <vector>
 
 namespace {
+
+using RowMapping::bindValue;
+using RowMapping::fetchAll;
+using RowMapping::insertRecord;
+using RowMapping::rewriteRecord;
+using RowMapping::Row;
 
 constexpr const char* createInputRecords = R"(CREATE TABLE IF NOT EXISTS "input_records" ()"
                                            R"("id" INTEGER PRIMARY KEY AUTOINCREMENT, )"
@@ -100,202 +101,6 @@ SQLite::Transaction writeTransaction(SQLite::Database& db)
     return SQLite::Transaction(db, SQLite::TransactionBehavior::IMMEDIATE);
 }
 
-// Binds a value in the stored form of its type.
-void bindValue(SQLite::Statement& query, int index, qint64 value)
-{
-    query.bind(index, static_cast<int64_t>(value));
-}
-
-void bindValue(SQLite::Statement& query, int index, bool value)
-{
-    bindValue(query, index, qint64(value ? 1 : 0));
-}
-
-void bindValue(SQLite::Statement& query, int index, const QString& value)
-{
-    query.bind(index, value.toStdString());
-}
-
-void bindValue(SQLite::Statement& query, int index, const QDateTime& value)
-{
-    bindValue(query, index, StoredDate::format(value));
-}
-
-// An absent value is NULL.
-template <typename T> void bindValue(SQLite::Statement& query, int index, const std::optional<T>& value)
-{
-    if (value)
-        bindValue(query, index, *value);
-    else
-        query.bind(index);
-}
-
-std::string quoted(const char* name)
-{
-    return std::string("\"") + name + '"';
-}
-
-// Reads the columns of a query's current row by name and fails with a decoding error where a value
-// does not fit.
-class Row {
-public:
-    Row(SQLite::Statement& query, const char* table) : m_query(query), m_table(table) {}
-
-    std::optional<qint64> optionalInteger(const char* column) const
-    {
-        const SQLite::Column value = get(column);
-        switch (value.getType()) {
-        case SQLITE_NULL:
-            return std::nullopt;
-        case SQLITE_INTEGER:
-            return value.getInt64();
-        case SQLITE_FLOAT:
-            if (const std::optional<qint64> whole = wholeNumber(value.getDouble()))
-                return whole;
-            break;
-        default:
-            break;
-        }
-        fail(column, "not an integer");
-    }
-
-    qint64 integer(const char* column) const
-    {
-        const std::optional<qint64> value = optionalInteger(column);
-        if (!value)
-            fail(column, "NULL");
-        return *value;
-    }
-
-    std::optional<QString> optionalText(const char* column) const
-    {
-        const SQLite::Column value = get(column);
-        if (value.isNull())
-            return std::nullopt;
-        if (!value.isText() && !value.isBlob())
-            fail(column, "not text");
-        // The bytes are only known once the value has been read.
-        const auto* bytes = static_cast<const char*>(value.getBlob());
-        return QString::fromUtf8(bytes, value.getBytes());
-    }
-
-    QString text(const char* column) const
-    {
-        std::optional<QString> value = optionalText(column);
-        if (!value)
-            fail(column, "NULL");
-        return std::move(*value);
-    }
-
-    QDateTime date(const char* column) const
-    {
-        const QString stored = text(column);
-        const std::optional<QDateTime> value = StoredDate::parse(stored);
-        if (!value)
-            fail(column, "not a date");
-        return *value;
-    }
-
-    void read(const char* column, std::optional<qint64>& out) const { out = optionalInteger(column); }
-    void read(const char* column, qint64& out) const { out = integer(column); }
-    void read(const char* column, bool& out) const { out = integer(column) != 0; }
-    void read(const char* column, std::optional<QString>& out) const { out = optionalText(column); }
-    void read(const char* column, QString& out) const { out = text(column); }
-    void read(const char* column, QDateTime& out) const { out = date(column); }
-
-private:
-    // Names are matched as SQLite matches them, without regard to ASCII case: a table made by an older
-    // version may spell a column differently.
-    SQLite::Column get(const char* column) const
-    {
-        if (m_names.empty()) {
-            for (int index = 0; index < m_query.getColumnCount(); ++index)
-                m_names.emplace_back(m_query.getColumnName(index));
-        }
-        for (size_t index = 0; index < m_names.size(); ++index) {
-            if (sqlite3_stricmp(m_names[index].c_str(), column) == 0)
-                return m_query.getColumn(static_cast<int>(index));
-        }
-        fail(column, "no such column");
-    }
-
-    [[noreturn]] void fail(const char* column, const char* reason) const
-    {
-        throw RecordError(RecordError::Kind::Decoding,
-                          std::string("Cannot decode column ") + column + " of table " + m_table + ": " + reason);
-    }
-
-    SQLite::Statement& m_query;
-    const char* m_table;
-    // The names of the query's columns, the same for every row.
-    mutable std::vector<std::string> m_names;
-};
-
-// A record read column by column, each member from the column of its name.
-template <typename Record> Record decode(const Row& row)
-{
-    Record record;
-    Record::fields(record, [&row](const char* column, auto& member) { row.read(column, member); });
-    return record;
-}
-
-template <typename Record> QList<Record> fetchAll(SQLite::Statement& query, const char* table)
-{
-    const Row row(query, table);
-    QList<Record> records;
-    while (query.executeStep())
-        records.append(decode<Record>(row));
-    return records;
-}
-
-[[noreturn]] void notFound(const char* table, const std::optional<qint64>& id)
-{
-    throw RecordError(RecordError::Kind::NotFound, std::string("No row of table ") + table + " has the id " +
-                                                       (id ? std::to_string(*id) : std::string("(none)")));
-}
-
-// Inserts every member of a record into the column of its name (an absent id lets SQLite choose one)
-// and returns the new row's id.
-template <typename Record> qint64 insertRecord(SQLite::Database& db, const char* table, const Record& record)
-{
-    std::string columns;
-    std::string parameters;
-    Record::fields(record, [&](const char* column, const auto&) {
-        columns += (columns.empty() ? "" : ", ") + quoted(column);
-        parameters += parameters.empty() ? "?" : ", ?";
-    });
-    SQLite::Statement insert(db, "INSERT INTO " + quoted(table) + " (" + columns + ") VALUES (" + parameters + ")");
-    int index = 0;
-    Record::fields(record, [&](const char*, const auto& member) { bindValue(insert, ++index, member); });
-    insert.exec();
-    return db.getLastInsertRowid();
-}
-
-// Rewrites every other column of the row that has the record's id, inside the caller's transaction;
-// a record without a row fails.
-template <typename Record> void rewriteRecord(SQLite::Database& db, const char* table, const Record& record)
-{
-    if (!record.id)
-        notFound(table, record.id);
-    const auto others = [](const char* column) {
-        return std::string_view(column) != "id";
-    };
-    std::string assignments;
-    Record::fields(record, [&](const char* column, const auto&) {
-        if (others(column))
-            assignments += (assignments.empty() ? "" : ", ") + quoted(column) + " = ?";
-    });
-    SQLite::Statement update(db, "UPDATE " + quoted(table) + " SET " + assignments + " WHERE \"id\" = ?");
-    int index = 0;
-    Record::fields(record, [&](const char* column, const auto& member) {
-        if (others(column))
-            bindValue(update, ++index, member);
-    });
-    bindValue(update, ++index, *record.id);
-    if (update.exec() == 0)
-        notFound(table, record.id);
-}
-
 // The same in a write transaction of its own: a record without a row fails and changes nothing.
 template <typename Record> void updateRecord(SQLite::Database& db, const char* table, const Record& record)
 {
@@ -303,51 +108,6 @@ template <typename Record> void updateRecord(SQLite::Database& db, const char* t
     rewriteRecord(db, table, record);
     write.commit();
 }
-
-// The whitespace-and-newline set: the Unicode space, line and paragraph separators, U+0009 to U+000D
-// and U+0085.
-bool separatesWords(QChar c)
-{
-    const char16_t code = c.unicode();
-    if ((code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85)
-        return true;
-    if (code < 0xA0)
-        return false;
-    const QChar::Category category = c.category();
-    return category == QChar::Separator_Space || category == QChar::Separator_Line ||
-           category == QChar::Separator_Paragraph;
-}
-
-// Counts user-perceived characters. Below U+0300 every code unit stands alone (white space, which
-// could join a pair, never reaches here), so only other text needs the grapheme rules.
-class GraphemeCounter {
-public:
-    qsizetype count(const QString& text)
-    {
-        bool simple = true;
-        for (const QChar c : text)
-            simple = simple && c.unicode() < 0x300;
-        if (simple)
-            return text.size();
-        if (!m_iterator) {
-            UErrorCode status = U_ZERO_ERROR;
-            m_iterator.reset(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-            if (U_FAILURE(status))
-                return text.size();
-        }
-        m_text = icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
-        m_iterator->setText(m_text);
-        qsizetype clusters = 0;
-        m_iterator->first();
-        while (m_iterator->next() != icu::BreakIterator::DONE)
-            ++clusters;
-        return clusters;
-    }
-
-private:
-    std::unique_ptr<icu::BreakIterator> m_iterator;
-    icu::UnicodeString m_text;
-};
 
 } // namespace
 
@@ -358,6 +118,27 @@ HistoryDatabase::HistoryDatabase(const QString& folder, const Clock& clock, Syst
     m_db.exec("PRAGMA foreign_keys = ON");
     m_db.setBusyTimeout(busyTimeoutMs);
     setupDatabase();
+    // Every row this connection changes in the vocabulary drops the kept keywords, whichever call made
+    // the change; other connections' commits are caught by the data version.
+    sqlite3_update_hook(m_db.getHandle(), &HistoryDatabase::rowChanged, this);
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    sqlite3_update_hook(m_db.getHandle(), nullptr, nullptr);
+}
+
+void HistoryDatabase::rowChanged(void* self, int, const char*, const char* table, sqlite3_int64)
+{
+    if (std::strcmp(table, "custom_vocabulary") == 0 || std::strcmp(table, "vocabulary_synonyms") == 0)
+        static_cast<HistoryDatabase*>(self)->m_keywords.reset();
+}
+
+qint64 HistoryDatabase::dataVersion()
+{
+    SQLite::Statement version(m_db, "PRAGMA data_version");
+    version.executeStep();
+    return version.getColumn(0).getInt64();
 }
 
 void HistoryDatabase::deleteRow(const char* sql, qint64 id)
@@ -457,55 +238,12 @@ QList<FrequentPhrase> HistoryDatabase::getFrequentPhrases(qint64 limit)
 
 QStringList HistoryDatabase::extractPhrases(const QString& text)
 {
-    QList<QStringView> words;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || separatesWords(text.at(i))) {
-            if (i > start)
-                words.append(QStringView(text).mid(start, i - start));
-            start = i + 1;
-        }
-    }
-
-    QStringList phrases;
-    GraphemeCounter graphemes;
-    const qsizetype longest = std::min<qsizetype>(4, words.size());
-    for (qsizetype length = 2; length <= longest; ++length) {
-        for (qsizetype first = 0; first + length <= words.size(); ++first) {
-            QString phrase = words[first].toString();
-            for (qsizetype next = first + 1; next < first + length; ++next) {
-                phrase += u' ';
-                phrase += words[next];
-            }
-            // A phrase of at most four code units cannot have more than four characters.
-            if (phrase.size() > 4 && graphemes.count(phrase) > 4)
-                phrases.append(phrase.toLower());
-        }
-    }
-    return phrases;
+    return PhraseCounting::extractPhrases(text);
 }
 
 void HistoryDatabase::updateFrequentPhrases(const QString& text)
 {
-    // A phrase said n times counts n at once; new phrases are still added in the order first said.
-    QStringList phrases;
-    QHash<QString, qint64> occurrences;
-    for (const QString& phrase : extractPhrases(text)) {
-        if (occurrences[phrase]++ == 0)
-            phrases.append(phrase);
-    }
-    if (phrases.isEmpty())
-        return;
-    SQLite::Statement upsert(m_db, R"(INSERT INTO "frequent_phrases" ("phrase", "count", "lastUsed") VALUES (?, ?, ?) )"
-                                   R"(ON CONFLICT("phrase") DO UPDATE SET "count" = "count" + excluded."count", )"
-                                   R"("lastUsed" = excluded."lastUsed")");
-    bindValue(upsert, 3, m_clock.now());
-    for (const QString& phrase : phrases) {
-        bindValue(upsert, 1, phrase);
-        bindValue(upsert, 2, occurrences.value(phrase));
-        upsert.exec();
-        upsert.reset();
-    }
+    PhraseCounting::countPhrases(m_db, m_clock, text);
 }
 
 qint64 HistoryDatabase::addVocabulary(const QString& term, const std::optional<QString>& category, qint64 boost,
@@ -563,6 +301,17 @@ void HistoryDatabase::deleteVocabulary(qint64 id)
 }
 
 QList<VocabularyKeyword> HistoryDatabase::getAllKeywords()
+{
+    // Read before the keywords: a commit in between only makes the next call read them again.
+    const qint64 version = dataVersion();
+    if (m_keywords && m_keywords->dataVersion == version)
+        return m_keywords->list;
+    QList<VocabularyKeyword> keywords = readAllKeywords();
+    m_keywords = KeptKeywords{version, keywords};
+    return keywords;
+}
+
+QList<VocabularyKeyword> HistoryDatabase::readAllKeywords()
 {
     // One statement, so the list reflects one state of the database.
     SQLite::Statement query(m_db, R"(SELECT v."id", v."term", v."boost", s."synonym" )"
@@ -730,19 +479,57 @@ void HistoryDatabase::incrementSnippetUseCount(qint64 id)
 
 SnippetExpansion HistoryDatabase::processSnippets(const QString& text, const std::optional<QString>& sceneId)
 {
-    SnippetExpansion expansion;
-    expansion.result = m_expander.expand(text, getSnippets(sceneId), [&](const Snippet& snippet) {
-        expansion.matched.append(snippet);
-        if (!snippet.id)
-            return;
-        // The count is bookkeeping; losing the user's dictation over it would be far worse.
-        try {
-            incrementSnippetUseCount(*snippet.id);
-        } catch (const std::exception& error) {
-            m_log.write(QStringLiteral("[HistoryManager] Could not count the use of snippet %1: %2")
-                            .arg(*snippet.id)
-                            .arg(QString::fromUtf8(error.what())));
-        }
-    });
+    SnippetExpansion expansion = expandSnippets(text, sceneId);
+    countSnippetUses(expansion.matched);
     return expansion;
+}
+
+SnippetExpansion HistoryDatabase::expandSnippets(const QString& text, const std::optional<QString>& sceneId)
+{
+    SnippetExpansion expansion;
+    expansion.result = m_expander.expand(text, getSnippets(sceneId),
+                                         [&](const Snippet& snippet) { expansion.matched.append(snippet); });
+    return expansion;
+}
+
+void HistoryDatabase::countSnippetUses(const QList<Snippet>& used)
+{
+    QList<qint64> ids;
+    for (const Snippet& snippet : used) {
+        if (snippet.id)
+            ids.append(*snippet.id);
+    }
+    if (ids.isEmpty())
+        return;
+    // The count is bookkeeping; losing the user's dictation over it would be far worse. One commit for
+    // all the dictation's snippets; a refused count leaves the others counted.
+    const auto logFailure = [this](qint64 id, const std::exception& error) {
+        m_log.write(QStringLiteral("[HistoryManager] Could not count the use of snippet %1: %2")
+                        .arg(id)
+                        .arg(QString::fromUtf8(error.what())));
+    };
+    // The ids neither counted for good nor logged yet.
+    QList<qint64> pending = ids;
+    try {
+        SQLite::Transaction write = writeTransaction(m_db);
+        SQLite::Statement increment(m_db, "UPDATE snippets SET useCount = useCount + 1, updatedAt = ? WHERE id = ?");
+        bindValue(increment, 1, m_clock.now());
+        for (const qint64 id : ids) {
+            bindValue(increment, 2, id);
+            try {
+                increment.exec();
+            } catch (const SQLite::Exception& error) {
+                logFailure(id, error);
+                pending.removeOne(id);
+            }
+            // A failed step leaves its error for the reset to repeat; it is logged already.
+            increment.tryReset();
+        }
+        write.commit();
+        pending.clear();
+    } catch (const std::exception& error) {
+        // The transaction is undone as a whole.
+        for (const qint64 id : pending)
+            logFailure(id, error);
+    }
 }

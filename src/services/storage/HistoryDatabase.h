@@ -18,6 +18,7 @@
 
 #include <SQLiteCpp/Database.h>
 #include <optional>
+#include <sqlite3.h>
 
 class Clock;
 class SystemLog;
@@ -34,6 +35,8 @@ public:
     // and creates the tables and indexes that are missing, in one write.
     HistoryDatabase(const QString& folder, const Clock& clock, SystemLog& log, const QString& localeId);
 
+    ~HistoryDatabase();
+
     HistoryDatabase(const HistoryDatabase&) = delete;
     HistoryDatabase& operator=(const HistoryDatabase&) = delete;
 
@@ -49,8 +52,7 @@ public:
     qint64 getTodayCount();
 
     QList<FrequentPhrase> getFrequentPhrases(qint64 limit = 50);
-    // The two- to four-word phrases of a text that are longer than four characters, lower-cased: all
-    // two-word phrases in text order, then the three-word, then the four-word ones. Repeats stay.
+    // The phrases a dictation counts (see PhraseCounting::extractPhrases).
     static QStringList extractPhrases(const QString& text);
 
     // Adds a term and its synonyms in one transaction and returns the term's id.
@@ -67,7 +69,8 @@ public:
     // Deletes the term with its synonyms.
     void deleteVocabulary(qint64 id);
     // Each term in the order added, followed by its synonyms in the order added, all with the term's
-    // boost as stored.
+    // boost as stored. The list is kept until the vocabulary changes, through this object or any other
+    // connection to the file; until then every call returns the same shared list.
     QList<VocabularyKeyword> getAllKeywords();
     void addSynonym(qint64 vocabularyId, const QString& synonym);
     QList<VocabularySynonym> getSynonyms(qint64 vocabularyId);
@@ -90,10 +93,25 @@ public:
     void deleteSnippet(qint64 id);
     void incrementSnippetUseCount(qint64 id);
     // Applies the snippets of the scene, most used first, each to the text the earlier ones left, and
-    // counts the use of each one applied. A failed count is logged and does not stop the expansion.
+    // counts the use of each one applied, all in one transaction. A failed count is logged and does not
+    // stop the expansion.
     SnippetExpansion processSnippets(const QString& text, const std::optional<QString>& sceneId);
+    // The two halves of processSnippets: the expansion alone, and the count of the snippets it applied.
+    SnippetExpansion expandSnippets(const QString& text, const std::optional<QString>& sceneId);
+    void countSnippetUses(const QList<Snippet>& used);
 
 private:
+    struct KeptKeywords {
+        // The connection's data version when the list was read.
+        qint64 dataVersion = 0;
+        QList<VocabularyKeyword> list;
+    };
+
+    // Called by SQLite for each row this connection inserts, updates or deletes.
+    static void rowChanged(void* self, int operation, const char* database, const char* table, sqlite3_int64 row);
+    // Changes when another connection commits a change to the file, never for this connection's own.
+    qint64 dataVersion();
+    QList<VocabularyKeyword> readAllKeywords();
     void setupDatabase();
     void updateFrequentPhrases(const QString& text);
     void insertSynonym(qint64 vocabularyId, const QString& synonym);
@@ -104,4 +122,5 @@ private:
     const Clock& m_clock;
     SystemLog& m_log;
     SnippetExpander m_expander;
+    std::optional<KeptKeywords> m_keywords;
 };

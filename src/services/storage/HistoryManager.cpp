@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace {
 
 // Takes only the future, never the store: the task may resume after the store is gone.
@@ -184,5 +186,15 @@ QCoro::Task<void> HistoryManager::incrementSnippetUseCount(qint64 id)
 QCoro::Task<SnippetExpansion> HistoryManager::processSnippets(const QString& text,
                                                               const std::optional<QString>& sceneId)
 {
-    return finished(m_worker->submit([=](HistoryDatabase& db) { return db.processSnippets(text, sceneId); }));
+    // The count is the store's next job: the caller has its text without waiting for that commit, and
+    // every later call on this store sees the count.
+    auto applied = std::make_shared<QList<Snippet>>();
+    QFuture<SnippetExpansion> expansion = m_worker->submit([=](HistoryDatabase& db) {
+        SnippetExpansion result = db.expandSnippets(text, sceneId);
+        *applied = result.matched;
+        return result;
+    });
+    // Nothing waits for it; its failures are logged.
+    static_cast<void>(m_worker->submit([applied](HistoryDatabase& db) { db.countSnippetUses(*applied); }));
+    return finished(std::move(expansion));
 }

@@ -129,7 +129,9 @@ public:
     [[nodiscard]] virtual QCoro::Task<void> incrementSnippetUseCount(qint64 id);
     // Replaces the triggers of the scene's snippets (see getSnippets(forScene)) where they stand as whole
     // words, ignoring case, by their expansions with the date variables filled in, and counts the use of
-    // each snippet applied. A count that cannot be written is logged and does not fail the expansion.
+    // each snippet applied, in one transaction. The task finishes with the expansion; the count is the
+    // store's next job, which nothing waits for, and every later call on this store sees it. A count that
+    // cannot be written is logged and does not fail the expansion.
     [[nodiscard]] virtual QCoro::Task<SnippetExpansion> processSnippets(const QString& text,
                                                                         const std::optional<QString>& sceneId);
 

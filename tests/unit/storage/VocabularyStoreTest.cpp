@@ -1,6 +1,10 @@
 #include "StoreFixture.h"
 #include "services/storage/RecordError.h"
 
+#include <functional>
+#include <tuple>
+#include <vector>
+
 namespace {
 
 class VocabularyStoreTest : public StoreFixture {
@@ -230,3 +234,88 @@ TEST_F(VocabularyStoreTest, AnEditReplacesTheSynonymsWithTheTermOrNotAtAll)
     EXPECT_EQ(synonymTexts(id), (QStringList{"k8s", "K8s", "kube"}));
     EXPECT_EQ(count("vocabulary_synonyms"), 4);
 }
+
+namespace {
+
+struct KeywordWriteCase : NamedCase {
+    // Changes the vocabulary through `writer`; `qt` is the id of the term "Qt".
+    std::function<void(HistoryDatabase& writer, qint64 qt)> write;
+    QList<VocabularyKeyword> expected;
+
+    friend void PrintTo(const KeywordWriteCase& change, std::ostream* out) { *out << change.name; }
+};
+
+class KeptKeywordsTest : public StoreFixture,
+                         public ::testing::WithParamInterface<std::tuple<KeywordWriteCase, bool>> {};
+
+} // namespace
+
+// The store keeps its keyword list between dictations. Every change to the vocabulary shows in the next
+// list, whether made through the same store object or through another one on the same file, as the
+// settings pages open while the pipeline's store stays open; a change elsewhere keeps the list.
+TEST_P(KeptKeywordsTest, TheNextListShowsEveryChangeToTheVocabulary)
+{
+    const auto& [change, throughAnotherStore] = GetParam();
+    const qint64 qt = store().addVocabulary("Qt", "tech", 3, {"cute"});
+    store().addVocabulary("Rust", std::nullopt, 2);
+    const QList<VocabularyKeyword> before = store().getAllKeywords();
+    ASSERT_EQ(before, (QList<VocabularyKeyword>{{"Qt", 3}, {"cute", 3}, {"Rust", 2}}));
+    // Nothing changed: the same list again, without reading it.
+    EXPECT_EQ(store().getAllKeywords().constData(), before.constData());
+
+    if (throughAnotherStore) {
+        HistoryDatabase other(folder(), clock, log, QStringLiteral("en_US"));
+        change.write(other, qt);
+    } else {
+        change.write(store(), qt);
+    }
+    EXPECT_EQ(store().getAllKeywords(), change.expected);
+}
+
+namespace {
+
+std::vector<KeywordWriteCase> keywordWrites()
+{
+    const QDateTime added = utc(2026, 3, 14, 12, 0);
+    return {
+        {{"addVocabulary"},
+         [](HistoryDatabase& writer, qint64) { writer.addVocabulary("Go", std::nullopt, 5, {"golang"}); },
+         {{"Qt", 3}, {"cute", 3}, {"Rust", 2}, {"Go", 5}, {"golang", 5}}},
+        {{"updateVocabulary"},
+         [added](HistoryDatabase& writer, qint64 qt) {
+             writer.updateVocabulary({.id = qt, .term = "Qt6", .category = "tech", .boost = 4, .addedAt = added});
+         },
+         {{"Qt6", 4}, {"cute", 4}, {"Rust", 2}}},
+        {{"updateVocabularyWithSynonyms"},
+         [added](HistoryDatabase& writer, qint64 qt) {
+             writer.updateVocabulary({.id = qt, .term = "Qt", .category = "tech", .boost = 3, .addedAt = added},
+                                     {"kjuːt", "QT"});
+         },
+         {{"Qt", 3}, {"kjuːt", 3}, {"QT", 3}, {"Rust", 2}}},
+        {{"deleteVocabulary"}, [](HistoryDatabase& writer, qint64 qt) { writer.deleteVocabulary(qt); }, {{"Rust", 2}}},
+        {{"addSynonym"},
+         [](HistoryDatabase& writer, qint64 qt) { writer.addSynonym(qt, "Q T"); },
+         {{"Qt", 3}, {"cute", 3}, {"Q T", 3}, {"Rust", 2}}},
+        {{"deleteSynonym"},
+         [](HistoryDatabase& writer, qint64 qt) { writer.deleteSynonym(*writer.getSynonyms(qt).value(0).id); },
+         {{"Qt", 3}, {"Rust", 2}}},
+        {{"importVocabulary"},
+         [](HistoryDatabase& writer, qint64) {
+             writer.importVocabulary(R"({"exportedAt": "2025-01-31T09:05:00Z", "version": 1,
+                                         "vocabulary": [{"term": "Zig", "boost": 1, "synonyms": []}]})");
+         },
+         {{"Qt", 3}, {"cute", 3}, {"Rust", 2}, {"Zig", 1}}},
+        {{"recordSavedVocabularyUnchanged"},
+         [](HistoryDatabase& writer, qint64) { writer.saveRecord(dictation("Qt and Rust")); },
+         {{"Qt", 3}, {"cute", 3}, {"Rust", 2}}},
+    };
+}
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Writes, KeptKeywordsTest,
+                         ::testing::Combine(::testing::ValuesIn(keywordWrites()), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "_throughAnotherStore" : "_throughTheSameStore");
+                         });
