@@ -12,7 +12,9 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
+
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <sqlite3.h>
 #include <string>
@@ -251,13 +253,20 @@ qint64 HistoryDatabase::addVocabulary(const QString& term, const std::optional<Q
 {
     // One transaction: a failed synonym leaves no half-added term behind.
     SQLite::Transaction write = writeTransaction(m_db);
+    const qint64 id = insertVocabulary(term, category, boost, synonyms);
+    write.commit();
+    return id;
+}
+
+qint64 HistoryDatabase::insertVocabulary(const QString& term, const std::optional<QString>& category, qint64 boost,
+                                         const QStringList& synonyms)
+{
     const qint64 id = insertRecord(
         m_db, "custom_vocabulary",
         CustomVocabulary{
             .id = std::nullopt, .term = term, .category = category, .boost = boost, .addedAt = m_clock.now()});
     for (const QString& synonym : synonyms)
         insertSynonym(id, synonym);
-    write.commit();
     return id;
 }
 
@@ -384,15 +393,31 @@ QByteArray HistoryDatabase::exportVocabulary()
 qint64 HistoryDatabase::importVocabulary(const QByteArray& data)
 {
     const VocabularyExport document = decodeVocabularyImport(data);
+    // One commit for the whole document: committing term by term held the file's write lock back to back
+    // for as long as the import ran, and the other stores on the file (a dictation's record save among
+    // them) gave up after their busy time-out. Each term is a savepoint of its own, so a refused term
+    // still keeps every term before it, and none of its own synonyms.
+    SQLite::Transaction write = writeTransaction(m_db);
     qint64 added = 0;
     for (const VocabularyExport::VocabularyExportItem& item : document.vocabulary) {
         SQLite::Statement lookup(m_db, R"(SELECT 1 FROM "custom_vocabulary" WHERE "term" = ? LIMIT 1)");
         bindValue(lookup, 1, item.term);
         if (lookup.executeStep())
             continue;
-        addVocabulary(item.term, item.category, item.boost, item.synonyms);
+        m_db.exec("SAVEPOINT importedTerm");
+        try {
+            insertVocabulary(item.term, item.category, item.boost, item.synonyms);
+            m_db.exec("RELEASE importedTerm");
+        } catch (...) {
+            const std::exception_ptr refusal = std::current_exception();
+            m_db.exec("ROLLBACK TO importedTerm");
+            m_db.exec("RELEASE importedTerm");
+            write.commit();
+            std::rethrow_exception(refusal);
+        }
         ++added;
     }
+    write.commit();
     return added;
 }
 

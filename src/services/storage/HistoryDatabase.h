@@ -115,6 +115,9 @@ private:
     void setupDatabase();
     void updateFrequentPhrases(const QString& text);
     void insertSynonym(qint64 vocabularyId, const QString& synonym);
+    // Inserts a term and its synonyms inside the caller's transaction.
+    qint64 insertVocabulary(const QString& term, const std::optional<QString>& category, qint64 boost,
+                            const QStringList& synonyms);
     // Runs a DELETE whose one parameter is a row id, in a write transaction of its own.
     void deleteRow(const char* sql, qint64 id);
 

@@ -4,6 +4,9 @@
 #include "services/PlatformError.h"
 #include "services/storage/VocabularyImport.h"
 
+#include <QFile>
+#include <QtEndian>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -121,6 +124,28 @@ TEST_F(VocabularyExportTest, AFailingAddStopsTheImportAndKeepsWhatCameBefore)
     EXPECT_THROW(store().importVocabulary(three), SQLite::Exception);
     EXPECT_EQ(terms(), QStringList{"first"});
     EXPECT_EQ(count("vocabulary_synonyms"), 0);
+}
+
+// The whole document is one commit: committing term by term held the file's write lock back to back for
+// as long as a long import ran, and another store's write (a dictation's record) gave up on it. The file
+// header's change counter goes up by one at every commit.
+TEST_F(VocabularyExportTest, AnImportIsOneCommitHoweverManyTermsItHolds)
+{
+    store().addVocabulary("kept", std::nullopt, 2, {});
+    const auto commits = [this] {
+        QFile file(QString::fromStdString(databasePath()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray header = file.read(28);
+        return qFromBigEndian<quint32>(header.constData() + 24);
+    };
+    QByteArray items;
+    for (int i = 0; i < 40; ++i)
+        items += (i ? "," : "") + QByteArray(R"({"term": "term )") + QByteArray::number(i) +
+                 R"(", "boost": 2, "synonyms": ["a", "b"]})";
+    const quint32 before = commits();
+    EXPECT_EQ(store().importVocabulary(document(items)), 40);
+    EXPECT_EQ(commits() - before, 1u);
+    EXPECT_EQ(terms().size(), 41);
 }
 
 // A synonym of nothing, or of blanks only, would go out as an empty keyword: no way of writing one
