@@ -199,7 +199,7 @@ TEST_F(SharedPiecesViewTest, APulseRingGrowsAndFadesAroundItsContentForever)
 WaveformHeightSource* scriptedHeights(QList<double> levels, QObject* parent, int* draws)
 {
     return new WaveformHeightSource(
-        [levels, draws] {
+        [levels = std::move(levels), draws] {
             const double level = levels.at(*draws % levels.size());
             ++*draws;
             return level;

@@ -28,7 +28,7 @@ public:
         qint64 boost = 0;
     };
 
-    DeepgramSpeechService(QString apiKey, QString baseURL, QNetworkAccessManager& network, SystemLog& log,
+    DeepgramSpeechService(QString apiKey, const QString& baseURL, QNetworkAccessManager& network, SystemLog& log,
                           std::chrono::milliseconds timeout = ServiceHttp::defaultTimeout);
     virtual ~DeepgramSpeechService() = default;
 
