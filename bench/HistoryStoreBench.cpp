@@ -47,6 +47,7 @@ static void BM_SaveRecord(benchmark::State& state)
 {
     Installation& installation = Installation::shared();
     std::vector<QString> texts;
+    texts.reserve(16);
     for (int i = 0; i < 16; ++i)
         texts.push_back(installation.corpus().words(static_cast<int>(state.range(0))));
     size_t next = 0;

@@ -185,7 +185,7 @@ public:
 // AAC at the recorder's rate, about 16 kB a second.
 QByteArray tenSecondRecording()
 {
-    QByteArray bytes(160 * 1024, Qt::Uninitialized);
+    QByteArray bytes(qsizetype{160} * 1024, Qt::Uninitialized);
     QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / qsizetype(sizeof(quint32)));
     return bytes;
 }

@@ -45,7 +45,7 @@ QCoro::Task<QByteArray> post(QNetworkAccessManager& network, QNetworkRequest req
     co_return answer;
 }
 
-constexpr qsizetype audioSize = 1024 * 1024;
+constexpr qsizetype audioSize = qsizetype{1024} * 1024;
 constexpr qsizetype rewriteSize = 2000;
 
 } // namespace

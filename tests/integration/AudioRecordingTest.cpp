@@ -47,7 +47,7 @@ protected:
             recorder->cleanup();
     }
 
-    void makeRecorder(QByteArray server = {})
+    void makeRecorder(const QByteArray& server = {})
     {
         input = std::make_unique<PulseAudioInput>(server);
         microphone = std::make_unique<PulseMicrophoneAccess>(server);

@@ -142,6 +142,7 @@ TEST(DeepgramKeptOpenConnectionTest, ALaterRequestIsSentAsPromptlyAsTheFirst)
     // The first request also opens the connection, which the later ones find open.
     const double first = timedRequest();
     std::vector<double> later;
+    later.reserve(7);
     for (int i = 0; i < 7; ++i)
         later.push_back(timedRequest());
     std::sort(later.begin(), later.end());
@@ -341,9 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // An HTML error page of 8 MB.
-const QByteArray errorPage = "<html><body>" + QByteArray(8 * 1024 * 1024, 'x') + "</body></html>";
+const QByteArray errorPage = "<html><body>" + QByteArray(qsizetype{8} * 1024 * 1024, 'x') + "</body></html>";
 // 2 MB of a two-byte character, after a prefix of odd length: the 4 KB end within a character.
-const QString longMessage = QString(1024 * 1024, u'é');
+const QString longMessage = QString(qsizetype{1024} * 1024, u'é');
 const QByteArray errorObject = "{\"err_msg\": \"" + longMessage.toUtf8() + "\"}";
 
 QString leftOut(qsizetype bytes)

@@ -32,7 +32,7 @@ namespace {
 QString spokenRecording(const QTemporaryDir& folder, const QString& text)
 {
     const QString wave = folder.filePath(QStringLiteral("speech.wav"));
-    const QString recording = folder.filePath(QStringLiteral("6B1D9E2A-52C4-4F0B-9D3E-7A8C1F2E4B5D.m4a"));
+    QString recording = folder.filePath(QStringLiteral("6B1D9E2A-52C4-4F0B-9D3E-7A8C1F2E4B5D.m4a"));
     if (!runProgram(QStringLiteral("espeak-ng"), {"-w", wave, text}) ||
         !runProgram(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-y", "-i", wave, "-c:a", "aac", recording}))
         return {};

@@ -43,7 +43,8 @@ QByteArray imageDigest(const QImage& image)
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (int y = 0; y < pixels.height(); ++y)
-        hash.addData(QByteArrayView(reinterpret_cast<const char*>(pixels.constScanLine(y)), pixels.width() * 4));
+        hash.addData(
+            QByteArrayView(reinterpret_cast<const char*>(pixels.constScanLine(y)), qsizetype(pixels.width()) * 4));
     return QByteArray::number(pixels.width()) + "x" + QByteArray::number(pixels.height()) + " " +
            hash.result().toHex().left(16);
 }

@@ -22,6 +22,7 @@ void FakeAudioInput::stop()
 bool FakeAudioInput::deliver(const std::vector<std::vector<float>>& channels)
 {
     std::vector<const float*> pointers;
+    pointers.reserve(channels.size());
     for (const std::vector<float>& channel : channels)
         pointers.push_back(channel.data());
     const std::lock_guard lock(m_mutex);

@@ -9,8 +9,8 @@
 class FakeClock final : public Clock {
 public:
     explicit FakeClock(QDateTime now = QDateTime(QDate(2026, 3, 14), QTime(12, 0), QTimeZone::utc()),
-                       QTimeZone zone = QTimeZone::utc())
-        : m_now(std::move(now)), m_zone(std::move(zone))
+                       const QTimeZone& zone = QTimeZone::utc())
+        : m_now(std::move(now)), m_zone(zone)
     {
     }
 

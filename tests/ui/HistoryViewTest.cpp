@@ -59,10 +59,11 @@ protected:
                           "The quarterly report is due Friday. Please send your figures by Thursday noon so that "
                           "there is time to check them, merge them and write the summary for the board.",
                           noon.addDays(-1), QStringLiteral("Email"), QStringLiteral("org.mozilla.thunderbird")),
-            historyRecord("remind me to water the plants", "Remind me to water the plants.", noon.addSecs(-3 * 3600),
+            historyRecord("remind me to water the plants", "Remind me to water the plants.", noon.addDuration(-3h),
                           QStringLiteral("Notes"), QStringLiteral("org.kde.kate")),
             historyRecord("this is <b>bold</b> said raw", "This is <b>bold</b>, shown as typed.",
-                          noon.addSecs(-20 * 60), QStringLiteral("Daily Chat"), QStringLiteral("org.telegram.desktop")),
+                          noon.addDuration(-20min), QStringLiteral("Daily Chat"),
+                          QStringLiteral("org.telegram.desktop")),
             historyRecord("hey can we move the call to three", "Hey, can we move the call to 3?", noon.addSecs(-90),
                           QStringLiteral("Raw"), QStringLiteral("unknown")),
         });
@@ -233,7 +234,7 @@ TEST_F(HistoryViewTest, TheKeysMoveTheSelectionThroughTheListAndTheDetailFollows
     QList<InputRecord> records;
     for (int i = 0; i < 30; ++i)
         records.append(historyRecord(QStringLiteral("raw %1").arg(i), QStringLiteral("Dictation number %1.").arg(i),
-                                     noon.addSecs(-60 * (30 - i)), QStringLiteral("Notes"),
+                                     noon.addDuration(std::chrono::minutes(i - 30)), QStringLiteral("Notes"),
                                      QStringLiteral("org.kde.kate")));
     seed(records);
     ASSERT_NE(open(), nullptr);
@@ -306,7 +307,7 @@ TEST_F(HistoryViewTest, ALongSceneNameEndsBeforeTheAge)
     const QString latin = QString(u'W').repeated(200);
     const QString cjk = QString::fromUtf16(u"\u4f1a\u8bae\u7eaa\u8981\u548c\u5b63\u5ea6\u8ba1\u5212").repeated(22);
     seed({historyRecord("one", "One.", noon.addSecs(-90), latin, QStringLiteral("unknown")),
-          historyRecord("two", "Two.", noon.addSecs(-3 * 3600), cjk, QStringLiteral("unknown"))});
+          historyRecord("two", "Two.", noon.addDuration(-3h), cjk, QStringLiteral("unknown"))});
     ASSERT_NE(open(), nullptr);
     harness.screenshot(QStringLiteral("HistoryView"), QStringLiteral("long-text"));
 

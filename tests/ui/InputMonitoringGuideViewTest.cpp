@@ -161,7 +161,7 @@ protected:
     }
 
     // A filled button: the full width, 44 high, 12-point corners, its fill and its text colour.
-    void expectFilledButton(const QString& name, QList<QColor> fill, QColor text) const
+    void expectFilledButton(const QString& name, const QList<QColor>& fill, QColor text) const
     {
         const QQuickItem* button = item(name);
         EXPECT_EQ(boundsIn(button, root).width(), 420) << name.toStdString();

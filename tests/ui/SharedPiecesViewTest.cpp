@@ -199,7 +199,7 @@ TEST_F(SharedPiecesViewTest, APulseRingGrowsAndFadesAroundItsContentForever)
 WaveformHeightSource* scriptedHeights(QList<double> levels, QObject* parent, int* draws)
 {
     return new WaveformHeightSource(
-        [levels, draws] {
+        [levels = std::move(levels), draws] {
             const double level = levels.at(*draws % levels.size());
             ++*draws;
             return level;
@@ -274,7 +274,7 @@ TEST_F(WaveformViewTest, EachBarStartsAfterItsDelayTowardsItsDrawnHeight)
     // Animation time runs at most a frame ahead of the clock, so a bar whose delay is still to come
     // is still.
     ASSERT_TRUE(harness.waitFor([&] { return all[0]->height() > 4; }));
-    const double elapsed = clock.elapsed() / 1000.0;
+    const double elapsed = double(clock.elapsed()) / 1000.0;
     for (int i = 0; i < all.size(); ++i) {
         if (i * 0.05 > elapsed + 0.02) {
             EXPECT_EQ(all[i]->height(), 4) << i << " at " << elapsed << " s";

@@ -243,7 +243,7 @@ QString ViewHarness::screenshotDirectory()
 QString ViewHarness::screenshot(const QString& view, const QString& state) const
 {
     QDir().mkpath(screenshotDirectory());
-    const QString path = QDir(screenshotDirectory()).filePath(view + u'-' + state + QStringLiteral(".png"));
+    QString path = QDir(screenshotDirectory()).filePath(view + u'-' + state + QStringLiteral(".png"));
     const QImage image = grab();
     if (image.isNull() || !image.save(path))
         ADD_FAILURE() << "Cannot save the screenshot " << path.toStdString();

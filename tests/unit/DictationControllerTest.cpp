@@ -78,7 +78,8 @@ protected:
                     }
                     co_return co_await recorder.stopRecording();
                 },
-                .process = [this](QUrl audioURL, Scene scene) { return processing.process(audioURL, scene); },
+                .process = [this](QUrl audioURL,
+                                  Scene scene) { return processing.process(std::move(audioURL), std::move(scene)); },
                 .permissions = permissions,
                 .workspace = workspace,
                 .sounds = sounds,

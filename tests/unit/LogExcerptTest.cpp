@@ -41,6 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
                                 repeated("€", 1365) + "… (3 more bytes not logged)"},
                     ExcerptCase{"fourByteCharacterAcrossTheLimit", "xx" + repeated("😀", 1024),
                                 "xx" + repeated("😀", 1023) + "… (4 more bytes not logged)"},
-                    ExcerptCase{"megabytes", repeated("0123456789abcdef", 2 * 1024 * 1024),
+                    ExcerptCase{"megabytes", repeated("0123456789abcdef", qsizetype{2} * 1024 * 1024),
                                 repeated("0123456789abcdef", 256) + "… (33550336 more bytes not logged)"}),
     [](const testing::TestParamInfo<ExcerptCase>& info) { return std::string(info.param.name); });

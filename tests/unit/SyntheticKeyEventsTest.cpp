@@ -51,7 +51,7 @@ private:
 
 class SyntheticKeyEventsTest : public ::testing::Test {
 protected:
-    void send(std::vector<Key> keys)
+    void send(const std::vector<Key>& keys)
     {
         for (const auto& [keycode, down] : keys)
             ownEvents.note(keycode, down);

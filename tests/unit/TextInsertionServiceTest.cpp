@@ -203,7 +203,7 @@ TEST_P(OverlappingPastesTest, RunOneAfterAnotherInTheOrderAskedAndEndWithTheUser
     EXPECT_EQ(pastedAtEachKey(), QStringList({"first", "first", "second", "second", "third", "third"}));
     ASSERT_EQ(keys.events.size(), 6);
     ASSERT_GE(pasteboard.writes.size(), 3);
-    for (int paste = 1; paste < 3; ++paste) {
+    for (qsizetype paste = 1; paste < 3; ++paste) {
         // Each paste still waits its full time between its own write and its key.
         EXPECT_EQ(between(pasteboard.writes[paste].at, keys.events[2 * paste].at), 50ms);
         EXPECT_LE(keys.events[2 * paste - 1].at, pasteboard.writes[paste].at) << "written before the last key-up";

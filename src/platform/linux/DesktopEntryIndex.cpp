@@ -89,9 +89,8 @@ Entry readEntry(const QString& path)
             entry.names.insert(QString(), unescaped(value));
         else if (key.startsWith(QLatin1String("Name[")) && key.endsWith(QLatin1Char(']')))
             entry.names.insert(key.mid(5, key.size() - 6), unescaped(value));
-        else if (key == QLatin1String("Hidden") && value == QLatin1String("true"))
-            entry.valid = false;
-        else if (key == QLatin1String("Type") && value != QLatin1String("Application"))
+        else if ((key == QLatin1String("Hidden") && value == QLatin1String("true")) ||
+                 (key == QLatin1String("Type") && value != QLatin1String("Application")))
             entry.valid = false;
     }
     return entry;

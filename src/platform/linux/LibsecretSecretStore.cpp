@@ -104,7 +104,9 @@ SecretStore::Outcome failedChange(const GError* error)
 
 } // namespace
 
-LibsecretSecretStore::LibsecretSecretStore(QString service) : m_service(service.toUtf8()) {}
+LibsecretSecretStore::LibsecretSecretStore(const QString& service) : m_service(service.toUtf8())
+{
+}
 
 SecretStore::Lookup LibsecretSecretStore::read(const QString& account)
 {

@@ -6,7 +6,7 @@
 // synchronous calls, identified by the attributes service and account, in the default collection.
 class LibsecretSecretStore final : public SecretStore {
 public:
-    explicit LibsecretSecretStore(QString service);
+    explicit LibsecretSecretStore(const QString& service);
 
     Lookup read(const QString& account) override;
     Outcome write(const QString& account, const QByteArray& data) override;

@@ -109,6 +109,7 @@ struct PulseAudioInput::Capture {
         std::vector<float> interleaved(frameCount * channelCount);
         std::vector<std::vector<float>> planar(channelCount, std::vector<float>(frameCount));
         std::vector<const float*> pointers;
+        pointers.reserve(planar.size());
         for (const std::vector<float>& channel : planar)
             pointers.push_back(channel.data());
 

@@ -28,7 +28,7 @@ extern "C" {
 namespace {
 
 // Far more than a notification sound needs; a larger file is not one of ours.
-constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+constexpr qint64 maxFileBytes = qint64{16} * 1024 * 1024;
 constexpr int maxSeconds = 30;
 constexpr int ioBufferBytes = 4096;
 

@@ -122,7 +122,7 @@ void XInput2KeyEventMonitor::Private::readKeyboardMapping()
     if (!symbols || symbolsPerKeycode < 1)
         return;
     for (int keycode = minKeycode; keycode <= maxKeycode && keycode < keycodeCount; ++keycode)
-        keys[keycode] = meaningOf(symbols.get()[(keycode - minKeycode) * symbolsPerKeycode]);
+        keys[keycode] = meaningOf(symbols.get()[std::ptrdiff_t(keycode - minKeycode) * symbolsPerKeycode]);
 }
 
 void XInput2KeyEventMonitor::Private::readKeyboardState()

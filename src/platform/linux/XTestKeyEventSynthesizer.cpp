@@ -216,7 +216,7 @@ private:
         const x11::XPtr<KeySym> map(XGetKeyboardMapping(display, KeyCode(first), last - first + 1, &perKey));
         QList<KeyCode> keys;
         for (int key = last; map && key >= first; --key) {
-            const KeySym* symbols = map.get() + (key - first) * perKey;
+            const KeySym* symbols = map.get() + std::ptrdiff_t(key - first) * perKey;
             if (std::all_of(symbols, symbols + perKey, [](KeySym symbol) { return symbol == NoSymbol; }))
                 keys.append(KeyCode(key));
         }

@@ -8,6 +8,22 @@
 // The chat-completion service's reply bodies. Each lists its JSON members in `fields` (see
 // services/JsonFields.h); the key is the member's name unless another one is given.
 
+// The token counts of a chat reply. It is not nested in ChatCompletionResponse: clang takes a nested
+// struct with default member initializers for one that cannot be default-constructed until the
+// enclosing struct is complete, and refuses std::optional<Usage>::emplace().
+struct ChatCompletionUsage {
+    qint64 promptTokens = 0;
+    qint64 completionTokens = 0;
+    qint64 totalTokens = 0;
+
+    static void fields(auto& self, auto&& visit)
+    {
+        visit("prompt_tokens", self.promptTokens);
+        visit("completion_tokens", self.completionTokens);
+        visit("total_tokens", self.totalTokens);
+    }
+};
+
 // The reply to a successful chat request.
 struct ChatCompletionResponse {
     struct Choice {
@@ -20,18 +36,7 @@ struct ChatCompletionResponse {
 
         static void fields(auto& self, auto&& visit) { visit("message", self.message); }
     };
-    struct Usage {
-        qint64 promptTokens = 0;
-        qint64 completionTokens = 0;
-        qint64 totalTokens = 0;
-
-        static void fields(auto& self, auto&& visit)
-        {
-            visit("prompt_tokens", self.promptTokens);
-            visit("completion_tokens", self.completionTokens);
-            visit("total_tokens", self.totalTokens);
-        }
-    };
+    using Usage = ChatCompletionUsage;
     QList<Choice> choices;
     std::optional<Usage> usage;
 

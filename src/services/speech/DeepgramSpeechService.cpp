@@ -84,7 +84,7 @@ DeepgramSpeechService::KeywordQuery::KeywordQuery(const QList<Keyword>& keywords
     }
 }
 
-DeepgramSpeechService::DeepgramSpeechService(QString apiKey, QString baseURL, QNetworkAccessManager& network,
+DeepgramSpeechService::DeepgramSpeechService(QString apiKey, const QString& baseURL, QNetworkAccessManager& network,
                                              SystemLog& log, std::chrono::milliseconds timeout)
     : m_apiKey(std::move(apiKey)), m_endpoint(APIConfig::deepgramSTTEndpoint(baseURL)), m_network(&network),
       m_log(&log), m_timeout(timeout)

@@ -46,7 +46,7 @@ public:
         qsizetype m_size = 0;
     };
 
-    DeepgramSpeechService(QString apiKey, QString baseURL, QNetworkAccessManager& network, SystemLog& log,
+    DeepgramSpeechService(QString apiKey, const QString& baseURL, QNetworkAccessManager& network, SystemLog& log,
                           std::chrono::milliseconds timeout = ServiceHttp::defaultTimeout);
     virtual ~DeepgramSpeechService() = default;
 

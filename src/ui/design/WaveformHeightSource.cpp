@@ -11,8 +11,8 @@ namespace {
 // 2^53 + 1 equally likely steps from 0 to 1, so that both ends can come up.
 double uniformLevel()
 {
-    constexpr std::uint64_t steps = std::uint64_t(1) << 53;
-    return double(QRandomGenerator::global()->bounded(quint64(steps + 1))) / double(steps);
+    constexpr quint64 steps = quint64(1) << 53;
+    return double(QRandomGenerator::global()->bounded(steps + 1)) / double(steps);
 }
 
 } // namespace

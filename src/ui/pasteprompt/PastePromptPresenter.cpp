@@ -59,7 +59,8 @@ void PastePromptPresenter::present(const QString& text, std::function<void()> on
         previous->deleteLater();
 
     setShown(true);
-    m_dismissTimer = m_timers->start(dismissDelay, *this, [this, showing, onDismiss] { dismiss(showing, onDismiss); });
+    m_dismissTimer = m_timers->start(
+        dismissDelay, *this, [this, showing, onDismiss = std::move(onDismiss)] { dismiss(showing, onDismiss); });
 }
 
 void PastePromptPresenter::dismiss(quint64 showing, const std::function<void()>& onDismiss)

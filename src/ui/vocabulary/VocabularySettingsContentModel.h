@@ -71,7 +71,7 @@ public:
     static QString exportFileName() { return QStringLiteral("vocabulary_export.json"); }
     static FilePanels::FileType documentType();
     // A file to import larger than this is refused without being read.
-    static constexpr qint64 maximumImportSize = 10 * 1024 * 1024;
+    static constexpr qint64 maximumImportSize = qint64{10} * 1024 * 1024;
 
     explicit VocabularySettingsContentModel(QObject* parent = nullptr);
     ~VocabularySettingsContentModel() override;

@@ -143,6 +143,7 @@ TEST_F(HistoryManagerTest, DestroyingAStoreFinishesTheJobsAlreadyAskedFor)
 {
     auto store = open();
     std::vector<QCoro::Task<void>> saves;
+    saves.reserve(25);
     for (int i = 0; i < 25; ++i)
         saves.push_back(store->saveRecord(dictation(QStringLiteral("dictation number %1").arg(i))));
     auto records = store->getRecords(200);
@@ -188,6 +189,7 @@ TEST_F(HistoryManagerTest, DestroyingAStoreReturnsAtOnceAndItsJobsStillFinish)
     SQLite::Database holder(databasePath(), SQLite::OPEN_READWRITE);
     holder.exec("BEGIN EXCLUSIVE");
     std::vector<QCoro::Task<void>> saves;
+    saves.reserve(10);
     for (int i = 0; i < 10; ++i)
         saves.push_back(store->saveRecord(dictation(QStringLiteral("saved after the page closed %1").arg(i))));
     std::thread otherProgram([&] {

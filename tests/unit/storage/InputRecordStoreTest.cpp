@@ -1,5 +1,7 @@
 #include "StoreFixture.h"
 
+#include <chrono>
+
 namespace {
 
 InputRecord recordAt(const QDateTime& timestamp, const QString& text = "hello there", const QString& scene = "Raw")
@@ -21,7 +23,8 @@ protected:
     void saveNumbered(int n)
     {
         for (int i = 0; i < n; ++i)
-            store().saveRecord(recordAt(utc(2026, 3, 1, 8, 0).addSecs(60 * i), QStringLiteral("r%1").arg(i)));
+            store().saveRecord(
+                recordAt(utc(2026, 3, 1, 8, 0).addDuration(std::chrono::minutes(i)), QStringLiteral("r%1").arg(i)));
     }
 };
 

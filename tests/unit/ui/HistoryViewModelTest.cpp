@@ -96,8 +96,8 @@ protected:
 
 TEST_F(HistoryViewModelTest, LoadsTheNewestRecordsNewestFirstWithTheirSceneAgeAndText)
 {
-    seed({historyRecord("first raw", "First text.", noon.addSecs(-3 * 3600)),
-          historyRecord("second raw", "Second text.", noon.addSecs(-5 * 60), QStringLiteral("Notes"))});
+    seed({historyRecord("first raw", "First text.", noon.addDuration(-3h)),
+          historyRecord("second raw", "Second text.", noon.addDuration(-5min), QStringLiteral("Notes"))});
     open();
     EXPECT_FALSE(model->isLoading());
     EXPECT_FALSE(model->hasRecords());
@@ -327,7 +327,7 @@ TEST(RecordDetailModelTest, ShowsTheRecordsFieldsVerbatimAndTheTimeInPlainDigits
 struct DateCase {
     const char* name;
     QLocale locale;
-    qint64 secondsFromNow;
+    int secondsFromNow;
     const char* relative;
     const char* full;
 

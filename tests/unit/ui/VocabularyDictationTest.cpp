@@ -46,7 +46,7 @@ protected:
         EXPECT_TRUE(recording.open(QIODevice::WriteOnly));
         recording.write(QByteArray::fromHex("00000020667479704d344120") + QByteArray(200, 'Z'));
         recording.close();
-        const int before = speech.requestCount();
+        const qsizetype before = speech.requestCount();
         runTask(pipeline().process(QUrl::fromLocalFile(recording.fileName()), Scene::defaultScenes().first()));
         EXPECT_EQ(speech.requestCount(), before + 1);
         EXPECT_TRUE(standIns.alerts.alerts.isEmpty());

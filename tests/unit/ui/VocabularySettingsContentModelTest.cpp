@@ -45,7 +45,7 @@ protected:
         panels.answer = path(name);
         runTask(model->importVocabulary());
         EXPECT_TRUE(model->showingExportAlert());
-        const QString message = model->exportMessage();
+        QString message = model->exportMessage();
         model->dismissExportAlert();
         return message;
     }
