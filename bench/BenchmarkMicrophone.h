@@ -6,7 +6,6 @@
 #include <QByteArray>
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 
 // A PulseAudio server of the benchmarks' own, whose default source is a 48 kHz stereo pipe, and the

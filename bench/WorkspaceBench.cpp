@@ -6,9 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 // The Scenes page reads the running applications each time it appears and on every "Add App", on

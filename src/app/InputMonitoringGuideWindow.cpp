@@ -43,8 +43,7 @@ HostWindow::Style InputMonitoringGuideWindow::style(QSize contentSize)
             .floating = true};
 }
 
-InputMonitoringGuideWindow::InputMonitoringGuideWindow(ContentMaker makeContent)
-    : m_makeContent(std::move(makeContent))
+InputMonitoringGuideWindow::InputMonitoringGuideWindow(ContentMaker makeContent) : m_makeContent(std::move(makeContent))
 {
 }
 

@@ -90,12 +90,13 @@ RootView ViewFactory::inputMonitoringGuideView(QObject* context, std::function<v
                 QMetaObject::invokeMethod(guard.data(), action, Qt::QueuedConnection);
         };
     };
-    return make(QUrl(QStringLiteral("qrc:/Sondrel/permissions/InputMonitoringGuideView.qml")),
-                std::make_unique<InputMonitoringGuideViewModel>(
-                    InputMonitoringGuideViewModel::Actions{.onClose = queued(std::move(onClose)),
-                                                           .onPermissionGranted = queued(std::move(onPermissionGranted))},
-                    InputMonitoringGuideViewModel::Services{
-                        .permission = m_platform.keyMonitor, .urls = m_platform.urls, .timers = m_platform.timers}));
+    return make(
+        QUrl(QStringLiteral("qrc:/Sondrel/permissions/InputMonitoringGuideView.qml")),
+        std::make_unique<InputMonitoringGuideViewModel>(
+            InputMonitoringGuideViewModel::Actions{.onClose = queued(std::move(onClose)),
+                                                   .onPermissionGranted = queued(std::move(onPermissionGranted))},
+            InputMonitoringGuideViewModel::Services{
+                .permission = m_platform.keyMonitor, .urls = m_platform.urls, .timers = m_platform.timers}));
 }
 
 RootView ViewFactory::overlayView()

@@ -76,8 +76,7 @@ std::optional<AppSettings> AppSettings::decode(const QByteArray& bytes)
         settings.defaultModel = document.at("defaultModel").get<QString>();
         settings.sttModel = document.at("sttModel").get<QString>();
         settings.sttLanguage = document.at("sttLanguage").get<QString>();
-        settings.hotkeyModifiers =
-            wholeNumber(document.at("hotkeyModifiers"), std::numeric_limits<quint64>::max());
+        settings.hotkeyModifiers = wholeNumber(document.at("hotkeyModifiers"), std::numeric_limits<quint64>::max());
         settings.hotkeyKeyCode =
             static_cast<quint16>(wholeNumber(document.at("hotkeyKeyCode"), std::numeric_limits<quint16>::max()));
         settings.showPreviewBeforeInsert = flag("showPreviewBeforeInsert");

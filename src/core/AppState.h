@@ -20,10 +20,10 @@ class AppState : public QObject {
     Q_PROPERTY(bool isRecording READ isRecording WRITE setIsRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(float audioLevel READ audioLevel WRITE setAudioLevel NOTIFY audioLevelChanged)
     Q_PROPERTY(bool isProcessing READ isProcessing WRITE setIsProcessing NOTIFY isProcessingChanged)
-    Q_PROPERTY(QString lastTranscription READ lastTranscription WRITE setLastTranscription NOTIFY
-                   lastTranscriptionChanged)
-    Q_PROPERTY(QString lastProcessedText READ lastProcessedText WRITE setLastProcessedText NOTIFY
-                   lastProcessedTextChanged)
+    Q_PROPERTY(
+        QString lastTranscription READ lastTranscription WRITE setLastTranscription NOTIFY lastTranscriptionChanged)
+    Q_PROPERTY(
+        QString lastProcessedText READ lastProcessedText WRITE setLastProcessedText NOTIFY lastProcessedTextChanged)
     Q_PROPERTY(Scene currentScene READ currentScene WRITE setCurrentScene NOTIFY currentSceneChanged)
     Q_PROPERTY(QList<Scene> scenes READ scenes WRITE setScenes NOTIFY scenesChanged)
     Q_PROPERTY(AppSettings settings READ settings WRITE setSettings NOTIFY settingsChanged)
@@ -57,8 +57,7 @@ public:
     // The scene list is kept across launches: every change is stored.
     QList<Scene> scenes() const { return m_scenes; }
     void setScenes(const QList<Scene>& scenes);
-    template <typename Change>
-    void modifyScenes(Change&& change)
+    template <typename Change> void modifyScenes(Change&& change)
     {
         change(m_scenes);
         scenesDidChange();
@@ -66,8 +65,7 @@ public:
 
     AppSettings settings() const { return m_settings; }
     void setSettings(const AppSettings& settings);
-    template <typename Change>
-    void modifySettings(Change&& change)
+    template <typename Change> void modifySettings(Change&& change)
     {
         change(m_settings);
         Q_EMIT settingsChanged();

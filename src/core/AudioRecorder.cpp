@@ -110,8 +110,7 @@ void AudioRecorder::startCapture(const QString& path, quint64 recording)
     m_fileWriter.open(
         path, {.sampleRate = format.sampleRate, .channelCount = format.channelCount, .encoderQuality = encoderQuality});
     try {
-        m_input.start(format, bufferSize,
-                      [this, recording](const AudioBuffer& buffer) { capture(buffer, recording); });
+        m_input.start(format, bufferSize, [this, recording](const AudioBuffer& buffer) { capture(buffer, recording); });
     } catch (...) {
         // The file stays where it is, but its encoder and descriptor are not held until the next start.
         closeFileQuietly();

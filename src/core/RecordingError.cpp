@@ -17,4 +17,6 @@ QString describe(RecordingError::Code code)
 
 } // namespace
 
-RecordingError::RecordingError(Code code) : DescribedError(describe(code)), m_code(code) {}
+RecordingError::RecordingError(Code code) : DescribedError(describe(code)), m_code(code)
+{
+}

@@ -32,41 +32,61 @@ Scene builtIn(const char* name, std::optional<QString> prompt, const char* icon,
 // counterparts here stand in its place.
 const QStringList dailyChatApps = {
     // Messages
-    "org.telegram.desktop", "signal-desktop", "org.signal.Signal", "element-desktop", "im.riot.Riot",
+    "org.telegram.desktop",
+    "signal-desktop",
+    "org.signal.Signal",
+    "element-desktop",
+    "im.riot.Riot",
     // Slack
-    "slack", "com.slack.Slack",
+    "slack",
+    "com.slack.Slack",
     // Zoom
-    "Zoom", "us.zoom.Zoom",
+    "Zoom",
+    "us.zoom.Zoom",
 };
 const QStringList emailApps = {
     // Mail
-    "thunderbird", "org.mozilla.Thunderbird", "org.gnome.Evolution", "org.gnome.Geary",
-    "org.kde.kmail2",
+    "thunderbird", "org.mozilla.Thunderbird", "org.gnome.Evolution", "org.gnome.Geary", "org.kde.kmail2",
 };
 const QStringList commentApps = {
     // Visual Studio Code, and its build without the maker's additions
-    "code", "code-oss", "com.visualstudio.code", "codium", "com.vscodium.codium",
+    "code",
+    "code-oss",
+    "com.visualstudio.code",
+    "codium",
+    "com.vscodium.codium",
     // IntelliJ IDEA: the entries the IDE and its Toolbox create, and Flathub's
-    "jetbrains-idea", "jetbrains-idea-ce", "com.jetbrains.IntelliJ-IDEA-Ultimate",
+    "jetbrains-idea",
+    "jetbrains-idea-ce",
+    "com.jetbrains.IntelliJ-IDEA-Ultimate",
     "com.jetbrains.IntelliJ-IDEA-Community",
     // Warp
     "dev.warp.Warp",
     // kitty
     "kitty",
     // Terminal
-    "org.gnome.Terminal", "org.gnome.Console", "org.kde.konsole", "xfce4-terminal",
+    "org.gnome.Terminal",
+    "org.gnome.Console",
+    "org.kde.konsole",
+    "xfce4-terminal",
     // iTerm2's place: the other terminals
-    "Alacritty", "org.wezfurlong.wezterm", "com.gexperts.Tilix",
+    "Alacritty",
+    "org.wezfurlong.wezterm",
+    "com.gexperts.Tilix",
 };
 const QStringList notesApps = {
     // Notes
-    "org.gnome.Notes", "org.kde.knotes", "net.cozic.joplin_desktop",
+    "org.gnome.Notes",
+    "org.kde.knotes",
+    "net.cozic.joplin_desktop",
     // Obsidian
-    "obsidian", "md.obsidian.Obsidian",
+    "obsidian",
+    "md.obsidian.Obsidian",
 };
 const QStringList socialApps = {
     // Twitter's place: the Mastodon clients
-    "org.kde.tokodon", "dev.geopjr.Tuba",
+    "org.kde.tokodon",
+    "dev.geopjr.Tuba",
 };
 
 // The lists that earlier versions gave the built-in scenes, named for another desktop, in the order
@@ -83,7 +103,9 @@ const QList<QStringList> builtInApps = {dailyChatApps, emailApps, commentApps, n
 
 } // namespace
 
-Scene::Scene() : Scene(Fields{}) {}
+Scene::Scene() : Scene(Fields{})
+{
+}
 
 Scene::Scene(Fields fields)
     : name(std::move(fields.name)), prompt(std::move(fields.prompt)), icon(std::move(fields.icon)),

@@ -8,7 +8,6 @@
 #include <QUuid>
 
 #include <nlohmann/json_fwd.hpp>
-
 #include <optional>
 
 // A named prompt preset for the rewrite step of a dictation. Two scenes are the same scene when

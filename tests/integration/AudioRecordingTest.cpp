@@ -15,9 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 // Records from the audio server that the test script starts, whose default source is a pipe that these
 // tests feed with speech as a microphone, or from servers of a test's own. The files are checked with

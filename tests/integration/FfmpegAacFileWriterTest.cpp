@@ -1,14 +1,14 @@
+#include "platform/linux/FfmpegAacFileWriter.h"
+
 #include "AudioFileProbe.h"
 #include "QtPrinters.h"
 #include "platform/AudioBuffer.h"
-#include "platform/linux/FfmpegAacFileWriter.h"
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
 

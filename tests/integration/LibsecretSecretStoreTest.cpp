@@ -1,7 +1,8 @@
+#include "platform/linux/LibsecretSecretStore.h"
+
 #include "FakeSystemLog.h"
 #include "RunTask.h"
 #include "core/KeychainService.h"
-#include "platform/linux/LibsecretSecretStore.h"
 
 #include <QUuid>
 

@@ -1,3 +1,5 @@
+#include "platform/linux/PulseAudioInput.h"
+
 #include "EventLoopStallWatch.h"
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
@@ -8,7 +10,6 @@
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
-#include "platform/linux/PulseAudioInput.h"
 #include "platform/linux/PulseMicrophoneAccess.h"
 
 #include <QDir>
@@ -17,11 +18,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>

@@ -50,7 +50,8 @@ protected:
 
 TEST_F(QFileDialogFilePanelsTest, TheSavePanelProposesTheNameOffersOnlyTheTypeAndGivesTheChosenPath)
 {
-    QCoro::Task<std::optional<QString>> chosen = panels.chooseSaveLocation(QStringLiteral("vocabulary_export.json"), json);
+    QCoro::Task<std::optional<QString>> chosen =
+        panels.chooseSaveLocation(QStringLiteral("vocabulary_export.json"), json);
     QPointer<QFileDialog> panel = shownPanel();
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->acceptMode(), QFileDialog::AcceptSave);

@@ -33,9 +33,10 @@ protected:
         ASSERT_TRUE(settingspage::writeIcon(iconPath, QColor(0x30, 0xd1, 0x58), 48));
         QFile entry(entries.filePath(QStringLiteral("org.sondrel.PickerProbe.desktop")));
         ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=Picker Probe\nExec=probe\nStartupWMClass=SondrelPickerProbe\n"
-                    "Icon=" +
-                    iconPath.toUtf8() + "\n");
+        entry.write(
+            "[Desktop Entry]\nType=Application\nName=Picker Probe\nExec=probe\nStartupWMClass=SondrelPickerProbe\n"
+            "Icon=" +
+            iconPath.toUtf8() + "\n");
     }
 
     void TearDown() override
@@ -104,7 +105,8 @@ TEST_F(ScenePickerX11Test, AnotherProgramsWindowIsOfferedAndItsSceneFollowsItInt
     // The id the dictation's detection reads is the desktop entry's that names the window's class.
     ASSERT_EQ(desktop.frontmostApplicationId(), "org.sondrel.PickerProbe");
 
-    appState.modifyScenes([](QList<Scene>& scenes) { scenes.append(Scene({.name = "Probe Notes", .icon = "tag.fill"})); });
+    appState.modifyScenes(
+        [](QList<Scene>& scenes) { scenes.append(Scene({.name = "Probe Notes", .icon = "tag.fill"})); });
     const Scene probeScene = appState.scenes().constLast();
     model = std::make_unique<SettingsViewModel>(settingsServices({}, &desktop));
     ASSERT_TRUE(harness.load(settingsView, {{QStringLiteral("model"), QVariant::fromValue(model.get())}}));

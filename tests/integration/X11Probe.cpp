@@ -2,12 +2,11 @@
 
 #include <QTest>
 
-#include <algorithm>
-#include <array>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <algorithm>
+#include <array>
 
 namespace x11probe {
 

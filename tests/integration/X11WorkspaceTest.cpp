@@ -1,13 +1,14 @@
+#include "platform/linux/X11Workspace.h"
+
 #include "QtPrinters.h"
 #include "X11Probe.h"
-#include "platform/linux/X11Workspace.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,8 @@ class X11WorkspaceApplicationsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        write("org.example.Probe.desktop", "Name=Probe\nName[de]=Sonde\nIcon=probe-icon\nStartupWMClass=ProbeWithEntry\n");
+        write("org.example.Probe.desktop",
+              "Name=Probe\nName[de]=Sonde\nIcon=probe-icon\nStartupWMClass=ProbeWithEntry\n");
         write("org.example.Nameless.desktop", "Icon=/opt/nameless/icon.png\n");
         write("org.example.Escaped.desktop", "Name=Two\\sWords\n");
     }
@@ -109,8 +111,10 @@ protected:
     {
         QStringList listed;
         for (const Workspace::RunningApplication& application : workspace.runningApplications()) {
-            if (application.id.startsWith(QLatin1String("Sondrel")) || application.id.startsWith(QLatin1String("org.example")))
-                listed.append(application.id + u'|' + application.name.value_or("-") + u'|' + application.icon.value_or("-"));
+            if (application.id.startsWith(QLatin1String("Sondrel")) ||
+                application.id.startsWith(QLatin1String("org.example")))
+                listed.append(application.id + u'|' + application.name.value_or("-") + u'|' +
+                              application.icon.value_or("-"));
         }
         return listed;
     }
@@ -142,8 +146,8 @@ TEST_F(X11WorkspaceApplicationsTest, ListsOrdinaryWindowsOncePerApplicationAndLe
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
 
     X11Workspace workspace({entries.path()});
-    EXPECT_EQ(listed(workspace), (QStringList{"org.example.Probe|Probe|probe-icon", "SondrelPlain|-|-",
-                                              "SondrelTypedNormal|-|-"}));
+    EXPECT_EQ(listed(workspace),
+              (QStringList{"org.example.Probe|Probe|probe-icon", "SondrelPlain|-|-", "SondrelTypedNormal|-|-"}));
 
     // The name follows the user's language where the entry has one.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -184,7 +188,8 @@ TEST_F(X11WorkspaceApplicationsTest, FindsInstalledApplicationsByTheirExactId)
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->name, "Probe");
     EXPECT_EQ(probe->icon, "probe-icon");
-    const std::optional<Workspace::InstalledApplication> nameless = workspace.installedApplication("org.example.Nameless");
+    const std::optional<Workspace::InstalledApplication> nameless =
+        workspace.installedApplication("org.example.Nameless");
     ASSERT_TRUE(nameless);
     EXPECT_EQ(nameless->name, "org.example.Nameless");
     EXPECT_EQ(nameless->icon, "/opt/nameless/icon.png");

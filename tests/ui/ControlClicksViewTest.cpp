@@ -3,9 +3,8 @@
 
 #include <QQuickItem>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 
 namespace {
@@ -68,13 +67,13 @@ const ControlCase controlCases[] = {
     {"SceneTile",
      [](ControlClicksViewTest& t) {
          return t.showPage(QStringLiteral("Scenes"), QStringLiteral("scenesSettingsContent")) ? t.tiles().at(1)
-                                                                                               : nullptr;
+                                                                                              : nullptr;
      },
-     [](ControlClicksViewTest& t) { return t.detailsName() == "Daily Chat"; },
-     "sceneCardEdit"},
-    {"SidebarButton",
-     [](ControlClicksViewTest& t) { return t.harness.item(QStringLiteral("sidebarButtonScenes")); },
-     [](ControlClicksViewTest& t) { return t.harness.find(QStringLiteral("scenesSettingsContent")) != nullptr; }},
+     [](ControlClicksViewTest& t) { return t.detailsName() == "Daily Chat"; }, "sceneCardEdit"},
+    {"SidebarButton", [](ControlClicksViewTest& t) { return t.harness.item(QStringLiteral("sidebarButtonScenes")); },
+     [](ControlClicksViewTest& t) {
+         return t.harness.find(QStringLiteral("scenesSettingsContent")) != nullptr;
+     }},
     {"TileMenuRow",
      [](ControlClicksViewTest& t) -> QQuickItem* {
          if (!t.showPage(QStringLiteral("Scenes"), QStringLiteral("scenesSettingsContent")))
@@ -85,12 +84,16 @@ const ControlCase controlCases[] = {
          t.harness.wait(100);
          return t.anywhere(QStringLiteral("sceneCardEdit"));
      },
-     [](ControlClicksViewTest& t) { return t.detailsName() == "Email"; }},
+     [](ControlClicksViewTest& t) {
+         return t.detailsName() == "Email";
+     }},
     {"Switch",
      [](ControlClicksViewTest& t) {
          return t.harness.item(QStringLiteral("toggleRowSwitch"), t.harness.item(QStringLiteral("playSoundsRow")));
      },
-     [](ControlClicksViewTest& t) { return !t.appState.settings().playSounds; }},
+     [](ControlClicksViewTest& t) {
+         return !t.appState.settings().playSounds;
+     }},
     {"PickerOption",
      [](ControlClicksViewTest& t) -> QQuickItem* {
          t.harness.click(t.harness.item(QStringLiteral("languagePicker")));
@@ -103,14 +106,18 @@ const ControlCase controlCases[] = {
          t.harness.wait(100);
          return options[2];
      },
-     [](ControlClicksViewTest& t) { return t.appState.settings().sttLanguage == "multi"; }},
+     [](ControlClicksViewTest& t) {
+         return t.appState.settings().sttLanguage == "multi";
+     }},
     {"KeyPageLink",
      [](ControlClicksViewTest& t) -> QQuickItem* {
          if (!t.showPage(QStringLiteral("API"), QStringLiteral("apiSettingsContent")))
              return nullptr;
          return t.harness.item(QStringLiteral("keyPageLink"), t.harness.item(QStringLiteral("deepgramKeyCard")));
      },
-     [](ControlClicksViewTest& t) { return !t.urlOpener.opened.isEmpty(); }},
+     [](ControlClicksViewTest& t) {
+         return !t.urlOpener.opened.isEmpty();
+     }},
     {"DeleteAlertDelete",
      [](ControlClicksViewTest& t) -> QQuickItem* {
          if (!t.showPage(QStringLiteral("Scenes"), QStringLiteral("scenesSettingsContent")))
@@ -122,7 +129,9 @@ const ControlCase controlCases[] = {
          t.harness.wait(100);
          return t.anywhere(QStringLiteral("deleteAlertDelete"));
      },
-     [](ControlClicksViewTest& t) { return t.appState.scenes().size() == 6; }},
+     [](ControlClicksViewTest& t) {
+         return t.appState.scenes().size() == 6;
+     }},
 };
 
 } // namespace
@@ -224,8 +233,8 @@ Item {
     const struct {
         const char* control;
         const char* count;
-    } controls[] = {{"button", "buttonClicks"}, {"row", "rowClicks"}, {"menuItem", "menuItemTriggers"},
-                    {"switch", "switchClicks"}};
+    } controls[] = {
+        {"button", "buttonClicks"}, {"row", "rowClicks"}, {"menuItem", "menuItemTriggers"}, {"switch", "switchClicks"}};
     for (const auto& [control, count] : controls) {
         const QQuickItem* item = harness.item(QString::fromLatin1(control));
         ASSERT_NE(item, nullptr);

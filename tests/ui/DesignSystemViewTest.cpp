@@ -83,9 +83,10 @@ TEST_F(TokenSheetTest, ShowsTheDimensionsShadowsAndAnimations)
 {
     ASSERT_NE(harness.load(tokenSheet), nullptr);
     const std::pair<const char*, qreal> dimensions[] = {
-        {"cornerRadiusSmall", 8}, {"cornerRadiusMedium", 12}, {"cornerRadiusLarge", 16}, {"cornerRadiusPill", 50},
-        {"spacingXS", 4},         {"spacingS", 8},            {"spacingM", 12},          {"spacingL", 16},
-        {"spacingXL", 20},        {"spacingXXL", 24},         {"cardPadding", 20},       {"cardSpacing", 12},
+        {"cornerRadiusSmall", 8}, {"cornerRadiusMedium", 12}, {"cornerRadiusLarge", 16},
+        {"cornerRadiusPill", 50}, {"spacingXS", 4},           {"spacingS", 8},
+        {"spacingM", 12},         {"spacingL", 16},           {"spacingXL", 20},
+        {"spacingXXL", 24},       {"cardPadding", 20},        {"cardSpacing", 12},
     };
     for (const auto& [name, value] : dimensions)
         EXPECT_EQ(harness.item(QStringLiteral("dimension_") + QLatin1String(name))->width(), value * 4) << name;

@@ -17,7 +17,6 @@
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -87,7 +86,10 @@ protected:
     {
         guide = std::make_unique<InputMonitoringGuideViewModel>(
             InputMonitoringGuideViewModel::Actions{.onClose = [this] { ++closes; },
-                                                   .onPermissionGranted = [this] { ++grants; }},
+                                                   .onPermissionGranted =
+                                                       [this] {
+                                                           ++grants;
+                                                       }},
             InputMonitoringGuideViewModel::Services{.permission = permission, .urls = urls, .timers = timers});
         root = harness.load(guideView, {{QStringLiteral("model"), QVariant::fromValue(guide.get())}});
         return root;
@@ -255,8 +257,7 @@ TEST_F(InputMonitoringGuideViewTest, NotGrantedShowsTheStepsAndTheWayToTheSettin
     EXPECT_EQ(place("closeButton").top(), place("checkButton").bottom() + 12);
 
     harness.click(item("openSettingsButton"));
-    EXPECT_EQ(urls.opened,
-              QStringList{"x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"});
+    EXPECT_EQ(urls.opened, QStringList{"x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"});
     harness.click(item("closeButton"));
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(grants, 0);
@@ -402,8 +403,7 @@ TEST_F(InputMonitoringPermissionViewTest, NotGrantedExplainsAndOpensTheSettings)
     EXPECT_EQ(root->height(), below);
 
     harness.click(item("openSettingsButton"));
-    EXPECT_EQ(urls.opened,
-              QStringList{"x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"});
+    EXPECT_EQ(urls.opened, QStringList{"x-apple.systempreferences:com.apple.preference.security?Privacy_ListenEvent"});
     EXPECT_EQ(textOf(item("permissionTitle")), "Input Monitoring Required") << "no second reading";
 }
 

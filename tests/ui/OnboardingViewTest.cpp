@@ -225,7 +225,8 @@ TEST_F(OnboardingViewTest, KeyFieldsEditTheEntriesMaskUntilShownAndOpenTheServic
 
     harness.click(harness.item(QStringLiteral("keyLinkArea"), deepgram));
     harness.click(harness.item(QStringLiteral("keyLinkArea"), harness.item(QStringLiteral("openRouterKeyField"))));
-    EXPECT_EQ(urlOpener.opened, (QStringList{"https://console.deepgram.com/signup", "https://openrouter.ai/settings/keys"}));
+    EXPECT_EQ(urlOpener.opened,
+              (QStringList{"https://console.deepgram.com/signup", "https://openrouter.ai/settings/keys"}));
 }
 
 TEST_F(OnboardingViewTest, AKeyTheStoreRefusesKeepsTheKeyPageWithTheReasonUnderItsField)

@@ -278,8 +278,9 @@ TEST_F(ScenesSettingsViewTest, TheAddSheetCreatesASceneAndEscapeCancelsIt)
 TEST_F(ScenesSettingsViewTest, AddAppListsTheRunningApplicationsAndTheTagsCanBeRemoved)
 {
     // Two applications that are not installed, shown with the generic symbol.
-    appState.modifyScenes(
-        [](QList<Scene>& scenes) { scenes[2].associatedApps = {"org.example.Letters", "org.example.Post"}; });
+    appState.modifyScenes([](QList<Scene>& scenes) {
+        scenes[2].associatedApps = {"org.example.Letters", "org.example.Post"};
+    });
     ASSERT_NE(openScenes(), nullptr);
     clickOnPage(all(QStringLiteral("sceneCard")).at(2));
     scrollToEnd();

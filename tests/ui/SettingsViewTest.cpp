@@ -69,9 +69,12 @@ struct PageCase {
 };
 
 const PageCase pages[] = {
-    {"General", "generalSettingsContent", "general"},       {"API", "apiSettingsContent", "api"},
-    {"Scenes", "scenesSettingsContent", "scenes"},             {"Snippets", "snippetsSettingsContent", "snippets"},
-    {"Vocabulary", "vocabularySettingsContent", "vocabulary"}, {"Hotkey", "hotkeySettingsContent", "hotkey"},
+    {"General", "generalSettingsContent", "general"},
+    {"API", "apiSettingsContent", "api"},
+    {"Scenes", "scenesSettingsContent", "scenes"},
+    {"Snippets", "snippetsSettingsContent", "snippets"},
+    {"Vocabulary", "vocabularySettingsContent", "vocabulary"},
+    {"Hotkey", "hotkeySettingsContent", "hotkey"},
 };
 
 TEST_F(SettingsViewTest, OpensOnGeneralBesideTheSidebarAndShowsEveryPageFromIt)

@@ -5,10 +5,9 @@
 #include <QElapsedTimer>
 #include <QQmlProperty>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -37,14 +36,8 @@ class SharedPiecesViewTest : public ViewTest {
 protected:
     // The parts of a rounded panel.
     QQuickItem* fillOf(const QQuickItem* piece) const { return harness.item(QStringLiteral("surfaceFill"), piece); }
-    QQuickItem* borderOf(const QQuickItem* piece) const
-    {
-        return harness.item(QStringLiteral("surfaceBorder"), piece);
-    }
-    QQuickItem* shadowOf(const QQuickItem* piece) const
-    {
-        return harness.item(QStringLiteral("surfaceShadow"), piece);
-    }
+    QQuickItem* borderOf(const QQuickItem* piece) const { return harness.item(QStringLiteral("surfaceBorder"), piece); }
+    QQuickItem* shadowOf(const QQuickItem* piece) const { return harness.item(QStringLiteral("surfaceShadow"), piece); }
 
     void expectShadow(const QQuickItem* piece, const QColor& colour, qreal radius, qreal x, qreal y) const
     {
@@ -255,8 +248,8 @@ TEST_F(WaveformViewTest, AtRestShowsTwelveSmallBarsThreeApart)
 TEST_F(WaveformViewTest, EachBarStartsAfterItsDelayTowardsItsDrawnHeight)
 {
     // Levels outside 0 to 1, or not a number, are brought into range before they size a bar.
-    const QList<double> levels{0,    1,   0.5,  2.0, -1, std::numeric_limits<double>::quiet_NaN(),
-                               0.25, 0.75, 0.125, 1,  0,  0.5};
+    const QList<double> levels{0,    1,    0.5,   2.0, -1, std::numeric_limits<double>::quiet_NaN(),
+                               0.25, 0.75, 0.125, 1,   0,  0.5};
     QElapsedTimer clock;
     clock.start();
     ASSERT_NE(load(levels, true), nullptr);
@@ -335,8 +328,8 @@ TEST_F(WaveformViewTest, StoppingDropsEveryBarAtOnceAndRestartingDrawsNewHeights
 TEST_F(WaveformViewTest, RandomHeightsStayInRange)
 {
     ASSERT_NE(load({0.5}, false), nullptr);
-    const QList<QQuickItem*> all = harness.findAll(QStringLiteral("waveformBar"),
-                                                   harness.item(QStringLiteral("randomWaveform")));
+    const QList<QQuickItem*> all =
+        harness.findAll(QStringLiteral("waveformBar"), harness.item(QStringLiteral("randomWaveform")));
     ASSERT_EQ(all.size(), 12);
     for (const QQuickItem* bar : all) {
         EXPECT_GE(bar->property("targetHeight").toReal(), 8);

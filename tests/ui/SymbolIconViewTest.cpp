@@ -17,8 +17,7 @@ QString glyphOf(char32_t codePoint)
 TEST_F(SymbolIconViewTest, DrawsEveryNameInUse)
 {
     const QStringList names = symbolNamesInUse();
-    ASSERT_NE(harness.load(QUrl(QStringLiteral("qrc:/samples/SymbolSheet.qml")),
-                           {{QStringLiteral("names"), names}}),
+    ASSERT_NE(harness.load(QUrl(QStringLiteral("qrc:/samples/SymbolSheet.qml")), {{QStringLiteral("names"), names}}),
               nullptr);
     for (const QString& name : names) {
         QQuickItem* icon = harness.item(QStringLiteral("symbol_") + name);

@@ -12,9 +12,8 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 // Shows one root view in a window of its own and drives it as a user would. Every warning the

@@ -69,7 +69,9 @@ TEST(ViewHarnessWarningTest, CollectsWhatTheViewsReport)
     harness.clearWarnings();
 
     // A binding that fails, and a view that cannot be made.
-    ASSERT_NE(harness.loadInline("import QtQuick\nItem { width: 20; height: 20; property int doubled: undefinedName * 2 }"), nullptr);
+    ASSERT_NE(
+        harness.loadInline("import QtQuick\nItem { width: 20; height: 20; property int doubled: undefinedName * 2 }"),
+        nullptr);
     EXPECT_FALSE(harness.warnings().isEmpty());
     harness.clearWarnings();
     EXPECT_EQ(harness.load(QUrl(QStringLiteral("qrc:/samples/NoSuchView.qml"))), nullptr);

@@ -163,7 +163,8 @@ TEST_F(VocabularySettingsViewTest, ThePageShowsItsFourCardsWithTheSeededExamples
     EXPECT_EQ(textOf(QStringLiteral("vocabularyIntro")),
               "Add professional terms, names, and jargon to improve speech recognition accuracy. Terms with higher "
               "boost values will be recognized more reliably.");
-    EXPECT_EQ(textOf(QStringLiteral("placeholder"), harness.item(QStringLiteral("vocabularySearch"))), "Search vocabulary...");
+    EXPECT_EQ(textOf(QStringLiteral("placeholder"), harness.item(QStringLiteral("vocabularySearch"))),
+              "Search vocabulary...");
     EXPECT_EQ(harness.item(QStringLiteral("fileMenuButton"))->width(), 32);
     EXPECT_EQ(textOf(QStringLiteral("symbolLabelText"), harness.item(QStringLiteral("addVocabularyButton"))), "Add");
     const QRectF search = sceneRect(harness.item(QStringLiteral("vocabularySearch")));
@@ -229,7 +230,8 @@ TEST_F(VocabularySettingsViewTest, RowsShowTheirButtonsUnderThePointerAndChipsAn
     harness.hover(api);
     const QQuickItem* actions = harness.item(QStringLiteral("rowActions"), api);
     ASSERT_TRUE(harness.waitFor([&] { return actions->isVisible(); }));
-    EXPECT_EQ(colourOf(QStringLiteral("rowBackground"), api), DesignColors::withOpacity(SettingsAppearance::gray(), 0.05));
+    EXPECT_EQ(colourOf(QStringLiteral("rowBackground"), api),
+              DesignColors::withOpacity(SettingsAppearance::gray(), 0.05));
     harness.screenshot(QStringLiteral("VocabularySettings"), QStringLiteral("hovered-row"));
 
     // Delete asks nothing.
@@ -291,7 +293,8 @@ TEST_F(VocabularySettingsViewTest, TheAddSheetIsAWindowOfItsOwnThatAddsTheTerm)
               "e.g., Kubernetes");
     EXPECT_EQ(textOf(QStringLiteral("placeholder"), harness.item(QStringLiteral("synonymsField"), content)),
               "e.g., K8s, k8s (comma separated)");
-    EXPECT_EQ(textOf(QStringLiteral("fieldLabel"), harness.item(QStringLiteral("synonymsGroup"), content)), "Synonyms (optional)");
+    EXPECT_EQ(textOf(QStringLiteral("fieldLabel"), harness.item(QStringLiteral("synonymsGroup"), content)),
+              "Synonyms (optional)");
     EXPECT_EQ(textOf(QStringLiteral("boostCaption"), content), "Higher boost = higher recognition priority");
     EXPECT_EQ(textOf(QStringLiteral("synonymsHelp"), content), "Alternative ways this term might be spoken");
     EXPECT_EQ(textOf(QStringLiteral("boostNumber"), content), "2");
@@ -322,9 +325,9 @@ TEST_F(VocabularySettingsViewTest, TheAddSheetIsAWindowOfItsOwnThatAddsTheTerm)
     EXPECT_EQ(textOf(QStringLiteral("boostNumber"), content), "5");
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(colourOf(QStringLiteral("sheetButtonBackground"), save), DesignColors::primary());
-    EXPECT_EQ(colourOf(QStringLiteral("categoryChoiceBackground"),
-                       harness.item(QStringLiteral("categoryChoice4"), content)),
-              DesignColors::primary());
+    EXPECT_EQ(
+        colourOf(QStringLiteral("categoryChoiceBackground"), harness.item(QStringLiteral("categoryChoice4"), content)),
+        DesignColors::primary());
     harness.wait(100);
     screenshotOf(sheet, QStringLiteral("add-filled"));
 
@@ -358,9 +361,9 @@ TEST_F(VocabularySettingsViewTest, TheEditSheetStartsFromTheTermAndEscapeOrClosi
     EXPECT_EQ(textOf(QStringLiteral("boostNumber"), content), "3");
     EXPECT_EQ(textOf(QStringLiteral("sheetButtonText"), harness.item(QStringLiteral("sheetSaveButton"), content)),
               "Save Changes");
-    EXPECT_EQ(colourOf(QStringLiteral("categoryChoiceBackground"),
-                       harness.item(QStringLiteral("categoryChoice2"), content)),
-              DesignColors::primary());
+    EXPECT_EQ(
+        colourOf(QStringLiteral("categoryChoiceBackground"), harness.item(QStringLiteral("categoryChoice2"), content)),
+        DesignColors::primary());
     harness.wait(100);
     screenshotOf(sheet, QStringLiteral("edit"));
 

@@ -1,11 +1,11 @@
-#include "FakeUserDefaults.h"
 #include "core/AppSettings.h"
+
+#include "FakeUserDefaults.h"
 #include "platform/linux/QSettingsUserDefaults.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -13,11 +13,16 @@ namespace {
 using nlohmann::json;
 
 const json completeDocument = {
-    {"openRouterAPIKey", "or-key"},   {"deepgramAPIKey", "dg-key"},
-    {"defaultModel", "openai/gpt-4o"}, {"sttModel", "whisper"},
-    {"sttLanguage", "ja"},             {"hotkeyModifiers", 524288},
-    {"hotkeyKeyCode", 49},             {"showPreviewBeforeInsert", true},
-    {"playSounds", false},             {"autoDetectScene", false},
+    {"openRouterAPIKey", "or-key"},
+    {"deepgramAPIKey", "dg-key"},
+    {"defaultModel", "openai/gpt-4o"},
+    {"sttModel", "whisper"},
+    {"sttLanguage", "ja"},
+    {"hotkeyModifiers", 524288},
+    {"hotkeyKeyCode", 49},
+    {"showPreviewBeforeInsert", true},
+    {"playSounds", false},
+    {"autoDetectScene", false},
 };
 
 AppSettings completeSettings()
@@ -102,18 +107,34 @@ TEST_P(AppSettingsLoadsTest, LoadsEveryStoredValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, AppSettingsLoadsTest,
-    ::testing::Values(
-        LoadableCase{"complete", completeDocument, completeSettings()},
-        LoadableCase{"extraMember", with("somethingNewer", {{"nested", 1}}), completeSettings()},
-        LoadableCase{"largestKeyCode", with("hotkeyKeyCode", 65535),
-                     [] { auto s = completeSettings(); s.hotkeyKeyCode = 65535; return s; }()},
-        LoadableCase{"largestModifierMask", with("hotkeyModifiers", std::numeric_limits<std::uint64_t>::max()),
-                     [] { auto s = completeSettings(); s.hotkeyModifiers = ~0ull; return s; }()},
-        LoadableCase{"integralFloat", with("hotkeyKeyCode", 49.0), completeSettings()},
-        LoadableCase{"emptyLanguage", with("sttLanguage", ""),
-                     [] { auto s = completeSettings(); s.sttLanguage = ""; return s; }()},
-        LoadableCase{"unicodeText", with("defaultModel", "модель/🙂"),
-                     [] { auto s = completeSettings(); s.defaultModel = QString::fromUtf8("модель/🙂"); return s; }()}),
+    ::testing::Values(LoadableCase{"complete", completeDocument, completeSettings()},
+                      LoadableCase{"extraMember", with("somethingNewer", {{"nested", 1}}), completeSettings()},
+                      LoadableCase{"largestKeyCode", with("hotkeyKeyCode", 65535),
+                                   [] {
+                                       auto s = completeSettings();
+                                       s.hotkeyKeyCode = 65535;
+                                       return s;
+                                   }()},
+                      LoadableCase{"largestModifierMask",
+                                   with("hotkeyModifiers", std::numeric_limits<std::uint64_t>::max()),
+                                   [] {
+                                       auto s = completeSettings();
+                                       s.hotkeyModifiers = ~0ull;
+                                       return s;
+                                   }()},
+                      LoadableCase{"integralFloat", with("hotkeyKeyCode", 49.0), completeSettings()},
+                      LoadableCase{"emptyLanguage", with("sttLanguage", ""),
+                                   [] {
+                                       auto s = completeSettings();
+                                       s.sttLanguage = "";
+                                       return s;
+                                   }()},
+                      LoadableCase{"unicodeText", with("defaultModel", "модель/🙂"),
+                                   [] {
+                                       auto s = completeSettings();
+                                       s.defaultModel = QString::fromUtf8("модель/🙂");
+                                       return s;
+                                   }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FallbackCase {

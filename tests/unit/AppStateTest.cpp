@@ -187,12 +187,12 @@ TEST_P(AppStateMigrationTest, LegacyKeysMoveIntoTheStoreAndAreBlankedOnlyOnceHel
 
 INSTANTIATE_TEST_SUITE_P(
     StartUp, AppStateMigrationTest,
-    ::testing::Values(
-        MigrationCase{"emptyStore", "or", "dg", std::nullopt, true, "or", "dg", "", ""},
-        MigrationCase{"storeHoldsDeepgram", "or", "dg", QByteArray("kept"), true, "or", "kept", "", ""},
-        MigrationCase{"storeCannotWrite", "or", "dg", std::nullopt, false, "", "", "or", "dg"},
-        MigrationCase{"storeCannotWriteButHoldsDeepgram", "or", "dg", QByteArray("kept"), false, "", "kept", "or", ""},
-        MigrationCase{"onlyOneLegacyKey", "", "dg", std::nullopt, true, "", "dg", "", ""}),
+    ::testing::Values(MigrationCase{"emptyStore", "or", "dg", std::nullopt, true, "or", "dg", "", ""},
+                      MigrationCase{"storeHoldsDeepgram", "or", "dg", QByteArray("kept"), true, "or", "kept", "", ""},
+                      MigrationCase{"storeCannotWrite", "or", "dg", std::nullopt, false, "", "", "or", "dg"},
+                      MigrationCase{"storeCannotWriteButHoldsDeepgram", "or", "dg", QByteArray("kept"), false, "",
+                                    "kept", "or", ""},
+                      MigrationCase{"onlyOneLegacyKey", "", "dg", std::nullopt, true, "", "dg", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AppStateTest, NoLegacyKeysMeansTheDocumentIsNotRewritten)
@@ -231,8 +231,8 @@ TEST_F(AppStateTest, ScenesAreKeptAcrossLaunches)
 
 TEST_F(AppStateTest, UnreadableScenesDocumentGivesTheBuiltInScenes)
 {
-    for (const QVariant& stored : {QVariant(QByteArray("[]")), QVariant(QByteArray("{oops")),
-                                   QVariant(QStringLiteral("[{\"name\":\"x\"}]"))}) {
+    for (const QVariant& stored :
+         {QVariant(QByteArray("[]")), QVariant(QByteArray("{oops")), QVariant(QStringLiteral("[{\"name\":\"x\"}]"))}) {
         defaults.values.insert("scenes", stored);
         const auto state = launch();
         EXPECT_EQ(state->scenes(), Scene::defaultScenes());

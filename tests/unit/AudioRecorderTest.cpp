@@ -1,3 +1,5 @@
+#include "core/AudioRecorder.h"
+
 #include "EventLoopStallWatch.h"
 #include "FakeAacFileWriter.h"
 #include "FakeAudioInput.h"
@@ -6,7 +8,6 @@
 #include "Gate.h"
 #include "QtPrinters.h"
 #include "RunTask.h"
-#include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"
 
@@ -18,10 +19,9 @@
 #include <QThread>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <thread>
 

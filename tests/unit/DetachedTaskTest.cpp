@@ -1,5 +1,6 @@
-#include "FakeSystemLog.h"
 #include "platform/DetachedTask.h"
+
+#include "FakeSystemLog.h"
 
 #include <QCoroTimer>
 #include <QTest>

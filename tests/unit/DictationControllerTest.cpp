@@ -310,7 +310,9 @@ TEST_F(DictationControllerTest, TheProcessingTakesTheSceneThatIsCurrentWhenItBeg
     appState.modifySettings([](AppSettings& settings) { settings.autoDetectScene = false; });
     const Scene email = sceneNamed("Email");
     Gate disk;
-    fileWriter.onClose = [&] { disk.pass(); };
+    fileWriter.onClose = [&] {
+        disk.pass();
+    };
     press();
     const qsizetype lines = log.lines().size();
     controller().keyUp();

@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {

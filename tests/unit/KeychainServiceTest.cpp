@@ -190,7 +190,7 @@ TEST_F(KeychainServiceTest, EverySetOrDeleteDropsWhatWasKeptAndAFailedReadIsNotK
     store.items.insert("deepgramAPIKey", "dg");
     EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
     EXPECT_EQ(log.lines(), QStringList({"[Keychain] Cleared all API keys",
-                                      "[Keychain] Failed to get Deepgram API key: " + failure}));
+                                        "[Keychain] Failed to get Deepgram API key: " + failure}));
 }
 
 // The user saves a new key while a dictation's read of the old one is still under way: that read gives

@@ -3,7 +3,6 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
-
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -44,30 +43,45 @@ TEST_P(BuiltInSceneTest, HasItsNameIconAppsAndPrompt)
 
 INSTANTIATE_TEST_SUITE_P(
     DefaultScenes, BuiltInSceneTest,
-    ::testing::Values(
-        BuiltInCase{0, "Raw", "waveform", {}, -1, ""},
-        BuiltInCase{1, "Daily Chat", "message.fill",
-                    {"org.telegram.desktop", "signal-desktop", "org.signal.Signal", "element-desktop", "im.riot.Riot",
-                     "slack", "com.slack.Slack", "Zoom", "us.zoom.Zoom"},
-                    258, "- Preserve the original language\n\nText:"},
-        BuiltInCase{2, "Email", "envelope.fill",
-                    {"thunderbird", "org.mozilla.Thunderbird", "org.gnome.Evolution", "org.gnome.Geary",
-                     "org.kde.kmail2"},
-                    300, "- Use the same language as input\n\nSpeech:"},
-        BuiltInCase{3, "Comment", "chevron.left.forwardslash.chevron.right",
-                    {"code", "code-oss", "com.visualstudio.code", "codium", "com.vscodium.codium", "jetbrains-idea",
-                     "jetbrains-idea-ce", "com.jetbrains.IntelliJ-IDEA-Ultimate",
-                     "com.jetbrains.IntelliJ-IDEA-Community", "dev.warp.Warp", "kitty", "org.gnome.Terminal",
-                     "org.gnome.Console", "org.kde.konsole", "xfce4-terminal", "Alacritty", "org.wezfurlong.wezterm",
-                     "com.gexperts.Tilix"},
-                    537, "Output: 处理用户输入数据的函数\n\nNow convert this speech:"},
-        BuiltInCase{4, "Notes", "doc.text.fill",
-                    {"org.gnome.Notes", "org.kde.knotes", "net.cozic.joplin_desktop", "obsidian",
-                     "md.obsidian.Obsidian"},
-                    261, "- Output only the notes\n- Use the same language as input\n\nSpeech:"},
-        BuiltInCase{5, "Social", "person.2.fill", {"org.kde.tokodon", "dev.geopjr.Tuba"}, 269,
-                    "- Add 1-2 relevant emojis if natural\n- Output only the post text\n"
-                    "- Use the same language as input\n\nSpeech:"}),
+    ::testing::Values(BuiltInCase{0, "Raw", "waveform", {}, -1, ""},
+                      BuiltInCase{1,
+                                  "Daily Chat",
+                                  "message.fill",
+                                  {"org.telegram.desktop", "signal-desktop", "org.signal.Signal", "element-desktop",
+                                   "im.riot.Riot", "slack", "com.slack.Slack", "Zoom", "us.zoom.Zoom"},
+                                  258,
+                                  "- Preserve the original language\n\nText:"},
+                      BuiltInCase{2,
+                                  "Email",
+                                  "envelope.fill",
+                                  {"thunderbird", "org.mozilla.Thunderbird", "org.gnome.Evolution", "org.gnome.Geary",
+                                   "org.kde.kmail2"},
+                                  300,
+                                  "- Use the same language as input\n\nSpeech:"},
+                      BuiltInCase{3,
+                                  "Comment",
+                                  "chevron.left.forwardslash.chevron.right",
+                                  {"code", "code-oss", "com.visualstudio.code", "codium", "com.vscodium.codium",
+                                   "jetbrains-idea", "jetbrains-idea-ce", "com.jetbrains.IntelliJ-IDEA-Ultimate",
+                                   "com.jetbrains.IntelliJ-IDEA-Community", "dev.warp.Warp", "kitty",
+                                   "org.gnome.Terminal", "org.gnome.Console", "org.kde.konsole", "xfce4-terminal",
+                                   "Alacritty", "org.wezfurlong.wezterm", "com.gexperts.Tilix"},
+                                  537,
+                                  "Output: 处理用户输入数据的函数\n\nNow convert this speech:"},
+                      BuiltInCase{4,
+                                  "Notes",
+                                  "doc.text.fill",
+                                  {"org.gnome.Notes", "org.kde.knotes", "net.cozic.joplin_desktop", "obsidian",
+                                   "md.obsidian.Obsidian"},
+                                  261,
+                                  "- Output only the notes\n- Use the same language as input\n\nSpeech:"},
+                      BuiltInCase{5,
+                                  "Social",
+                                  "person.2.fill",
+                                  {"org.kde.tokodon", "dev.geopjr.Tuba"},
+                                  269,
+                                  "- Add 1-2 relevant emojis if natural\n- Output only the post text\n"
+                                  "- Use the same language as input\n\nSpeech:"}),
     [](const auto& info) { return std::to_string(info.param.index); });
 
 TEST(SceneTest, DefaultScenesAreSixAndKeepTheirIdsWithinAProcess)
@@ -117,7 +131,10 @@ TEST(SceneTest, CodedFormLeavesAbsentOptionalsOutAndRoundTrips)
     EXPECT_FALSE(coded.contains("preferredModel"));
     EXPECT_EQ(coded.at("id"), raw.idString().toStdString());
 
-    Scene custom({.name = "Mine", .prompt = "", .icon = "star", .associatedApps = {"org.kde.kate"},
+    Scene custom({.name = "Mine",
+                  .prompt = "",
+                  .icon = "star",
+                  .associatedApps = {"org.kde.kate"},
                   .preferredModel = "openai/gpt-4o"});
     const Scene decoded = Scene::fromJson(custom.toJson());
     EXPECT_EQ(decoded.id(), custom.id());

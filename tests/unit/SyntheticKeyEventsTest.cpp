@@ -1,8 +1,7 @@
 #include "platform/linux/SyntheticKeyEvents.h"
 
-#include <gtest/gtest.h>
-
 #include <bitset>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 

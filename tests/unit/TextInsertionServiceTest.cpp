@@ -182,7 +182,9 @@ protected:
 
     void SetUp() override
     {
-        keys.onEvent = [this](const Event&) { m_pasted.append(pasteboard.string().value_or("(nothing)")); };
+        keys.onEvent = [this](const Event&) {
+            m_pasted.append(pasteboard.string().value_or("(nothing)"));
+        };
     }
 
 private:

@@ -14,8 +14,7 @@
 // loop of its own.
 template <typename Answer> class DialogDismissal {
 public:
-    DialogDismissal(QDialog& dialog, std::function<Answer(QDialog&)> read)
-        : m_dialog(&dialog), m_read(std::move(read))
+    DialogDismissal(QDialog& dialog, std::function<Answer(QDialog&)> read) : m_dialog(&dialog), m_read(std::move(read))
     {
     }
 
@@ -29,8 +28,8 @@ public:
             m_answer = std::move(answer);
             waiting.resume();
         };
-        m_finished = QObject::connect(m_dialog, &QDialog::finished, m_dialog,
-                                      [this, resume] { resume(m_read(*m_dialog)); });
+        m_finished =
+            QObject::connect(m_dialog, &QDialog::finished, m_dialog, [this, resume] { resume(m_read(*m_dialog)); });
         m_destroyed = QObject::connect(m_dialog, &QObject::destroyed, [resume] { resume(Answer{}); });
     }
 

@@ -1,7 +1,6 @@
 #include "platform/linux/LibsecretSecretStore.h"
 
 #include <libsecret/secret.h>
-
 #include <memory>
 
 namespace {
@@ -16,7 +15,14 @@ const SecretSchema& schema()
             {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
             {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
         },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        0,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
+        nullptr,
     };
     return apiKeySchema;
 }
@@ -112,9 +118,8 @@ SecretStore::Lookup LibsecretSecretStore::read(const QString& account)
 {
     const QByteArray accountUtf8 = account.toUtf8();
     ErrorSlot error;
-    ValuePtr value(secret_password_lookup_binary_sync(&schema(), nullptr, error.out(), "service",
-                                                      m_service.constData(), "account", accountUtf8.constData(),
-                                                      nullptr));
+    ValuePtr value(secret_password_lookup_binary_sync(&schema(), nullptr, error.out(), "service", m_service.constData(),
+                                                      "account", accountUtf8.constData(), nullptr));
     if (ErrorPtr failure = error.take())
         return Lookup::failed(describe(failure.get()));
     if (!value)

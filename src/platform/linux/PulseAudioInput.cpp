@@ -3,13 +3,12 @@
 #include "platform/AudioError.h"
 #include "platform/linux/PulseServer.h"
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
-
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <pulse/error.h>
+#include <pulse/simple.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,9 +94,10 @@ struct PulseAudioInput::Capture {
     void openAndRead()
     {
         int error = 0;
-        pulse::SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel", PA_STREAM_RECORD,
-                                       sourceName.isEmpty() ? nullptr : sourceName.constData(), "Dictation", &spec,
-                                       channelMap ? &*channelMap : nullptr, &attributes, &error));
+        pulse::SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel",
+                                              PA_STREAM_RECORD, sourceName.isEmpty() ? nullptr : sourceName.constData(),
+                                              "Dictation", &spec, channelMap ? &*channelMap : nullptr, &attributes,
+                                              &error));
         if (!stream) {
             setState(State::failed, std::string("Could not record from the audio server: ") + pa_strerror(error));
             return;

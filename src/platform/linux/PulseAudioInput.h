@@ -4,11 +4,10 @@
 
 #include <QByteArray>
 
-#include <pulse/channelmap.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <pulse/channelmap.h>
 #include <thread>
 #include <vector>
 

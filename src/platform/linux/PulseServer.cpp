@@ -1,11 +1,10 @@
 #include "platform/linux/PulseServer.h"
 
+#include <memory>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/operation.h>
-
-#include <memory>
 
 namespace pulse {
 

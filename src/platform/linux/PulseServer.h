@@ -4,12 +4,11 @@
 
 #include <QByteArray>
 
-#include <pulse/channelmap.h>
-#include <pulse/simple.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <pulse/channelmap.h>
+#include <pulse/simple.h>
 
 // What the audio server tells about its sources, asked over a short-lived connection of our own, and
 // the streams of libpulse's simple API.

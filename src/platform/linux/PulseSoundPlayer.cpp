@@ -290,8 +290,8 @@ struct PulseSoundPlayer::Worker {
                                         .fragsize = std::uint32_t(-1)};
         int error = 0;
         const pulse::SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel",
-                                             PA_STREAM_PLAYBACK, nullptr, name.constData(), &spec, nullptr, &attributes,
-                                             &error));
+                                                    PA_STREAM_PLAYBACK, nullptr, name.constData(), &spec, nullptr,
+                                                    &attributes, &error));
         if (!stream)
             return;
         if (pa_simple_write(stream.get(), sound.samples.data(), sound.samples.size() * sizeof(float), &error) < 0)

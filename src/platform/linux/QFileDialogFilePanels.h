@@ -7,7 +7,6 @@
 // asked), runs without an event loop of its own and deletes itself when done. Needs a QApplication.
 class QFileDialogFilePanels final : public FilePanels {
 public:
-    [[nodiscard]] QCoro::Task<std::optional<QString>> chooseSaveLocation(QString proposedName,
-                                                                         FileType type) override;
+    [[nodiscard]] QCoro::Task<std::optional<QString>> chooseSaveLocation(QString proposedName, FileType type) override;
     [[nodiscard]] QCoro::Task<std::optional<QString>> chooseFileToOpen(FileType type) override;
 };

@@ -84,7 +84,9 @@ QSettingsUserDefaults::QSettingsUserDefaults()
 {
 }
 
-QSettingsUserDefaults::QSettingsUserDefaults(const QString& fileName) : m_settings(fileName, format()) {}
+QSettingsUserDefaults::QSettingsUserDefaults(const QString& fileName) : m_settings(fileName, format())
+{
+}
 
 QVariant QSettingsUserDefaults::value(const QString& key) const
 {

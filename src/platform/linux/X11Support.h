@@ -4,7 +4,6 @@
 #include <QByteArray>
 
 #include <X11/Xlib.h>
-
 #include <memory>
 #include <optional>
 

@@ -2,11 +2,10 @@
 
 #include "platform/linux/X11Support.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
-
 #include <QSet>
 
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <array>
 #include <cstring>
 #include <iterator>

@@ -12,7 +12,6 @@
 
 #include <SQLiteCpp/Statement.h>
 #include <SQLiteCpp/Transaction.h>
-
 #include <cstring>
 #include <exception>
 #include <filesystem>

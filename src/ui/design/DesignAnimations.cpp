@@ -28,8 +28,7 @@ struct Spring {
 };
 
 // QEasingCurve takes a plain function, so each spring gets its own instance.
-template <int ResponseMs, int DampingPermille>
-qreal springProgress(qreal progress)
+template <int ResponseMs, int DampingPermille> qreal springProgress(qreal progress)
 {
     constexpr Spring spring{ResponseMs / 1000.0, DampingPermille / 1000.0};
     const double end = spring.settlingTime();
@@ -37,8 +36,7 @@ qreal springProgress(qreal progress)
     return spring.position(progress * end) + progress * (1 - spring.position(end));
 }
 
-template <int ResponseMs, int DampingPermille>
-AnimationToken springToken()
+template <int ResponseMs, int DampingPermille> AnimationToken springToken()
 {
     constexpr Spring spring{ResponseMs / 1000.0, DampingPermille / 1000.0};
     QEasingCurve curve;

@@ -17,9 +17,13 @@ double uniformLevel()
 
 } // namespace
 
-WaveformHeightSource::WaveformHeightSource(QObject* parent) : WaveformHeightSource(uniformLevel, parent) {}
+WaveformHeightSource::WaveformHeightSource(QObject* parent) : WaveformHeightSource(uniformLevel, parent)
+{
+}
 
-WaveformHeightSource::WaveformHeightSource(Draw draw, QObject* parent) : QObject(parent), m_draw(std::move(draw)) {}
+WaveformHeightSource::WaveformHeightSource(Draw draw, QObject* parent) : QObject(parent), m_draw(std::move(draw))
+{
+}
 
 qreal WaveformHeightSource::nextHeight()
 {

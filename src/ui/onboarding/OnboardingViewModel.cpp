@@ -1,9 +1,9 @@
 #include "ui/onboarding/OnboardingViewModel.h"
 
-#include "core/KeychainService.h"
-#include "core/OnboardingManager.h"
 #include "core/AppState.h"
 #include "core/KeyLabels.h"
+#include "core/KeychainService.h"
+#include "core/OnboardingManager.h"
 #include "platform/AccessibilityTrust.h"
 #include "platform/DetachedTask.h"
 #include "platform/MicrophoneAccess.h"

@@ -41,7 +41,8 @@ QList<RunningApp> AppPickerModel::filter(const QList<RunningApp>& runningApps, c
     for (const RunningApp& app : runningApps) {
         if (existingApps.contains(app.bundleId, Qt::CaseSensitive))
             continue;
-        if (searchText.isEmpty() || folding.fold(app.name).contains(query) || folding.fold(app.bundleId).contains(query))
+        if (searchText.isEmpty() || folding.fold(app.name).contains(query) ||
+            folding.fold(app.bundleId).contains(query))
             kept.append(app);
     }
     return kept;
@@ -54,7 +55,9 @@ void AppPickerModel::refilter()
     QList<ApplicationListModel::Row> rows;
     rows.reserve(m_filtered.size());
     for (const RunningApp& app : std::as_const(m_filtered)) {
-        rows.append({.key = app.id.toString(QUuid::WithoutBraces), .bundleId = app.bundleId, .name = app.name,
+        rows.append({.key = app.id.toString(QUuid::WithoutBraces),
+                     .bundleId = app.bundleId,
+                     .name = app.name,
                      .iconSource = app.icon.value_or(QString())});
     }
     m_filteredApps.setRows(rows);

@@ -128,7 +128,8 @@ QVariantList VocabularySettingsContentModel::boostLevels()
         QStringLiteral("Maximum - highest priority")};
     QVariantList levels;
     for (qsizetype i = 0; i < descriptions.size(); ++i)
-        levels.append(QVariantMap{{QStringLiteral("level"), int(i + 1)}, {QStringLiteral("description"), descriptions[i]}});
+        levels.append(
+            QVariantMap{{QStringLiteral("level"), int(i + 1)}, {QStringLiteral("description"), descriptions[i]}});
     return levels;
 }
 
@@ -301,8 +302,8 @@ template <typename Write> QCoro::Task<> VocabularySettingsContentModel::changeDr
                                   std::move(what), std::move(write));
 }
 
-QCoro::Task<> VocabularySettingsContentModel::addVocabulary(QString term, std::optional<QString> category,
-                                                            qint64 boost, QStringList synonyms)
+QCoro::Task<> VocabularySettingsContentModel::addVocabulary(QString term, std::optional<QString> category, qint64 boost,
+                                                            QStringList synonyms)
 {
     QCoro::Task<> writing = changeDropping(QStringLiteral("Adding a term"), [=](HistoryManager& store) {
         return store.addVocabulary(term, category, boost, synonyms);
@@ -392,14 +393,14 @@ QCoro::Task<> VocabularySettingsContentModel::exportVocabulary()
         if (!self || !panels)
             co_return;
         // Named, not temporaries of the await expressions: GCC 12 may destroy those twice.
-        QCoro::Task<std::optional<QString>> choosing =
-            panels->chooseSaveLocation(exportFileName(), documentType());
+        QCoro::Task<std::optional<QString>> choosing = panels->chooseSaveLocation(exportFileName(), documentType());
         const std::optional<QString> path = co_await choosing;
         if (!path)
             co_return;
         // The file the user chose is written even when the page has gone meanwhile.
-        QFuture<void> written = runInPool(*QThreadPool::globalInstance(),
-                                          [path = *path, document = std::move(document)] { writeDocument(path, document); });
+        QFuture<void> written =
+            runInPool(*QThreadPool::globalInstance(),
+                      [path = *path, document = std::move(document)] { writeDocument(path, document); });
         co_await written;
         message = QStringLiteral("Vocabulary exported successfully!");
     } catch (...) {

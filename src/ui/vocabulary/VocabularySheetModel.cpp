@@ -7,17 +7,17 @@
 #include <limits>
 
 VocabularySheetModel::VocabularySheetModel(SaveAction onSave, CancelAction onCancel, QObject* parent)
-    : QObject(parent), m_isEdit(false),
-      m_vocabulary{.id = std::nullopt, .term = {}, .category = std::nullopt, .boost = 2},
+    : QObject(parent),
+      m_isEdit(false), m_vocabulary{.id = std::nullopt, .term = {}, .category = std::nullopt, .boost = 2},
       m_categories(categoryChips()), m_onSave(std::move(onSave)), m_onCancel(std::move(onCancel))
 {
 }
 
-VocabularySheetModel::VocabularySheetModel(const CustomVocabulary& vocabulary,
-                                           const QList<VocabularySynonym>& synonyms, SaveAction onSave,
-                                           CancelAction onCancel, QObject* parent)
+VocabularySheetModel::VocabularySheetModel(const CustomVocabulary& vocabulary, const QList<VocabularySynonym>& synonyms,
+                                           SaveAction onSave, CancelAction onCancel, QObject* parent)
     : QObject(parent), m_isEdit(true), m_vocabulary(vocabulary), m_synonymsText(SynonymsText::join(synonyms)),
-      m_openedSynonymsText(m_synonymsText), m_categories(categoryChips()), m_onSave(std::move(onSave)), m_onCancel(std::move(onCancel))
+      m_openedSynonymsText(m_synonymsText), m_categories(categoryChips()), m_onSave(std::move(onSave)),
+      m_onCancel(std::move(onCancel))
 {
     m_categories.setSelectedKey(m_vocabulary.category);
 }

@@ -83,10 +83,9 @@ TEST_F(VocabularyExportTest, ImportIntoAnEmptyStoreRestoresTermsInReverseOrder)
     EXPECT_EQ(store().importVocabulary(exported), 3);
 
     EXPECT_EQ(terms(), (QStringList{"Ada Lovelace", "gRPC", "a/b"}));
-    EXPECT_EQ(
-        store().getAllKeywords(),
-        (QList<VocabularyKeyword>{
-            {"a/b", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
+    EXPECT_EQ(store().getAllKeywords(),
+              (QList<VocabularyKeyword>{
+                  {"a/b", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
     const QList<CustomVocabulary> restored = store().getVocabulary();
     EXPECT_EQ(restored[0].category, "person");
     EXPECT_EQ(restored[1].category, std::nullopt);

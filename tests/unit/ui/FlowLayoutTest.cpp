@@ -1,7 +1,6 @@
 #include "ui/scenes/FlowLayout.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 #include <optional>
 
@@ -81,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {infinity, 30},
                  {{0, 0, 500, 20}, {508, 0, 600, 30}}},
         // The reported width is the width given, however short the lines.
-        FlowCase{"ShortLinesKeepTheGivenWidth", 300, 4, {{10, 10}, {10, 10}}, {300, 10}, {{0, 0, 10, 10}, {14, 0, 10, 10}}},
+        FlowCase{
+            "ShortLinesKeepTheGivenWidth", 300, 4, {{10, 10}, {10, 10}}, {300, 10}, {{0, 0, 10, 10}, {14, 0, 10, 10}}},
         FlowCase{"SpacingIsTheGapOfLinesToo",
                  50,
                  12,

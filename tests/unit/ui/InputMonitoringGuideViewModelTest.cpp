@@ -7,7 +7,6 @@
 #include "ui/permissions/InputMonitoringPermissionModel.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace {
@@ -35,10 +34,10 @@ struct GuideLook {
     }
 };
 
-const GuideLook notGranted{false, false, "keyboard.badge.ellipsis", "Input Monitoring Required", "I've Enabled It",
-                           "Skip for Now"};
-const GuideLook checking{false, true, "keyboard.badge.ellipsis", "Input Monitoring Required", "Checking...",
-                         "Skip for Now"};
+const GuideLook notGranted{
+    false, false, "keyboard.badge.ellipsis", "Input Monitoring Required", "I've Enabled It", "Skip for Now"};
+const GuideLook checking{false,         true,          "keyboard.badge.ellipsis", "Input Monitoring Required",
+                         "Checking...", "Skip for Now"};
 const GuideLook granted{true, false, "checkmark.circle.fill", "Permission Granted!", "I've Enabled It", "Close"};
 
 // The guide over a permission the test grants and a clock the test moves, counting what it hands
@@ -52,7 +51,10 @@ protected:
         if (!m_guide) {
             m_guide = std::make_unique<InputMonitoringGuideViewModel>(
                 InputMonitoringGuideViewModel::Actions{.onClose = [this] { ++closes; },
-                                                       .onPermissionGranted = [this] { ++grants; }},
+                                                       .onPermissionGranted =
+                                                           [this] {
+                                                               ++grants;
+                                                           }},
                 InputMonitoringGuideViewModel::Services{.permission = permission, .urls = urls, .timers = timers});
         }
         return *m_guide;
@@ -60,8 +62,8 @@ protected:
 
     GuideLook look()
     {
-        return {guide().hasPermission(),   guide().isChecking(),       guide().iconSymbol(),
-                guide().title(),           guide().checkButtonText(), guide().closeButtonText()};
+        return {guide().hasPermission(), guide().isChecking(),      guide().iconSymbol(),
+                guide().title(),         guide().checkButtonText(), guide().closeButtonText()};
     }
 
     FakeKeyEventMonitor permission;

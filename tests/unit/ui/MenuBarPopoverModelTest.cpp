@@ -152,16 +152,18 @@ TEST_P(PopoverHotkeyTest, NamesTheHotkeyTheSettingsHold)
     EXPECT_EQ(announced.size(), QString::fromUtf8(c.text) == u"Right Ctrl" ? 0 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hotkeys, PopoverHotkeyTest,
-    ::testing::Values(HotkeyCase{"Fn", 63, 0, "Right Ctrl"}, HotkeyCase{"OptionSpace", 49, KeyEvent::optionFlag, "Alt Space"},
-                      HotkeyCase{"ControlSpace", 49, KeyEvent::controlFlag, "Ctrl Space"},
-                      HotkeyCase{"CommandSpace", 49, KeyEvent::commandFlag, "Super Space"},
-                      // Combinations no preset offers come only from an edited settings file.
-                      HotkeyCase{"ShiftCommandSpace", 49, KeyEvent::shiftFlag | KeyEvent::commandFlag, "Shift Super Space"},
-                      HotkeyCase{"PlainSpace", 49, 0, "Space"},
-                      HotkeyCase{"OtherKey", 12, KeyEvent::controlFlag | KeyEvent::optionFlag, "Ctrl Alt Key 12"}),
-    [](const ::testing::TestParamInfo<HotkeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hotkeys, PopoverHotkeyTest,
+                         ::testing::Values(HotkeyCase{"Fn", 63, 0, "Right Ctrl"},
+                                           HotkeyCase{"OptionSpace", 49, KeyEvent::optionFlag, "Alt Space"},
+                                           HotkeyCase{"ControlSpace", 49, KeyEvent::controlFlag, "Ctrl Space"},
+                                           HotkeyCase{"CommandSpace", 49, KeyEvent::commandFlag, "Super Space"},
+                                           // Combinations no preset offers come only from an edited settings file.
+                                           HotkeyCase{"ShiftCommandSpace", 49,
+                                                      KeyEvent::shiftFlag | KeyEvent::commandFlag, "Shift Super Space"},
+                                           HotkeyCase{"PlainSpace", 49, 0, "Space"},
+                                           HotkeyCase{"OtherKey", 12, KeyEvent::controlFlag | KeyEvent::optionFlag,
+                                                      "Ctrl Alt Key 12"}),
+                         [](const ::testing::TestParamInfo<HotkeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuBarPopoverModelTest, EveryPresetIsNamedAsTheHotkeyPageNamesIt)
 {

@@ -1,9 +1,8 @@
 #include "ui/scenes/ScenesSettingsContentModel.h"
 
-#include "ui/scenes/ApplicationIcon.h"
-
 #include "QtPrinters.h"
 #include "SettingsFixture.h"
+#include "ui/scenes/ApplicationIcon.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,8 +32,7 @@ protected:
     // The scene list as the shared state stored it.
     QList<Scene> storedList() const
     {
-        return Scene::decodeList(defaults.data(QString::fromLatin1(AppState::scenesKey)).value_or(QByteArray()))
-            .scenes;
+        return Scene::decodeList(defaults.data(QString::fromLatin1(AppState::scenesKey)).value_or(QByteArray())).scenes;
     }
     QStringList tiles(const SceneGridModel& grid) const
     {
@@ -79,8 +77,7 @@ protected:
 TEST_F(ScenesSettingsContentModelTest, SelectsTheCurrentSceneEachTimeThePageIsBuilt)
 {
     EXPECT_EQ(page.selectedScene()->id(), scene(0).id());
-    EXPECT_EQ(tiles(*page.sceneGrid()),
-              (QStringList{"Raw*", "Daily Chat", "Email", "Comment", "Notes", "Social"}));
+    EXPECT_EQ(tiles(*page.sceneGrid()), (QStringList{"Raw*", "Daily Chat", "Email", "Comment", "Notes", "Social"}));
     EXPECT_TRUE(page.isActive());
     EXPECT_EQ(page.activeButtonTitle(), "Active Scene");
     EXPECT_EQ(page.activeButtonSymbol(), "checkmark.circle.fill");
@@ -160,7 +157,8 @@ TEST_F(ScenesSettingsContentModelTest, CancelAndEscapeCloseTheSheetWithFreshFiel
 {
     const Scene selected = scene(3);
     page.selectScene(selected.idString());
-    for (const auto close : {&ScenesSettingsContentModel::cancelAddScene, &ScenesSettingsContentModel::dismissAddScene}) {
+    for (const auto close :
+         {&ScenesSettingsContentModel::cancelAddScene, &ScenesSettingsContentModel::dismissAddScene}) {
         page.openAddScene();
         page.setNewSceneName("Draft");
         page.setNewScenePrompt("Prompt");
@@ -522,15 +520,14 @@ TEST_P(AppPickerFilterTest, KeepsUnboundAppsWhoseNameOrIdContainsTheSearch)
     EXPECT_EQ(picker.filteredAppList()->count(), GetParam().expected.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Searches, AppPickerFilterTest,
-    ::testing::Values(FilterCase{"Empty", "", {"Firefox", "Text Editor", "Writer", "kitty"}},
-                      FilterCase{"CapitalsMatchNameAndId", "EDIT", {"Text Editor", "Writer"}},
-                      FilterCase{"ABlankIsSearchedFor", " ", {"Text Editor"}},
-                      FilterCase{"IdOnly", "mozilla", {"Firefox"}},
-                      FilterCase{"BoundAppsAreNotOffered", "bound", {}},
-                      FilterCase{"NothingMatches", "zzz", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Searches, AppPickerFilterTest,
+                         ::testing::Values(FilterCase{"Empty", "", {"Firefox", "Text Editor", "Writer", "kitty"}},
+                                           FilterCase{"CapitalsMatchNameAndId", "EDIT", {"Text Editor", "Writer"}},
+                                           FilterCase{"ABlankIsSearchedFor", " ", {"Text Editor"}},
+                                           FilterCase{"IdOnly", "mozilla", {"Firefox"}},
+                                           FilterCase{"BoundAppsAreNotOffered", "bound", {}},
+                                           FilterCase{"NothingMatches", "zzz", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AppPickerModelTest, OpensAfreshWithAnEmptySearchAndShowsOnlyIconsItCanDraw)
 {

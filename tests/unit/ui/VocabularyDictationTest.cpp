@@ -19,22 +19,21 @@ protected:
     {
         if (!m_pipeline) {
             m_pipeline = std::make_unique<ProcessingPipeline>(
-                dictation.appState,
-                ProcessingPipeline::Dependencies{
-                    .keychain = dictation.keychain,
-                    .textInserter = standIns.inserter,
-                    .workspace = standIns.workspace,
-                    .log = log,
-                    .clock = dictation.clock,
-                    .alerts = standIns.alerts,
-                    .openStore =
-                        [this] {
-                            return std::make_unique<HistoryManager>(dictation.clock, log, storeFolder(),
-                                                                    QStringLiteral("en_US"));
-                        },
-                    .deepgramBaseURL = speech.baseURL(),
-                    .openRouterBaseURL = llm.baseURL(),
-                    .keptRecordingsFolder = path("kept")});
+                dictation.appState, ProcessingPipeline::Dependencies{.keychain = dictation.keychain,
+                                                                     .textInserter = standIns.inserter,
+                                                                     .workspace = standIns.workspace,
+                                                                     .log = log,
+                                                                     .clock = dictation.clock,
+                                                                     .alerts = standIns.alerts,
+                                                                     .openStore =
+                                                                         [this] {
+                                                                             return std::make_unique<HistoryManager>(
+                                                                                 dictation.clock, log, storeFolder(),
+                                                                                 QStringLiteral("en_US"));
+                                                                         },
+                                                                     .deepgramBaseURL = speech.baseURL(),
+                                                                     .openRouterBaseURL = llm.baseURL(),
+                                                                     .keptRecordingsFolder = path("kept")});
         }
         return *m_pipeline;
     }

@@ -45,7 +45,10 @@ protected:
     }
 
     // Waits until no load is under way.
-    bool settled() { return settle([this] { return !model->isLoading(); }); }
+    bool settled()
+    {
+        return settle([this] { return !model->isLoading(); });
+    }
     // Waits until the list shows `term`, or no longer shows it.
     bool shows(const QString& term, bool shown = true)
     {

@@ -1,5 +1,4 @@
 #include "VocabularyFixture.h"
-
 #include "models/VocabularyExport.h"
 #include "services/JsonFields.h"
 
@@ -72,22 +71,21 @@ TEST_F(VocabularySettingsContentModelTest, AnEmptyStoreIsSeededWithTheSixExample
     EXPECT_EQ(role(rowOf("Kubernetes"), VocabularyListModel::SynonymsTextRole), "Synonyms: K8s, k8s");
     EXPECT_EQ(role(rowOf("ChatGPT"), VocabularyListModel::FilledDotsRole), 4);
     EXPECT_EQ(role(rowOf("ChatGPT"), VocabularyListModel::CategoryRole), "product");
-    EXPECT_EQ(database().getAllKeywords(),
-              (QList<VocabularyKeyword>{{"Kubernetes", 3},
-                                        {"K8s", 3},
-                                        {"k8s", 3},
-                                        {"OpenAI", 3},
-                                        {"open AI", 3},
-                                        {"ChatGPT", 4},
-                                        {"chat GPT", 4},
-                                        {"GPT", 4},
-                                        {"API", 2},
-                                        {"api", 2},
-                                        {"GitHub", 3},
-                                        {"git hub", 3},
-                                        {"macOS", 2},
-                                        {"Mac OS", 2},
-                                        {"mac os", 2}}));
+    EXPECT_EQ(database().getAllKeywords(), (QList<VocabularyKeyword>{{"Kubernetes", 3},
+                                                                     {"K8s", 3},
+                                                                     {"k8s", 3},
+                                                                     {"OpenAI", 3},
+                                                                     {"open AI", 3},
+                                                                     {"ChatGPT", 4},
+                                                                     {"chat GPT", 4},
+                                                                     {"GPT", 4},
+                                                                     {"API", 2},
+                                                                     {"api", 2},
+                                                                     {"GitHub", 3},
+                                                                     {"git hub", 3},
+                                                                     {"macOS", 2},
+                                                                     {"Mac OS", 2},
+                                                                     {"mac os", 2}}));
 
     // A page built again loads again and seeds nothing more.
     open();
@@ -317,9 +315,8 @@ TEST_F(VocabularySettingsContentModelTest, DeletingATermTakesItsSynonymsWithIt)
 
 TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithItsCategoriesBoostsAndSynonyms)
 {
-    openWith({{"Ada Lovelace", "person", 5, {"Ada", "Countess"}},
-              {"gRPC", "", 0, {}},
-              {"a/b", "technical", 9, {"x", "x"}}});
+    openWith(
+        {{"Ada Lovelace", "person", 5, {"Ada", "Countess"}}, {"gRPC", "", 0, {}}, {"a/b", "technical", 9, {"x", "x"}}});
     panels.answer = path("chosen/vocabulary.json");
     QDir().mkpath(path("chosen"));
 
@@ -348,13 +345,9 @@ TEST_F(VocabularySettingsContentModelTest, AnExportImportsIntoAnotherStoreWithIt
     EXPECT_EQ(panels.requests.value(1).type, (FilePanels::FileType{"JSON", "json"}));
     EXPECT_EQ(shownTerms().mid(0, 3), (QStringList{"Ada Lovelace", "gRPC", "a/b"}));
     HistoryDatabase other(path("other"), clock, log, QStringLiteral("en_US"));
-    EXPECT_EQ(other.getAllKeywords().mid(15), (QList<VocabularyKeyword>{{"a/b", 9},
-                                                                        {"x", 9},
-                                                                        {"x", 9},
-                                                                        {"gRPC", 0},
-                                                                        {"Ada Lovelace", 5},
-                                                                        {"Ada", 5},
-                                                                        {"Countess", 5}}));
+    EXPECT_EQ(other.getAllKeywords().mid(15),
+              (QList<VocabularyKeyword>{
+                  {"a/b", 9}, {"x", 9}, {"x", 9}, {"gRPC", 0}, {"Ada Lovelace", 5}, {"Ada", 5}, {"Countess", 5}}));
     EXPECT_EQ(role(rowOf("Ada Lovelace"), VocabularyListModel::CategoryRole), "person");
     EXPECT_EQ(role(rowOf("a/b"), VocabularyListModel::FilledDotsRole), 5) << "a boost of 9 fills the five dots";
     EXPECT_EQ(role(rowOf("gRPC"), VocabularyListModel::FilledDotsRole), 0);

@@ -1,8 +1,9 @@
+#include "ui/vocabulary/VocabularySheetModel.h"
+
 #include "QtPrinters.h"
 #include "ui/vocabulary/SynonymsText.h"
 #include "ui/vocabulary/VocabularyCategories.h"
 #include "ui/vocabulary/VocabularyListModel.h"
-#include "ui/vocabulary/VocabularySheetModel.h"
 
 #include <QTimeZone>
 
@@ -42,7 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SynonymsCase{"OnlyACommaABlankAndAComma", ", ,", {}},
                       SynonymsCase{"OnlyTabsAndUnicodeSpaces", QString::fromUtf16(u"\t,\u00a0"), {}},
                       SynonymsCase{"BlanksInsideStay", " chat GPT ", {"chat GPT"}},
-                      SynonymsCase{"TabsAndUnicodeSpacesAreTrimmed", QString::fromUtf16(u"\tGPT\u00a0,\u3000gpt\u2009"),
+                      SynonymsCase{"TabsAndUnicodeSpacesAreTrimmed",
+                                   QString::fromUtf16(u"\tGPT\u00a0,\u3000gpt\u2009"),
                                    {"GPT", "gpt"}},
                       SynonymsCase{"LineBreaksAreNotTrimmed", "a\n, b", {"a\n", "b"}},
                       SynonymsCase{"RepeatsStay", "x, x", {"x", "x"}}),
@@ -203,7 +205,12 @@ TEST(VocabularySheetModelTest, TheEditSheetKeepsWhatItDoesNotShowAndABoostNotMov
 
 TEST(VocabularyListModelTest, DotsHoldTheBoostToZeroToFive)
 {
-    for (const auto& [boost, filled] : {std::pair<qint64, int>{-3, 0}, {0, 0}, {1, 1}, {3, 3}, {5, 5}, {9, 5},
+    for (const auto& [boost, filled] : {std::pair<qint64, int>{-3, 0},
+                                        {0, 0},
+                                        {1, 1},
+                                        {3, 3},
+                                        {5, 5},
+                                        {9, 5},
                                         {std::numeric_limits<qint64>::max(), 5}})
         EXPECT_EQ(VocabularyListModel::filledDots(boost), filled) << boost;
 }
@@ -216,7 +223,9 @@ TEST(VocabularyListModelTest, RowsShowTheCategoryKeyInItsColourAndTheSynonymsInO
                   {{.id = 2, .term = "Thing", .category = "Person", .boost = 2}, {}},
                   {{.id = 3, .term = "Bare", .category = std::nullopt, .boost = 1}, {}},
                   {{.id = 4, .term = "Empty key", .category = "", .boost = 1}, {}}});
-    const auto value = [&](int row, VocabularyListModel::Role role) { return list.data(list.index(row), role); };
+    const auto value = [&](int row, VocabularyListModel::Role role) {
+        return list.data(list.index(row), role);
+    };
 
     EXPECT_EQ(value(0, VocabularyListModel::SynonymsTextRole), "Synonyms: Countess, A");
     EXPECT_EQ(value(0, VocabularyListModel::CategoryRole), "person");
