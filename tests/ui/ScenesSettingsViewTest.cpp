@@ -166,9 +166,9 @@ TEST_F(ScenesSettingsViewTest, ShowsEverySceneAsATileAndTheCurrentScenesDetails)
     QStringList tagNames;
     for (const QQuickItem* tag : tags)
         tagNames.append(textOf(QStringLiteral("tagName"), tag));
-    // None of them is installed here: each is named by the last part of its id.
-    EXPECT_EQ(tagNames, (QStringList{"desktop", "signal-desktop", "Signal", "element-desktop", "Riot", "slack", "Slack",
-                                     "Zoom", "Zoom"}));
+    // None of them is installed here: each is named by the meaningful part of its id.
+    EXPECT_EQ(tagNames, (QStringList{"Telegram", "Signal-desktop", "Signal", "Element-desktop", "Riot", "Slack",
+                                     "Slack", "Zoom", "Zoom"}));
     // The tags flow left to right, 8 apart, on one line while they fit (once the flow has laid them out).
     EXPECT_TRUE(harness.waitFor([&] { return sceneRect(tags[1]).left() == sceneRect(tags[0]).right() + 8; }))
         << sceneRect(tags[1]).left() << " after " << sceneRect(tags[0]).right();

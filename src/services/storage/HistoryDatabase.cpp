@@ -395,26 +395,37 @@ qint64 HistoryDatabase::importVocabulary(const QByteArray& data)
     // One commit for the whole document: committing term by term held the file's write lock back to back
     // for as long as the import ran, and the other stores on the file (a dictation's record save among
     // them) gave up after their busy time-out. Each term is a savepoint of its own, so a refused term
-    // still keeps every term before it, and none of its own synonyms.
+    // leaves none of its own rows behind.
     SQLite::Transaction write = writeTransaction(m_db);
     qint64 added = 0;
-    for (const VocabularyExport::VocabularyExportItem& item : document.vocabulary) {
-        SQLite::Statement lookup(m_db, R"(SELECT 1 FROM "custom_vocabulary" WHERE "term" = ? LIMIT 1)");
-        bindValue(lookup, 1, item.term);
-        if (lookup.executeStep())
-            continue;
-        m_db.exec("SAVEPOINT importedTerm");
-        try {
+    bool inTerm = false;
+    try {
+        for (const VocabularyExport::VocabularyExportItem& item : document.vocabulary) {
+            // A term of nothing would go out as an empty keyword, so it is left out; the rest of a file
+            // that holds one (the export of a store that kept such a term) is still worth importing.
+            if (item.term.isEmpty())
+                continue;
+            SQLite::Statement lookup(m_db, R"(SELECT 1 FROM "custom_vocabulary" WHERE "term" = ? LIMIT 1)");
+            bindValue(lookup, 1, item.term);
+            if (lookup.executeStep())
+                continue;
+            m_db.exec("SAVEPOINT importedTerm");
+            inTerm = true;
             insertVocabulary(item.term, item.category, item.boost, item.synonyms);
             m_db.exec("RELEASE importedTerm");
-        } catch (...) {
-            const std::exception_ptr refusal = std::current_exception();
-            m_db.exec("ROLLBACK TO importedTerm");
-            m_db.exec("RELEASE importedTerm");
-            write.commit();
-            std::rethrow_exception(refusal);
+            inTerm = false;
+            ++added;
         }
-        ++added;
+    } catch (...) {
+        // Whatever failed, the lookup or the add, every term before it stays imported. SQLite rolls the
+        // whole transaction back by itself on some errors (a full disk, for one): then nothing is left.
+        const std::exception_ptr failure = std::current_exception();
+        if (sqlite3_get_autocommit(m_db.getHandle()) == 0) {
+            if (inTerm)
+                m_db.exec("ROLLBACK TO importedTerm");
+            write.commit();
+        }
+        std::rethrow_exception(failure);
     }
     write.commit();
     return added;

@@ -78,7 +78,8 @@ public:
 
     // The vocabulary document: newest term first, each with its synonyms in the order added.
     QByteArray exportVocabulary();
-    // Adds the document's terms that are not stored yet (exact comparison) and returns how many it added.
+    // Adds the document's terms that are not stored yet (exact comparison) and returns how many it added;
+    // items whose term is empty are left out. When a term fails, the terms before it stay added.
     qint64 importVocabulary(const QByteArray& data);
 
     UsageStatistics getStatistics();

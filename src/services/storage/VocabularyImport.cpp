@@ -37,7 +37,7 @@ std::optional<QString> itemDefect(const json& item, int number)
     if (!item.is_object())
         return said("Item %1 is not a term with its details");
     const json* term = member(item, "term");
-    if (!term || (term->is_string() && term->get_ref<const std::string&>().empty()))
+    if (!term)
         return said("Item %1 has no term");
     if (!reads<QString>(*term))
         return said("The term of item %1 is not text");
@@ -98,9 +98,5 @@ VocabularyExport decodeVocabularyImport(const QByteArray& data)
     std::optional<VocabularyExport> document = JsonFields::tryDecodeRecord<VocabularyExport>(data);
     if (!document)
         throw VocabularyImportError(defectOf(data));
-    for (qsizetype i = 0; i < document->vocabulary.size(); ++i) {
-        if (document->vocabulary[i].term.isEmpty())
-            throw VocabularyImportError(QStringLiteral("Item %1 has no term").arg(i + 1));
-    }
     return *std::move(document);
 }

@@ -14,5 +14,5 @@ public:
 
 // Reads a vocabulary file as strictly as the export writes it, or throws VocabularyImportError naming
 // the first defect found: "This file is not a vocabulary export", "Item 3 has no term", and the like.
-// An item whose term is empty counts as one without a term.
+// An item whose term is empty is read like any other; what becomes of it is the importer's concern.
 VocabularyExport decodeVocabularyImport(const QByteArray& data);

@@ -2,6 +2,7 @@
 
 #include "platform/Workspace.h"
 #include "ui/scenes/ApplicationIcon.h"
+#include "ui/scenes/ApplicationName.h"
 #include "ui/settings/SettingsViewModel.h"
 
 #include <algorithm>
@@ -362,7 +363,7 @@ void ScenesSettingsContentModel::showAssociatedApps()
             if (installed->icon && !ApplicationIcon::resolve(*installed->icon).isNull())
                 row.iconSource = *installed->icon;
         } else {
-            row.name = bundleId.section(u'.', -1);
+            row.name = ApplicationName::fromId(bundleId);
         }
         rows.append(row);
     }

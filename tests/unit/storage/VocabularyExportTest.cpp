@@ -125,6 +125,53 @@ TEST_F(VocabularyExportTest, AFailingAddStopsTheImportAndKeepsWhatCameBefore)
     EXPECT_EQ(count("vocabulary_synonyms"), 0);
 }
 
+// A lookup can fail too, outside any term's own savepoint: here reading the stored term "second" fails
+// (the vocabulary is a view over the renamed table, and that one row of it cannot be read), so the
+// lookup of the third item is the first to fail. The import ends with that error and keeps the terms
+// before it; the fourth item is not attempted.
+TEST_F(VocabularyExportTest, AFailingLookupStopsTheImportAndKeepsWhatCameBefore)
+{
+    exec(R"(ALTER TABLE "custom_vocabulary" RENAME TO "stored_terms")");
+    exec(R"(CREATE VIEW "custom_vocabulary" AS SELECT "id", IIF("term" = 'second', json("term"), "term") AS "term", )"
+         R"("category", "boost", "addedAt" FROM "stored_terms")");
+    exec(R"(CREATE TRIGGER "storeTerm" INSTEAD OF INSERT ON "custom_vocabulary" BEGIN )"
+         R"(INSERT INTO "stored_terms" ("term", "category", "boost", "addedAt") )"
+         R"(VALUES (NEW."term", NEW."category", NEW."boost", NEW."addedAt"); END)");
+    const QByteArray four = document(R"({"term": "first", "boost": 2, "synonyms": []},
+                                        {"term": "second", "boost": 2, "synonyms": []},
+                                        {"term": "third", "boost": 2, "synonyms": []},
+                                        {"term": "fourth", "boost": 2, "synonyms": []})");
+    try {
+        store().importVocabulary(four);
+        ADD_FAILURE() << "the import succeeded";
+    } catch (const SQLite::Exception& error) {
+        EXPECT_STREQ(error.what(), "malformed JSON");
+    }
+    SQLite::Database db = rawConnection();
+    SQLite::Statement stored(db, R"(SELECT "term" FROM "stored_terms" ORDER BY "id")");
+    QStringList kept;
+    while (stored.executeStep())
+        kept.append(QString::fromUtf8(stored.getColumn(0).getText()));
+    EXPECT_EQ(kept, (QStringList{"first", "second"}));
+}
+
+// Earlier versions stored terms of nothing, so their exports can hold them: such an item is left out and
+// not counted, and the rest of the document is imported.
+TEST_F(VocabularyExportTest, AnItemWithAnEmptyTermIsLeftOutAndTheRestImported)
+{
+    HistoryDatabase source(m_dir.filePath("source"), clock, log, "en_US");
+    source.addVocabulary("before", std::nullopt, 3, {"b"});
+    clock.set(clock.now().addSecs(10));
+    source.addVocabulary("", "tech", 4, {"nothing's synonym"});
+    clock.set(clock.now().addSecs(10));
+    source.addVocabulary("after", std::nullopt, 1, {});
+    const QByteArray exported = source.exportVocabulary();
+
+    EXPECT_EQ(store().importVocabulary(exported), 2);
+    EXPECT_EQ(store().getAllKeywords(), (QList<VocabularyKeyword>{{"after", 1}, {"before", 3}, {"b", 3}}));
+    EXPECT_EQ(count("custom_vocabulary"), 2);
+}
+
 // The whole document is one commit: committing term by term held the file's write lock back to back for
 // as long as a long import ran, and another store's write (a dictation's record) gave up on it. The file
 // header's change counter goes up by one at every commit.
@@ -265,8 +312,9 @@ INSTANTIATE_TEST_SUITE_P(
                      "The term of item 1 is not text"},
         RejectedCase{"MissingTerm", DOCUMENT(ITEM_OK "," ITEM_OK R"(, {"boost": 2, "synonyms": []})"),
                      "Item 3 has no term"},
-        RejectedCase{"EmptyTerm", DOCUMENT(ITEM_OK R"(, {"term": "", "boost": 2, "synonyms": []})"),
-                     "Item 2 has no term"},
+        // An empty term is no defect of its own: what is wrong with the item is named.
+        RejectedCase{"EmptyTermWithTextBoost", DOCUMENT(ITEM_OK R"(, {"term": "", "boost": "2", "synonyms": []})"),
+                     "The boost of item 2 is not a whole number"},
         RejectedCase{"SynonymNumber", DOCUMENT(R"({"term": "t", "boost": 2, "synonyms": ["a", 1]})"),
                      "Synonym 2 of item 1 is not text"},
         RejectedCase{"CategoryNumber", DOCUMENT(R"({"term": "t", "category": 3, "boost": 2, "synonyms": []})"),

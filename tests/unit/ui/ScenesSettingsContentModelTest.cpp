@@ -389,14 +389,60 @@ TEST_F(ScenesSettingsContentModelTest, AddsAndRemovesApplicationsWithoutDuplicat
     EXPECT_EQ(stored(draft.id())->associatedApps, (QStringList{"org.gnome.TextEditor", "firefox-esr", "Firefox-ESR"}));
     EXPECT_EQ(page.selectedScene()->associatedApps, stored(draft.id())->associatedApps);
     EXPECT_EQ(storedList().constLast().associatedApps, stored(draft.id())->associatedApps);
-    // An installed application shows its name, any other the last piece of its id.
-    EXPECT_EQ(tags(), (QStringList{"Text Editor", "firefox-esr", "Firefox-ESR"}));
+    // An installed application shows its name, any other the meaningful part of its id.
+    EXPECT_EQ(tags(), (QStringList{"Text Editor", "Firefox-esr", "Firefox-ESR"}));
 
     page.removeApp("firefox-esr");
     EXPECT_EQ(stored(draft.id())->associatedApps, (QStringList{"org.gnome.TextEditor", "Firefox-ESR"}));
     EXPECT_EQ(tags(), (QStringList{"Text Editor", "Firefox-ESR"}));
     EXPECT_EQ(appState.currentScene().id(), scene(0).id());
 }
+
+namespace {
+
+struct UnlistedAppCase {
+    const char* name;
+    const char* id;
+    const char* tag;
+
+    friend void PrintTo(const UnlistedAppCase& unlisted, std::ostream* out) { *out << unlisted.name; }
+};
+
+class UnlistedAppNameTest : public ScenesSettingsContentModelTest,
+                            public ::testing::WithParamInterface<UnlistedAppCase> {};
+
+} // namespace
+
+// An application without a desktop entry here is named by the last part of its id that says which
+// application it is, not by a generic word such as "desktop", and with a capital.
+TEST_P(UnlistedAppNameTest, IsNamedByTheMeaningfulPartOfItsId)
+{
+    create("Draft");
+    page.chooseApp(QString::fromUtf8(GetParam().id));
+    EXPECT_EQ(tags(), QStringList{QString::fromUtf8(GetParam().tag)});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, UnlistedAppNameTest,
+    ::testing::Values(
+        // From the built-in scenes' lists.
+        UnlistedAppCase{"Telegram", "org.telegram.desktop", "Telegram"},
+        UnlistedAppCase{"Signal", "org.signal.Signal", "Signal"}, UnlistedAppCase{"Riot", "im.riot.Riot", "Riot"},
+        UnlistedAppCase{"KMail", "org.kde.kmail2", "Kmail2"},
+        UnlistedAppCase{"Joplin", "net.cozic.joplin_desktop", "Joplin_desktop"},
+        UnlistedAppCase{"IntelliJ", "com.jetbrains.IntelliJ-IDEA-Community", "IntelliJ-IDEA-Community"},
+        UnlistedAppCase{"OneWord", "slack", "Slack"}, UnlistedAppCase{"OneWordCapitalised", "Alacritty", "Alacritty"},
+        // A dash joins the words of one part: the part is named whole.
+        UnlistedAppCase{"Dashed", "signal-desktop", "Signal-desktop"},
+        UnlistedAppCase{"DashedWithDigit", "xfce4-terminal", "Xfce4-terminal"},
+        // Generic words in any letter case, wherever they stand.
+        UnlistedAppCase{"GenericInCapitals", "com.example.Notes.App", "Notes"},
+        UnlistedAppCase{"TwoGenericWords", "org.example.client.application", "Example"},
+        UnlistedAppCase{"AllGeneric", "app.desktop", "Desktop"}, UnlistedAppCase{"OnlyGeneric", "desktop", "Desktop"},
+        UnlistedAppCase{"TrailingDot", "org.telegram.", "Telegram"},
+        UnlistedAppCase{"NonAsciiTitleCase", "org.example.\u01c6ungla", "\u01c5ungla"},
+        UnlistedAppCase{"Empty", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScenesSettingsContentModelTest, ChangingTheActiveScenesApplicationsReachesTheNextDictation)
 {
@@ -420,7 +466,7 @@ TEST_F(ScenesSettingsContentModelTest, RemovingTakesEveryEqualEntry)
     doubled.associatedApps = {"a.b", "c.d", "a.b"};
     appState.modifyScenes([&doubled](QList<Scene>& list) { list[2] = doubled; });
     page.selectScene(doubled.idString());
-    EXPECT_EQ(tags(), (QStringList{"b", "d", "b"}));
+    EXPECT_EQ(tags(), (QStringList{"B", "D", "B"}));
     page.removeApp("a.b");
     EXPECT_EQ(stored(doubled.id())->associatedApps, (QStringList{"c.d"}));
     page.removeApp("x.y");
