@@ -1,10 +1,31 @@
 #include "app/TrayIconPainter.h"
 
+#include "ui/design/Color.h"
 #include "ui/design/SymbolFont.h"
 #include "ui/statusitem/MenuBarPopoverModel.h"
 
 #include <QGuiApplication>
 #include <QPalette>
+
+namespace {
+
+// Symbol and rim this far apart leave no panel colour that is close to both: one of them then stands
+// out at least 3:1 (the square root) from any panel.
+constexpr double symbolToRimContrast = 9.0;
+
+QColor textColour()
+{
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+QColor rimAround(const QColor& symbol)
+{
+    const QColor black(Qt::black);
+    const QColor white(Qt::white);
+    return Color::contrastRatio(symbol, white) >= Color::contrastRatio(symbol, black) ? white : black;
+}
+
+} // namespace
 
 QColor TrayIconPainter::colour(TrayIcon::Tint tint)
 {
@@ -16,10 +37,21 @@ QColor TrayIconPainter::colour(TrayIcon::Tint tint)
     case TrayIcon::Tint::none:
         break;
     }
-    return QGuiApplication::palette().color(QPalette::WindowText);
+    const QColor text = textColour();
+    const QColor rim = rimAround(text);
+    if (Color::contrastRatio(text, rim) >= symbolToRimContrast)
+        return text;
+    return rim == QColor(Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+QColor TrayIconPainter::outline(TrayIcon::Tint tint)
+{
+    if (tint != TrayIcon::Tint::none)
+        return {};
+    return rimAround(textColour());
 }
 
 QIcon TrayIconPainter::icon(const TrayIcon::Look& look)
 {
-    return SymbolFont::icon(look.symbol, colour(look.tint));
+    return SymbolFont::icon(look.symbol, colour(look.tint), outline(look.tint));
 }

@@ -15,7 +15,7 @@ public:
     struct Look {
         // A symbol name of the views ("waveform", "mic.fill").
         QString symbol;
-        // none: the desktop's usual colour for panel icons.
+        // none: the colour of no state; drawn so that it shows on a dark and on a light panel alike.
         Tint tint = Tint::none;
         QString description;
 

@@ -7,6 +7,7 @@
 #include "RunTask.h"
 #include "ScreenPixels.h"
 #include "SondrelProgram.h"
+#include "StandOut.h"
 #include "TrayHost.h"
 #include "X11Peer.h"
 #include "X11Probe.h"
@@ -18,6 +19,7 @@
 #include "core/KeychainService.h"
 #include "services/storage/HistoryManager.h"
 #include "shell/StatusIcon.h"
+#include "ui/design/Color.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +36,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -101,8 +104,11 @@ void PrintTo(const HotkeyCase& hotkey, std::ostream* out)
     *out << hotkey.name;
 }
 
-class AppDelegateX11Test : public ::testing::TestWithParam<HotkeyCase> {
+class AppDelegateX11Fixture : public ::testing::Test {
 protected:
+    // trayer as the desktop's tray: in its theme's colours, or a panel in `panel`'s colour.
+    explicit AppDelegateX11Fixture(const std::optional<QColor>& panel = std::nullopt) : tray(panel) {}
+
     void SetUp() override
     {
         ASSERT_TRUE(tray.isRunning()) << "trayer did not take the tray";
@@ -232,6 +238,8 @@ protected:
     QList<bool> overlayShown;
 };
 
+class AppDelegateX11Test : public AppDelegateX11Fixture, public ::testing::WithParamInterface<HotkeyCase> {};
+
 TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
 {
     const HotkeyCase& hotkey = GetParam();
@@ -309,7 +317,7 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
     EXPECT_FALSE(QFile::exists(delegate->audioRecorder()->recordingURL()->toLocalFile()));
 }
 
-class SecondLaunchX11Test : public AppDelegateX11Test {};
+class SecondLaunchX11Test : public AppDelegateX11Fixture {};
 
 // Every copy of the program hears the hotkey: a second launch hands over to the running program, which
 // opens its popover, and ends; a dictation then records and pastes once.
@@ -359,6 +367,96 @@ TEST_F(SecondLaunchX11Test, ASecondLaunchEndsAndADictationPastesOnce)
     EXPECT_EQ(field.waitForText(transcript, 0), transcript) << "pasted twice";
     EXPECT_EQ(speech.requestCount(), 1);
 }
+
+// A panel of the desktop, as dark or as light as desktops paint them.
+struct Panel {
+    const char* name;
+    QColor colour;
+};
+
+void PrintTo(const Panel& panel, std::ostream* out)
+{
+    *out << panel.name;
+}
+
+class TrayIconOnPanelX11Test : public AppDelegateX11Fixture, public ::testing::WithParamInterface<Panel> {
+protected:
+    TrayIconOnPanelX11Test() : AppDelegateX11Fixture(GetParam().colour) {}
+
+    // The colour trayer's panel shows around the icon; nothing while the panel is not on screen.
+    static std::optional<QColor> panelColour(const QRect& icon)
+    {
+        for (const x11probe::ManagedWindow& window : x11probe::managedWindows()) {
+            if (window.className.contains("trayer", Qt::CaseInsensitive) && window.geometry.contains(icon) &&
+                window.geometry != icon)
+                return commonestColour(screenPicture(window.geometry), icon.translated(-window.geometry.topLeft()));
+        }
+        return std::nullopt;
+    }
+};
+
+// After a dictation the icon is the plain waveform, in no tint of a state. The panel does not say what
+// colour it is: on a dark panel as on a light one, the icon must stand out from it.
+TEST_P(TrayIconOnPanelX11Test, ThePlainIconStandsOutFromThePanelAfterADictation)
+{
+    const Panel& panel = GetParam();
+    const HotkeyCase fn{"Fn", HotkeyPreset::presets()[0], {XK_Control_R}};
+    start(fn.preset);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trayIcon().has_value(); }, timeoutMs)) << "no icon in the tray";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trayPixelsLike(QColor(52, 199, 89)) > 10; }, timeoutMs))
+        << "the tray does not show the icon";
+    std::optional<QColor> background;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<QRect> icon = trayIcon();
+            background = icon ? panelColour(*icon) : std::nullopt;
+            return background && Color::contrastRatio(*background, panel.colour) < 1.05;
+        },
+        timeoutMs))
+        << "the panel is not " << panel.colour.name().toStdString() << " but "
+        << (background ? background->name().toStdString() : "off screen");
+
+    press(fn);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->audioRecorder()->isRecording(); }, timeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return trayPixelsLike(QColor(255, 59, 48)) > 10; }, timeoutMs))
+        << "the tray icon does not show the recording";
+    QTest::qWait(1000);
+    release(fn);
+    // The key-up reaches the program a moment later; the dictation then runs to its end.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !delegate->appState().isRecording() && !delegate->appState().isProcessing() &&
+                   platform->tray().look() == StatusIcon::dictationLook(false);
+        },
+        timeoutMs))
+        << "the dictation did not end";
+    EXPECT_EQ(speech.requestCount(), 1);
+
+    // Neither the green nor the red is left on screen; the plain icon then stands out on the panel.
+    const std::optional<QRect> icon = trayIcon();
+    ASSERT_TRUE(icon) << "the icon left the tray";
+    StandOut seen;
+    const bool visible = QTest::qWaitFor(
+        [&] {
+            const QImage picture = screenPicture(*icon);
+            if (pixelsLike(picture, QColor(52, 199, 89)) > 0 || pixelsLike(picture, QColor(255, 59, 48)) > 0)
+                return false;
+            seen = standOut(picture, *background, 3.0);
+            return seen.most >= 3.0 && seen.pixels >= 20;
+        },
+        timeoutMs);
+    saveTrayScreenshot(*icon, QStringLiteral("Tray-afterDictation-") + QLatin1String(panel.name));
+    std::cout << "[          ] " << panel.name << " panel " << background->name().toStdString()
+              << ": the icon's most distinct pixel stands out " << seen.most << ":1, " << seen.pixels
+              << " pixels at least 3:1\n";
+    EXPECT_TRUE(visible) << "the icon stands out at most " << seen.most << ":1 from the panel, " << seen.pixels
+                         << " of its pixels at least 3:1";
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, TrayIconOnPanelX11Test,
+                         ::testing::Values(Panel{"Dark", QColor(0x2b, 0x2b, 0x2b)},
+                                           Panel{"Light", QColor(0xe8, 0xe8, 0xe8)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Presets, AppDelegateX11Test,
                          ::testing::Values(HotkeyCase{"Fn", HotkeyPreset::presets()[0], {XK_Control_R}},

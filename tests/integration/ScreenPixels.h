@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -29,4 +30,26 @@ inline int pixelsLike(const QImage& picture, const QColor& colour)
         }
     }
     return count;
+}
+
+// The colour the picture shows most often, leaving out the pixels inside `hole` (in the picture's
+// coordinates); black for a picture with nothing outside it.
+inline QColor commonestColour(const QImage& picture, const QRect& hole = QRect())
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!hole.contains(x, y))
+                ++counts[picture.pixel(x, y) | 0xff000000u];
+        }
+    }
+    QRgb commonest = qRgb(0, 0, 0);
+    int most = 0;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.value() > most) {
+            most = count.value();
+            commonest = count.key();
+        }
+    }
+    return QColor::fromRgb(commonest);
 }

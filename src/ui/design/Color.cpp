@@ -5,6 +5,8 @@
 
 #include <QChar>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -99,6 +101,17 @@ std::uint64_t scanHex(QStringView text)
     return value;
 }
 
+// The light a colour gives off, from 0 (black) to 1 (white): its sRGB channels made linear and
+// weighted by how bright each looks.
+double relativeLuminance(const QColor& color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const QColor rgb = color.toRgb();
+    return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
 } // namespace
 
 QColor Color::fromHex(QStringView text)
@@ -130,6 +143,13 @@ QColor Color::fromHex(QStringView text)
         break;
     }
     return QColor::fromRgb(red, green, blue, alpha);
+}
+
+double Color::contrastRatio(const QColor& first, const QColor& second)
+{
+    const double a = relativeLuminance(first);
+    const double b = relativeLuminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
 QColor Color::opacity(const QColor& color, double opacity) const

@@ -17,6 +17,9 @@ public:
     using QObject::QObject;
 
     static QColor fromHex(QStringView text);
+    // How far apart two opaque colours are to the eye, from 1 (the same) to 21 (black and white), as the
+    // web's accessibility guidelines measure it; 3 is the least for a symbol that must be seen.
+    static double contrastRatio(const QColor& first, const QColor& second);
 
     // The same conversion for the views: Color.hex("6366f1").
     Q_INVOKABLE QColor hex(const QString& text) const { return fromHex(text); }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 Q_LOGGING_CATEGORY(symbolFontLog, "sondrel.symbols")
@@ -105,6 +107,34 @@ const QHash<QString, char32_t>& glyphTable()
     return table;
 }
 
+// The picture over a rim in `colour`: its shape grown by `width` pixels in every direction, with the
+// edge as soft as the picture's own (the rim takes, at each pixel, the most opaque pixel of the
+// picture within the width).
+QImage outlined(const QImage& picture, const QColor& colour, int width)
+{
+    QImage result(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    result.fill(Qt::transparent);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            int alpha = 0;
+            for (int dy = -width; dy <= width; ++dy) {
+                for (int dx = -width; dx <= width; ++dx) {
+                    // A round rim: the corners of the square around the pixel are too far.
+                    if (dx * dx + dy * dy > width * width + width || !picture.valid(x + dx, y + dy))
+                        continue;
+                    alpha = std::max(alpha, qAlpha(picture.pixel(x + dx, y + dy)));
+                }
+            }
+            QColor rim = colour;
+            rim.setAlpha(colour.alpha() * alpha / 255);
+            result.setPixelColor(x, y, rim);
+        }
+    }
+    QPainter painter(&result);
+    painter.drawImage(0, 0, picture);
+    return result;
+}
+
 QString glyphText(char32_t codePoint)
 {
     return QString::fromUcs4(&codePoint, 1);
@@ -158,7 +188,7 @@ QString SymbolFont::glyph(const QString& name) const
     return glyphText(codePoint(name));
 }
 
-QImage SymbolFont::image(QStringView name, const QColor& tint, int pixelSize)
+QImage SymbolFont::image(QStringView name, const QColor& tint, int pixelSize, const QColor& outline)
 {
     QImage image(pixelSize, pixelSize, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -169,13 +199,17 @@ QImage SymbolFont::image(QStringView name, const QColor& tint, int pixelSize)
     painter.setFont(font);
     painter.setPen(tint);
     painter.drawText(image.rect(), Qt::AlignCenter, glyphText(codePoint(name)));
-    return image;
+    painter.end();
+    if (!outline.isValid())
+        return image;
+    const int width = std::max(1, (pixelSize + 12) / 24);
+    return outlined(image, outline, width);
 }
 
-QIcon SymbolFont::icon(QStringView name, const QColor& tint)
+QIcon SymbolFont::icon(QStringView name, const QColor& tint, const QColor& outline)
 {
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64})
-        icon.addPixmap(QPixmap::fromImage(image(name, tint, size)));
+        icon.addPixmap(QPixmap::fromImage(image(name, tint, size, outline)));
     return icon;
 }

@@ -31,10 +31,12 @@ public:
     static char32_t codePoint(QStringView name);
     static char32_t fallbackCodePoint();
 
-    // The symbol drawn in `tint`, centred on a transparent square of `pixelSize` pixels.
-    static QImage image(QStringView name, const QColor& tint, int pixelSize);
+    // The symbol drawn in `tint`, centred on a transparent square of `pixelSize` pixels. A valid
+    // `outline` rims it in that colour, a pixel wide for every 24 pixels of size, so that the symbol
+    // stays visible on a background as dark or as light as its tint.
+    static QImage image(QStringView name, const QColor& tint, int pixelSize, const QColor& outline = QColor());
     // The same at the sizes a tray or a title bar asks for.
-    static QIcon icon(QStringView name, const QColor& tint);
+    static QIcon icon(QStringView name, const QColor& tint, const QColor& outline = QColor());
 
     // The text that shows the symbol in the symbol font.
     Q_INVOKABLE QString glyph(const QString& name) const;

@@ -77,4 +77,19 @@ TEST(ColorHexFromQmlTest, TheSingletonConvertsTheSameWay)
     EXPECT_EQ(color.hex(QStringLiteral("bogus")), QColor(Qt::black));
 }
 
+// Black on white is the most, 21:1; a colour on itself the least, 1:1. Text wants 4.5:1, and #767676
+// is the lightest grey that reaches it on white.
+TEST(ColorContrastTest, MeasuresAsTheAccessibilityGuidelinesDo)
+{
+    EXPECT_DOUBLE_EQ(Color::contrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(Color::contrastRatio(Qt::white, Qt::black), 21.0);
+    EXPECT_DOUBLE_EQ(Color::contrastRatio(QColor(0x2b, 0x2b, 0x2b), QColor(0x2b, 0x2b, 0x2b)), 1.0);
+    EXPECT_NEAR(Color::contrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+    EXPECT_NEAR(Color::contrastRatio(QColor(0x77, 0x77, 0x77), Qt::white), 4.48, 0.01);
+    // Black on a dark panel; the channels weigh as the eye sees them (green brightest, blue darkest).
+    EXPECT_NEAR(Color::contrastRatio(Qt::black, QColor(0x2b, 0x2b, 0x2b)), 1.48, 0.01);
+    EXPECT_NEAR(Color::contrastRatio(Qt::black, QColor(0, 255, 0)), 15.3, 0.05);
+    EXPECT_NEAR(Color::contrastRatio(Qt::black, QColor(0, 0, 255)), 2.44, 0.01);
+}
+
 } // namespace
