@@ -80,8 +80,11 @@ ViewFactory& AppDelegate::views()
 void AppDelegate::applicationDidFinishLaunching()
 {
     // A second copy would hear the hotkey too, and record and paste every dictation again.
-    if (!m_platform.instance.claim()) {
-        log(QStringLiteral("[Sondrel] Sondrel is already running: its menu opens, and this launch ends"));
+    if (const SingleInstance::Claim claim = m_platform.instance.claim(); claim != SingleInstance::Claim::taken) {
+        log(claim == SingleInstance::Claim::handedOver
+                ? QStringLiteral("[Sondrel] Sondrel is already running: its menu opens, and this launch ends")
+                : QStringLiteral("[Sondrel] Sondrel is already running, but its menu could not be opened from here: "
+                                 "this launch ends"));
         quit();
         return;
     }

@@ -15,11 +15,11 @@
 #include "platform/linux/QMessageBoxAlertPresenter.h"
 #include "platform/linux/QSettingsUserDefaults.h"
 #include "platform/linux/QSystemTrayIconTray.h"
-#include "platform/linux/SessionSingleInstance.h"
 #include "platform/linux/SyntheticKeyEvents.h"
 #include "platform/linux/SyslogSystemLog.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/X11DesktopDisplay.h"
+#include "platform/linux/X11DisplaySingleInstance.h"
 #include "platform/linux/X11Workspace.h"
 #include "platform/linux/XInput2KeyEventMonitor.h"
 #include "platform/linux/XInput2MouseDownMonitor.h"
@@ -81,6 +81,6 @@ private:
     QSystemTrayIconTray m_tray;
     QtOneShotTimers m_timers;
     QFileDialogFilePanels m_filePanels;
-    SessionSingleInstance m_instance;
+    X11DisplaySingleInstance m_instance;
     X11DesktopDisplay m_display;
 };

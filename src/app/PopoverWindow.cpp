@@ -30,7 +30,7 @@ void PopoverWindow::makeWindow()
     m_window->setTitle(QStringLiteral("Sondrel"));
 }
 
-void PopoverWindow::show(const std::optional<QRect>& iconGeometry)
+void PopoverWindow::show(const std::optional<QRect>& anchor)
 {
     if (!m_window)
         makeWindow();
@@ -45,12 +45,12 @@ void PopoverWindow::show(const std::optional<QRect>& iconGeometry)
     view->setSize(size);
     m_window->resize(size);
 
-    const QRect anchor = iconGeometry.value_or(QRect(QCursor::pos(), QSize(1, 1)));
-    const QScreen* screen = QGuiApplication::screenAt(anchor.center());
+    const QRect place = anchor.value_or(QRect(QCursor::pos(), QSize(1, 1)));
+    const QScreen* screen = QGuiApplication::screenAt(place.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (screen)
-        m_window->setPosition(PopoverController::placement(anchor, size, screen->availableGeometry()));
+        m_window->setPosition(PopoverController::placement(place, size, screen->availableGeometry()));
     m_window->show();
     m_window->raise();
 }

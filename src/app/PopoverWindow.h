@@ -21,7 +21,7 @@ public:
     PopoverWindow& operator=(const PopoverWindow&) = delete;
 
     bool isShown() const override;
-    void show(const std::optional<QRect>& iconGeometry) override;
+    void show(const std::optional<QRect>& anchor) override;
     void close() override;
 
     // Made at the first opening and kept.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -33,6 +34,9 @@ public:
     // Where the icon is on the screen, in the desktop's coordinates; nothing when the tray does not
     // tell (some trays draw the icons themselves).
     virtual std::optional<QRect> geometry() const = 0;
+    // Where the pointer was when the user last clicked the icon, in the desktop's coordinates: the
+    // icon's place when the tray does not tell it; nothing before the first click.
+    virtual std::optional<QPoint> activationPoint() const = 0;
     // Runs `handler` on the main thread each time the user clicks the icon.
     virtual void setActivationHandler(std::function<void()> handler) = 0;
 };

@@ -49,10 +49,20 @@ void PopoverController::showPopover()
 {
     m_closedByOutsideClickAt.reset();
     m_appState.checkDateChange();
-    m_surface.show(m_tray.geometry());
+    m_surface.show(anchor());
     // A monitor left from an opening that ended without closePopover() would close this one too.
     removeClickMonitor();
     m_clickMonitor = m_mouse.addGlobalMonitor([this](MouseDownMonitor::Button) { closeOnOutsideClick(); });
+}
+
+std::optional<QRect> PopoverController::anchor() const
+{
+    if (const std::optional<QRect> icon = m_tray.geometry())
+        return icon;
+    // A tray that keeps the icon's place to itself: where the user last clicked the icon.
+    if (const std::optional<QPoint> point = m_tray.activationPoint())
+        return QRect(*point, QSize(1, 1));
+    return std::nullopt;
 }
 
 void PopoverController::closePopover()

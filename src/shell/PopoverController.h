@@ -39,12 +39,16 @@ public:
     void closePopover();
     bool hasClickMonitor() const { return m_clickMonitor.has_value(); }
 
-    // Where a popover of `size` goes for an icon at `anchor` on a screen whose free area is
-    // `available`: under the icon, centred on it, or over it when there is no room below; always
-    // inside the free area as far as it fits.
+    // Where a popover of `size` goes for an anchor (the icon, or a point where the user clicked it or
+    // where the pointer is) on a screen whose area free of panels is `available`: under the anchor,
+    // centred on it, or over it when there is no room below; always inside the free area. One larger
+    // than the area keeps its top left corner in it.
     static QPoint placement(const QRect& anchor, const QSize& size, const QRect& available);
 
 private:
+    // The icon's place; where the user last clicked it when the tray does not tell; nothing before
+    // that, and the window then opens at the pointer.
+    std::optional<QRect> anchor() const;
     void removeClickMonitor();
     void closeOnOutsideClick();
 

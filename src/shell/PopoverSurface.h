@@ -10,8 +10,8 @@ public:
     virtual ~PopoverSurface() = default;
 
     virtual bool isShown() const = 0;
-    // Builds the content anew and shows it next to the tray icon at `iconGeometry`, or next to the
-    // pointer when the tray did not say where the icon is.
-    virtual void show(const std::optional<QRect>& iconGeometry) = 0;
+    // Builds the content anew and shows it next to `anchor` (the tray icon, or where the user clicked
+    // it), or next to the pointer when there is none.
+    virtual void show(const std::optional<QRect>& anchor) = 0;
     virtual void close() = 0;
 };

@@ -319,8 +319,9 @@ TEST_P(AppDelegateX11Test, HoldingTheHotkeyDictatesIntoAnotherProgramsField)
 
 class SecondLaunchX11Test : public AppDelegateX11Fixture {};
 
-// Every copy of the program hears the hotkey: a second launch hands over to the running program, which
-// opens its popover, and ends; a dictation then records and pastes once.
+// Every copy of the program on a display hears the hotkey: a second launch hands over to the running
+// program, which opens its popover, and ends, whether or not it reaches the session bus (a stale bus
+// address in a terminal or an autostart entry); a dictation then records and pastes once.
 TEST_F(SecondLaunchX11Test, ASecondLaunchEndsAndADictationPastesOnce)
 {
     const HotkeyCase fn{"Fn", HotkeyPreset::presets()[0], {XK_Control_R}};
@@ -328,16 +329,22 @@ TEST_F(SecondLaunchX11Test, ASecondLaunchEndsAndADictationPastesOnce)
     ASSERT_TRUE(QTest::qWaitFor([&] { return trayIcon().has_value(); }, timeoutMs)) << "no icon in the tray";
 
     QTemporaryDir home;
-    QProcess second;
-    sondrelprogram::start(second, sondrelprogram::userEnvironment(home), QProcess::MergedChannels);
-    ASSERT_TRUE(second.waitForFinished(timeoutMs)) << "the second launch runs on";
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(second.readAll())
-                    .contains("[Sondrel] Sondrel is already running: its menu opens, and this launch ends"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->popoverWindow()->isShown(); }, timeoutMs))
-        << "the running program did not open its popover";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->popoverWindow()->window(), timeoutMs));
-    delegate->closePopover();
+    QProcessEnvironment withoutBus = sondrelprogram::userEnvironment(home);
+    withoutBus.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    for (const auto& [name, environment] : {std::pair{"on the session bus", sondrelprogram::userEnvironment(home)},
+                                            std::pair{"without a session bus", withoutBus}}) {
+        SCOPED_TRACE(name);
+        QProcess second;
+        sondrelprogram::start(second, environment, QProcess::MergedChannels);
+        ASSERT_TRUE(second.waitForFinished(timeoutMs)) << "the second launch runs on";
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_TRUE(QString::fromUtf8(second.readAll())
+                        .contains("[Sondrel] Sondrel is already running: its menu opens, and this launch ends"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->popoverWindow()->isShown(); }, timeoutMs))
+            << "the running program did not open its popover";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(delegate->popoverWindow()->window(), timeoutMs));
+        delegate->closePopover();
+    }
 
     X11Peer field({"field"});
     const std::optional<QByteArray> ready = field.waitForLine("ready", timeoutMs);

@@ -1,3 +1,5 @@
+#include "FakeStatusNotifierWatcher.h"
+#include "PrivateSessionBus.h"
 #include "ScreenPixels.h"
 #include "SondrelProgram.h"
 #include "TrayHost.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -40,6 +43,13 @@ bool clickAt(const QPoint& point)
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
                   {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+}
+
+bool movePointer(const QPoint& point)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {"mousemove", QString::number(point.x()), QString::number(point.y())});
     return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
 }
 
@@ -196,5 +206,101 @@ INSTANTIATE_TEST_SUITE_P(Desktops, SecondLaunchTest,
                          ::testing::Values(Desktop{"TrayAndSessionBus", true, true},
                                            Desktop{"NoTrayNoSessionBus", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A panel whose tray is a StatusNotifierItem host keeps the icon's place to itself. The popover opens
+// where the user last clicked the icon, also when a later launch opens it with the pointer elsewhere;
+// before any click, at the pointer; always whole inside the area the panels leave free.
+TEST(StatusNotifierTrayTest, ALaterLaunchOpensThePopoverWhereTheIconWasLastClicked)
+{
+    const x11probe::BottomPanel panel(32);
+    std::optional<QRect> free;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            free = x11probe::workArea();
+            return free && free->bottom() < panel.geometry().top();
+        },
+        timeoutMs))
+        << "the window manager keeps no room for the bottom panel";
+    PrivateSessionBus bus;
+    ASSERT_TRUE(bus.isRunning()) << "no session bus of the test's own";
+    FakeStatusNotifierWatcher watcher(bus.address());
+    ASSERT_TRUE(watcher.isRegistered());
+
+    QTemporaryDir home;
+    QSettingsUserDefaults(home.filePath(QStringLiteral("config/Sondrel/Sondrel.json")))
+        .setBool(QStringLiteral("hasCompletedOnboarding"), true);
+    QProcessEnvironment environment = sondrelprogram::userEnvironment(home);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    QProcess program;
+    sondrelprogram::start(program, environment);
+    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hasItem(); }, timeoutMs)) << "the icon did not go on the bus";
+
+    const auto popover = [] {
+        return windowWhere([](const auto& window) { return window.geometry.width() == 260; });
+    };
+    const auto openedPopover = [&]() -> QRect {
+        std::optional<x11probe::ManagedWindow> opened;
+        if (!QTest::qWaitFor([&] { return (opened = popover()).has_value(); }, timeoutMs))
+            return {};
+        return opened->geometry;
+    };
+    const auto launchAgain = [&] {
+        QProcess later;
+        sondrelprogram::start(later, environment, QProcess::MergedChannels);
+        // The watcher answers the launch's tray from this thread's event loop meanwhile.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return later.state() == QProcess::NotRunning; }, timeoutMs))
+            << "the later launch runs on";
+        EXPECT_EQ(later.exitCode(), 0);
+        EXPECT_TRUE(QString::fromUtf8(later.readAll())
+                        .contains("[Sondrel] Sondrel is already running: its menu opens, and this launch ends"));
+    };
+
+    // Before any click: under the pointer.
+    const QPoint pointer(300, 400);
+    ASSERT_TRUE(movePointer(pointer));
+    launchAgain();
+    QRect opened = openedPopover();
+    ASSERT_TRUE(opened.isValid()) << "a later launch opened no popover";
+    EXPECT_LE(std::abs(opened.center().x() - pointer.x()), 1);
+    EXPECT_GT(opened.top(), pointer.y());
+    EXPECT_LT(opened.top(), pointer.y() + 10);
+    EXPECT_TRUE(free->contains(opened));
+
+    // The user clicks the icon in the bottom panel: the open popover closes, the next click opens it
+    // over the panel, centred on the click.
+    const QPoint click(1000, panel.geometry().center().y());
+    ASSERT_TRUE(movePointer(click));
+    watcher.activate(click);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popover(); }, timeoutMs)) << "a click on the icon did not close it";
+    watcher.activate(click);
+    opened = openedPopover();
+    ASSERT_TRUE(opened.isValid()) << "a click on the icon opened no popover";
+    QTest::qWait(300);
+    const QImage seen = screenPicture(opened.united(panel.geometry()).adjusted(0, -8, 0, 0));
+    QDir().mkpath(QStringLiteral(SONDREL_SCREENSHOT_DIR));
+    seen.save(QDir(QStringLiteral(SONDREL_SCREENSHOT_DIR)).filePath(QStringLiteral("Popover-statusNotifierClick.png")));
+    const auto overTheClick = [&](const QRect& shown) {
+        EXPECT_LE(std::abs(shown.center().x() - click.x()), 1) << "not centred on the click";
+        EXPECT_EQ(shown.bottom(), free->bottom()) << "not right over the panel";
+        EXPECT_TRUE(free->contains(shown)) << "over the panel or off the screen";
+    };
+    overTheClick(opened);
+    watcher.activate(click);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popover(); }, timeoutMs)) << "a click on the icon did not close it";
+
+    // With the pointer far from the icon, a later launch opens it where the icon was clicked.
+    ASSERT_TRUE(movePointer(QPoint(200, 300)));
+    launchAgain();
+    opened = openedPopover();
+    ASSERT_TRUE(opened.isValid()) << "a later launch opened no popover";
+    overTheClick(opened);
+
+    // Its last row is Quit.
+    QTest::qWait(300);
+    ASSERT_TRUE(clickAt(QPoint(opened.center().x(), opened.bottom() - 20)));
+    ASSERT_TRUE(program.waitForFinished(timeoutMs)) << "Quit did not end the program";
+    EXPECT_EQ(program.exitCode(), 0);
+}
 
 } // namespace

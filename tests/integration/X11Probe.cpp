@@ -235,10 +235,29 @@ QList<ManagedWindow> managedWindows()
     return windows;
 }
 
-struct SelectionHolder::State {
+namespace {
+
+// A connection of its own with one window on it, both gone with the object.
+struct OwnWindow {
+    OwnWindow() = default;
+    OwnWindow(const OwnWindow&) = delete;
+    OwnWindow& operator=(const OwnWindow&) = delete;
+    ~OwnWindow()
+    {
+        if (!display)
+            return;
+        if (window != None)
+            XDestroyWindow(display, window);
+        XCloseDisplay(display);
+    }
+
     Display* display = XOpenDisplay(nullptr);
     ::Window window = None;
 };
+
+} // namespace
+
+struct SelectionHolder::State : OwnWindow {};
 
 SelectionHolder::SelectionHolder(const char* selection) : m_state(std::make_unique<State>())
 {
@@ -250,13 +269,7 @@ SelectionHolder::SelectionHolder(const char* selection) : m_state(std::make_uniq
     XFlush(display);
 }
 
-SelectionHolder::~SelectionHolder()
-{
-    if (!m_state->display)
-        return;
-    XDestroyWindow(m_state->display, m_state->window);
-    XCloseDisplay(m_state->display);
-}
+SelectionHolder::~SelectionHolder() = default;
 
 unsigned long selectionOwner(const char* selection)
 {
@@ -266,6 +279,73 @@ unsigned long selectionOwner(const char* selection)
     const ::Window owner = XGetSelectionOwner(display, XInternAtom(display, selection, False));
     XCloseDisplay(display);
     return owner;
+}
+
+std::optional<QRect> workArea()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    std::optional<QRect> area;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, "_NET_WORKAREA", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &items, &remaining, &data) == Success &&
+        data && format == 32 && items >= 4) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        area = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+    }
+    if (data)
+        XFree(data);
+    XCloseDisplay(display);
+    return area;
+}
+
+struct BottomPanel::State : OwnWindow {
+    QRect geometry;
+};
+
+BottomPanel::BottomPanel(int height) : m_state(std::make_unique<State>())
+{
+    Display* display = m_state->display;
+    if (!display)
+        return;
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int top = DisplayHeight(display, DefaultScreen(display)) - height;
+    m_state->geometry = QRect(0, top, width, height);
+    m_state->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, top, unsigned(width),
+                                          unsigned(height), 0, 0, 0x303030);
+    const Atom dock = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(display, m_state->window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom, then the start and end of each edge's strip.
+    const std::array<long, 12> strut{0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+    XChangeProperty(display, m_state->window, XInternAtom(display, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()), int(strut.size()));
+    XChangeProperty(display, m_state->window, XInternAtom(display, "_NET_WM_STRUT", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(strut.data()), 4);
+    XClassHint hint{const_cast<char*>("panel"), const_cast<char*>("BottomPanel")};
+    XSetClassHint(display, m_state->window, &hint);
+    // Where it asks to be, or the window manager places it where it sees fit.
+    XSizeHints size{};
+    size.flags = USPosition | USSize;
+    size.x = 0;
+    size.y = top;
+    size.width = width;
+    size.height = height;
+    XSetWMNormalHints(display, m_state->window, &size);
+    XMapRaised(display, m_state->window);
+    XFlush(display);
+}
+
+BottomPanel::~BottomPanel() = default;
+
+QRect BottomPanel::geometry() const
+{
+    return m_state->geometry;
 }
 
 } // namespace x11probe

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 
 // Direct looks at the X server for the tests, keeping Xlib's macros out of the test files.
 namespace x11probe {
@@ -76,6 +77,28 @@ public:
     ~SelectionHolder();
     SelectionHolder(const SelectionHolder&) = delete;
     SelectionHolder& operator=(const SelectionHolder&) = delete;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// The area of the screen that the window manager keeps free of panels (_NET_WORKAREA of the first
+// desktop); nothing when it does not say.
+std::optional<QRect> workArea();
+
+// A panel across the bottom of the screen, `height` pixels tall, that keeps its strip free of other
+// windows (a dock window with a strut) while it lives, as a desktop's bottom panel does.
+class BottomPanel {
+public:
+    explicit BottomPanel(int height);
+    ~BottomPanel();
+    BottomPanel(const BottomPanel&) = delete;
+    BottomPanel& operator=(const BottomPanel&) = delete;
+
+    // Where it is on the screen.
+    QRect geometry() const;
 
     struct State;
 

@@ -2,14 +2,16 @@
 
 #include "platform/SingleInstance.h"
 
-// A session the test decides on: `running` is whether another process of the program holds it;
-// launch() is a later launch handing over to this one.
+// A display the test decides on: `running` is whether another process of the program holds it, and
+// `answers` whether that process can be reached; launch() is a later launch handing over to this one.
 class FakeSingleInstance final : public SingleInstance {
 public:
-    bool claim() override
+    Claim claim() override
     {
         ++claims;
-        return !running;
+        if (!running)
+            return Claim::taken;
+        return answers ? Claim::handedOver : Claim::unanswered;
     }
     void setHandOverHandler(std::function<void()> handler) override { onHandOver = std::move(handler); }
 
@@ -20,6 +22,7 @@ public:
     }
 
     bool running = false;
+    bool answers = true;
     int claims = 0;
     std::function<void()> onHandOver;
 };

@@ -358,17 +358,25 @@ TEST_F(AppDelegateTest, WithoutATrayTheMenuOpensInAWindowOfItsOwn)
     EXPECT_TRUE(menu->isShown()) << "the menu stays";
 }
 
-// A second copy would hear the hotkey too: a launch while the program runs starts nothing and ends.
+// A second copy would hear the hotkey too: a launch while the program runs starts nothing and ends,
+// also when the running program cannot be reached to open its menu; the log says which.
 TEST_F(AppDelegateTest, ALaunchWhileTheProgramRunsStartsNothingAndEnds)
 {
-    standIns.instance.running = true;
-    launch(false);
-    EXPECT_EQ(sondrelLines(standIns.log),
-              QStringList({"[Sondrel] Sondrel is already running: its menu opens, and this launch ends"}));
-    EXPECT_FALSE(standIns.tray.shown);
-    EXPECT_TRUE(standIns.keyMonitor.monitors.isEmpty()) << "the hotkey is listened for";
-    EXPECT_EQ(delegate().onboardingWindow(), nullptr);
-    EXPECT_EQ(delegate().menuWindow(), nullptr);
+    for (const bool answers : {true, false}) {
+        SCOPED_TRACE(answers ? "it answers" : "it does not answer");
+        standIns.log.clear();
+        standIns.instance.running = true;
+        standIns.instance.answers = answers;
+        launch(false);
+        EXPECT_EQ(sondrelLines(standIns.log),
+                  QStringList({answers ? "[Sondrel] Sondrel is already running: its menu opens, and this launch ends"
+                                       : "[Sondrel] Sondrel is already running, but its menu could not be opened "
+                                         "from here: this launch ends"}));
+        EXPECT_FALSE(standIns.tray.shown);
+        EXPECT_TRUE(standIns.keyMonitor.monitors.isEmpty()) << "the hotkey is listened for";
+        EXPECT_EQ(delegate().onboardingWindow(), nullptr);
+        EXPECT_EQ(delegate().menuWindow(), nullptr);
+    }
 }
 
 // A later launch opens the menu where the user can reach it: the popover at the tray icon, which it

@@ -7,6 +7,7 @@
 #include "shell/PopoverSurface.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -14,10 +15,10 @@ namespace {
 class FakePopoverSurface final : public PopoverSurface {
 public:
     bool isShown() const override { return shown; }
-    void show(const std::optional<QRect>& iconGeometry) override
+    void show(const std::optional<QRect>& anchor) override
     {
         shown = true;
-        openings.append(iconGeometry);
+        openings.append(anchor);
     }
     void close() override
     {
@@ -104,6 +105,31 @@ TEST_F(PopoverControllerTest, TheIconsClickThatJustClosedThePopoverDoesNotReopen
     EXPECT_TRUE(surface.shown);
 }
 
+// A StatusNotifierItem host keeps the icon's place to itself: the popover opens where the user last
+// clicked the icon, also when a later launch opens it with the pointer elsewhere; before any click, at
+// the pointer. Where the tray tells the icon's place, that place wins.
+TEST_F(PopoverControllerTest, WithoutTheIconsPlaceItOpensWhereTheIconWasLastClicked)
+{
+    tray.iconGeometry.reset();
+    controller.showPopover();
+    EXPECT_EQ(surface.openings.last(), std::nullopt) << "the window puts it at the pointer";
+    controller.closePopover();
+
+    tray.clickedAt = QPoint(1000, 1010);
+    controller.togglePopover();
+    EXPECT_EQ(surface.openings.last(), QRect(1000, 1010, 1, 1));
+    controller.togglePopover();
+    ASSERT_FALSE(surface.shown);
+
+    controller.showPopover();
+    EXPECT_EQ(surface.openings.last(), QRect(1000, 1010, 1, 1));
+    controller.closePopover();
+
+    tray.iconGeometry = QRect(1200, 0, 24, 24);
+    controller.showPopover();
+    EXPECT_EQ(surface.openings.last(), QRect(1200, 0, 24, 24));
+}
+
 TEST_F(PopoverControllerTest, EachOpeningShowsTheCountOfTheDayItOpensOn)
 {
     state.defaults.setInteger(QStringLiteral("todayInputCount_2026-03-15"), 7);
@@ -113,27 +139,66 @@ TEST_F(PopoverControllerTest, EachOpeningShowsTheCountOfTheDayItOpensOn)
     EXPECT_EQ(state.appState.todayInputCount(), 7);
 }
 
+// The popover's own size, and screens of 1280 by 1024 with a panel of 24 pixels at the top or of 32
+// at the bottom, without one, and a second screen right of the first.
+const QSize popover(260, 388);
+const QRect wholeScreen(0, 0, 1280, 1024);
+const QRect underATopPanel(0, 24, 1280, 1000);
+const QRect overABottomPanel(0, 0, 1280, 992);
+const QRect secondScreenOverABottomPanel(1280, 0, 1920, 1048);
+
 struct PlacementCase {
     const char* name;
+    // The icon, or a point: where the user clicked the icon or where the pointer is.
     QRect anchor;
+    QRect available;
     QPoint expected;
+    QSize size = popover;
 };
+
+void PrintTo(const PlacementCase& placement, std::ostream* out)
+{
+    *out << placement.name;
+}
 
 class PopoverPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(PopoverPlacementTest, UnderTheIconCentredAndInsideTheScreen)
+TEST_P(PopoverPlacementTest, NextToTheAnchorAndWholeInsideTheAreaFreeOfPanels)
 {
-    const QRect screen(0, 0, 1280, 1024);
-    EXPECT_EQ(PopoverController::placement(GetParam().anchor, QSize(260, 388), screen), GetParam().expected);
+    const PlacementCase& placement = GetParam();
+    const QPoint at = PopoverController::placement(placement.anchor, placement.size, placement.available);
+    EXPECT_EQ(at, placement.expected);
+    const QRect shown(at, placement.size);
+    if (placement.size.width() <= placement.available.width() &&
+        placement.size.height() <= placement.available.height())
+        EXPECT_TRUE(placement.available.contains(shown)) << "over a panel or off the screen";
+    else
+        EXPECT_TRUE(placement.available.contains(at)) << "its top left corner is off the area";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PopoverPlacementTest,
-    ::testing::Values(PlacementCase{"underTheIcon", QRect(500, 0, 24, 24), QPoint(382, 28)},
-                      PlacementCase{"keptOffTheRightEdge", QRect(1250, 0, 24, 24), QPoint(1020, 28)},
-                      PlacementCase{"keptOffTheLeftEdge", QRect(2, 0, 24, 24), QPoint(0, 28)},
-                      PlacementCase{"overAnIconAtTheBottom", QRect(600, 1000, 24, 24), QPoint(482, 608)},
-                      PlacementCase{"atThePointer", QRect(640, 300, 1, 1), QPoint(510, 305)}),
+    ::testing::Values(
+        // Where the tray tells the icon's place (an XEmbed tray).
+        PlacementCase{"underTheIcon", QRect(500, 0, 24, 24), wholeScreen, QPoint(382, 28)},
+        PlacementCase{"keptOffTheRightEdge", QRect(1250, 0, 24, 24), wholeScreen, QPoint(1020, 28)},
+        PlacementCase{"keptOffTheLeftEdge", QRect(2, 0, 24, 24), wholeScreen, QPoint(0, 28)},
+        PlacementCase{"overAnIconAtTheBottom", QRect(600, 1000, 24, 24), wholeScreen, QPoint(482, 608)},
+        PlacementCase{"underAnIconInATopPanel", QRect(1200, 0, 24, 24), underATopPanel, QPoint(1020, 28)},
+        PlacementCase{"overAnIconInABottomPanel", QRect(600, 996, 24, 24), overABottomPanel, QPoint(482, 604)},
+        // Where the user clicked the icon of a tray that keeps its place to itself.
+        PlacementCase{"overAClickInABottomPanel", QRect(1000, 1008, 1, 1), overABottomPanel, QPoint(870, 604)},
+        PlacementCase{"overAClickInTheBottomRightCorner", QRect(1279, 1023, 1, 1), overABottomPanel, QPoint(1020, 604)},
+        PlacementCase{"underAClickInTheTopLeftCorner", QRect(0, 3, 1, 1), underATopPanel, QPoint(0, 24)},
+        PlacementCase{"underAClickInATopPanel", QRect(700, 12, 1, 1), underATopPanel, QPoint(570, 24)},
+        PlacementCase{"overAClickOnTheSecondScreen", QRect(3000, 1060, 1, 1), secondScreenOverABottomPanel,
+                      QPoint(2870, 660)},
+        // Before any click: at the pointer.
+        PlacementCase{"atThePointer", QRect(640, 300, 1, 1), wholeScreen, QPoint(510, 305)},
+        PlacementCase{"overThePointerNearTheBottom", QRect(640, 900, 1, 1), wholeScreen, QPoint(510, 508)},
+        PlacementCase{"overThePointerInABottomPanel", QRect(640, 1010, 1, 1), overABottomPanel, QPoint(510, 604)},
+        PlacementCase{"tallerThanTheArea", QRect(640, 300, 1, 1), underATopPanel, QPoint(510, 24), QSize(260, 1100)},
+        PlacementCase{"largerThanTheArea", QRect(640, 1010, 1, 1), overABottomPanel, QPoint(0, 0), QSize(1400, 1100)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

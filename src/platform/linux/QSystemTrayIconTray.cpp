@@ -1,5 +1,6 @@
 #include "platform/linux/QSystemTrayIconTray.h"
 
+#include <QCursor>
 #include <QSystemTrayIcon>
 
 QSystemTrayIconTray::QSystemTrayIconTray(IconPainter paint)
@@ -7,6 +8,8 @@ QSystemTrayIconTray::QSystemTrayIconTray(IconPainter paint)
 {
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
                      [this](QSystemTrayIcon::ActivationReason reason) {
+                         // The click came moments ago, on the icon: the pointer is still there.
+                         m_activationPoint = QCursor::pos();
                          // A plain click; the context-menu click and the middle button open nothing.
                          if (reason == QSystemTrayIcon::Trigger && m_onActivated)
                              m_onActivated();

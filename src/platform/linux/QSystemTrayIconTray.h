@@ -11,7 +11,9 @@ class QSystemTrayIcon;
 
 // The tray icon through Qt's QSystemTrayIcon, which finds the desktop's tray itself: a
 // StatusNotifierItem host on the session bus where one runs, else an XEmbed tray (the system tray
-// selection of the X screen). Needs a QApplication.
+// selection of the X screen). A StatusNotifierItem host keeps the icon's place to itself, and Qt drops
+// the place the host gives with a click: the pointer's place at the click stands for it. Needs a
+// QApplication.
 class QSystemTrayIconTray final : public TrayIcon {
 public:
     // Draws a look's symbol in its tint; the views' symbol font lives above this layer.
@@ -27,6 +29,7 @@ public:
     void setLook(const Look& look) override;
     Look look() const override { return m_look; }
     std::optional<QRect> geometry() const override;
+    std::optional<QPoint> activationPoint() const override { return m_activationPoint; }
     void setActivationHandler(std::function<void()> handler) override;
 
     // The icon itself, for a test that looks at what the tray shows.
@@ -37,4 +40,5 @@ private:
     std::unique_ptr<QSystemTrayIcon> m_icon;
     Look m_look;
     std::function<void()> m_onActivated;
+    std::optional<QPoint> m_activationPoint;
 };
