@@ -98,6 +98,43 @@ TEST(RecordingOverlayX11Test, WithoutACompositorTheWindowIsCutToItsCapsuleAndFol
     overlay.hide();
 }
 
+// A compositing manager that comes or goes just before a showing: the showing's own look at the active
+// window reads the news of it off the connection, before anything else does.
+TEST(RecordingOverlayX11Test, FollowsACompositorThatComesOrGoesJustBeforeAShowing)
+{
+    ASSERT_EQ(x11probe::selectionOwner("_NET_WM_CM_S0"), 0u) << "the test's desktop runs a compositing manager";
+    QQmlEngine engine;
+    X11DesktopDisplay display;
+    RecordingOverlayWindow overlay([&] { return capsuleView(engine); }, display);
+    overlay.show();
+    QQuickWindow* window = overlay.window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, timeoutMs));
+    overlay.hide();
+    ASSERT_FALSE(window->mask().isEmpty());
+
+    {
+        // No event is handled between the change of owner and the showing.
+        x11probe::SelectionHolder compositor("_NET_WM_CM_S0");
+        overlay.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return display.isCompositing() && window->mask().isEmpty(); }, timeoutMs))
+            << "the compositing manager that started went unnoticed";
+        overlay.hide();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !display.isCompositing(); }, timeoutMs));
+
+    // One that the display has noticed gives up its selection just before a showing.
+    auto compositor = std::make_unique<x11probe::SelectionHolder>("_NET_WM_CM_S0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.isCompositing(); }, timeoutMs));
+    compositor.reset();
+    overlay.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !display.isCompositing() && window->mask().contains(QPoint(100, 25)); },
+                                timeoutMs))
+        << "the compositing manager that stopped went unnoticed";
+    EXPECT_FALSE(window->mask().contains(QPoint(2, 2)));
+    overlay.hide();
+}
+
 struct ScreenCase {
     const char* name;
     std::optional<QRect> activeWindow;

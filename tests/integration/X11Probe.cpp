@@ -247,7 +247,7 @@ SelectionHolder::SelectionHolder(const char* selection) : m_state(std::make_uniq
         return;
     m_state->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, XInternAtom(display, selection, False), m_state->window, CurrentTime);
-    XFlush(display);
+    XSync(display, False);
 }
 
 SelectionHolder::~SelectionHolder()
@@ -255,6 +255,7 @@ SelectionHolder::~SelectionHolder()
     if (!m_state->display)
         return;
     XDestroyWindow(m_state->display, m_state->window);
+    XSync(m_state->display, False);
     XCloseDisplay(m_state->display);
 }
 
