@@ -9,6 +9,17 @@
 
 #include <algorithm>
 
+namespace {
+
+// Where a screen lies in the X server's pixels. Qt keeps a scaled screen's top-left corner where the
+// server has it and divides only its size by the scale.
+QRect deviceGeometry(const RecordingOverlayWindow::Screen& screen)
+{
+    return {screen.geometry.topLeft(), (QSizeF(screen.geometry.size()) * screen.devicePixelRatio).toSize()};
+}
+
+} // namespace
+
 RecordingOverlayWindow::RecordingOverlayWindow(ContentMaker makeContent, DesktopDisplay& display)
     : m_makeContent(std::move(makeContent)), m_display(display)
 {
@@ -28,17 +39,21 @@ QPoint RecordingOverlayWindow::position(const QRect& available)
 }
 
 std::optional<qsizetype> RecordingOverlayWindow::screenOf(const std::optional<QRect>& activeWindow,
-                                                          const QPoint& pointer, const QList<QRect>& screens)
+                                                          const QPoint& pointer, const QList<Screen>& screens)
 {
     if (activeWindow) {
-        for (qsizetype i = 0; i < screens.size(); ++i) {
-            if (screens[i].contains(activeWindow->center()))
+        // The window's geometry comes from the X server: it is matched with the screens in its pixels.
+        QList<QRect> areas;
+        for (const Screen& screen : screens)
+            areas.append(deviceGeometry(screen));
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            if (areas[i].contains(activeWindow->center()))
                 return i;
         }
         std::optional<qsizetype> most;
         qint64 mostArea = 0;
-        for (qsizetype i = 0; i < screens.size(); ++i) {
-            const QRect common = screens[i].intersected(*activeWindow);
+        for (qsizetype i = 0; i < areas.size(); ++i) {
+            const QRect common = areas[i].intersected(*activeWindow);
             const qint64 area = qint64(common.width()) * common.height();
             if (!common.isEmpty() && area > mostArea) {
                 most = i;
@@ -49,7 +64,7 @@ std::optional<qsizetype> RecordingOverlayWindow::screenOf(const std::optional<QR
             return most;
     }
     for (qsizetype i = 0; i < screens.size(); ++i) {
-        if (screens[i].contains(pointer))
+        if (screens[i].geometry.contains(pointer))
             return i;
     }
     return std::nullopt;
@@ -78,9 +93,9 @@ void RecordingOverlayWindow::makeWindow()
 void RecordingOverlayWindow::place()
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    QList<QRect> areas;
+    QList<Screen> areas;
     for (const QScreen* screen : screens)
-        areas.append(screen->geometry());
+        areas.append({screen->geometry(), screen->devicePixelRatio()});
     const std::optional<qsizetype> chosen = screenOf(m_display.activeWindowGeometry(), QCursor::pos(), areas);
     const QScreen* screen = chosen ? screens[*chosen] : QGuiApplication::primaryScreen();
     if (screen)

@@ -40,13 +40,20 @@ public:
     // Nothing before the first showing.
     QQuickWindow* window() const { return m_window.get(); }
 
+    // A screen as Qt reports it: its whole area in Qt's coordinates, and how many of the X server's
+    // pixels make one of Qt's.
+    struct Screen {
+        QRect geometry;
+        qreal devicePixelRatio = 1;
+    };
+
     // Centred horizontally, 80 above the bottom of the free area `available`.
     static QPoint position(const QRect& available);
-    // Which of `screens` (their whole areas) holds the window being dictated into: the one with the
-    // middle of the active window, else the one it overlaps most, else the one with the pointer;
-    // nothing when none does.
+    // Which of `screens` holds the window being dictated into, whose geometry `activeWindow` is in the
+    // X server's pixels: the one with the middle of the active window, else the one it overlaps most,
+    // else the one with the pointer (in Qt's coordinates); nothing when none does.
     static std::optional<qsizetype> screenOf(const std::optional<QRect>& activeWindow, const QPoint& pointer,
-                                             const QList<QRect>& screens);
+                                             const QList<Screen>& screens);
 
 private:
     void makeWindow();

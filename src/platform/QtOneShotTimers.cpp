@@ -40,3 +40,19 @@ std::unique_ptr<OneShotTimers::Timer> QtOneShotTimers::start(std::chrono::millis
     timer->start(delay);
     return std::make_unique<QtTimer>(timer);
 }
+
+std::unique_ptr<OneShotTimers::Timer> QtOneShotTimers::startRepeating(std::chrono::milliseconds period,
+                                                                      QObject& context, std::function<void()> action)
+{
+    // One timer for the whole run: a precise repeating timer counts each period from when the last
+    // one fell due, not from when its action ended, so late runs do not stretch the rhythm.
+    auto* timer = new QTimer(&context);
+    timer->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer, &QTimer::timeout, timer, [action = std::move(action)] {
+        // The action may destroy the context, and with it this timer and this very function object.
+        const std::function<void()> run = action;
+        run();
+    });
+    timer->start(period);
+    return std::make_unique<QtTimer>(timer);
+}

@@ -7,4 +7,6 @@ class QtOneShotTimers final : public OneShotTimers {
 public:
     std::unique_ptr<Timer> start(std::chrono::milliseconds delay, QObject& context,
                                  std::function<void()> action) override;
+    std::unique_ptr<Timer> startRepeating(std::chrono::milliseconds period, QObject& context,
+                                          std::function<void()> action) override;
 };

@@ -98,9 +98,53 @@ TEST(RecordingOverlayX11Test, WithoutACompositorTheWindowIsCutToItsCapsuleAndFol
     overlay.hide();
 }
 
+// A compositing manager that comes or goes just before a showing: the showing's own look at the active
+// window reads the news of it off the connection, before anything else does.
+TEST(RecordingOverlayX11Test, FollowsACompositorThatComesOrGoesJustBeforeAShowing)
+{
+    ASSERT_EQ(x11probe::selectionOwner("_NET_WM_CM_S0"), 0u) << "the test's desktop runs a compositing manager";
+    QQmlEngine engine;
+    X11DesktopDisplay display;
+    RecordingOverlayWindow overlay([&] { return capsuleView(engine); }, display);
+    overlay.show();
+    QQuickWindow* window = overlay.window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, timeoutMs));
+    overlay.hide();
+    ASSERT_FALSE(window->mask().isEmpty());
+
+    {
+        // No event is handled between the change of owner and the showing.
+        x11probe::SelectionHolder compositor("_NET_WM_CM_S0");
+        overlay.show();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return display.isCompositing() && window->mask().isEmpty(); }, timeoutMs))
+            << "the compositing manager that started went unnoticed";
+        overlay.hide();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !display.isCompositing(); }, timeoutMs));
+
+    // One that the display has noticed gives up its selection just before a showing.
+    auto compositor = std::make_unique<x11probe::SelectionHolder>("_NET_WM_CM_S0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.isCompositing(); }, timeoutMs));
+    compositor.reset();
+    overlay.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !display.isCompositing() && window->mask().contains(QPoint(100, 25)); },
+                                timeoutMs))
+        << "the compositing manager that stopped went unnoticed";
+    EXPECT_FALSE(window->mask().contains(QPoint(2, 2)));
+    overlay.hide();
+}
+
+using Screen = RecordingOverlayWindow::Screen;
+
 struct ScreenCase {
     const char* name;
+    // As Qt reports them: two monitors side by side, the second one higher, at 1920 × 1080 and
+    // 1280 × 1024 of the X server's pixels.
+    QList<Screen> screens;
+    // In the X server's pixels.
     std::optional<QRect> activeWindow;
+    // In Qt's coordinates.
     QPoint pointer;
     std::optional<qsizetype> screen;
 };
@@ -110,27 +154,41 @@ void PrintTo(const ScreenCase& screenCase, std::ostream* out)
     *out << screenCase.name;
 }
 
+const QList<Screen> unscaled = {{QRect(0, 0, 1920, 1080), 1}, {QRect(1920, -200, 1280, 1024), 1}};
+// Qt keeps each screen's top-left corner and divides its size by the scale.
+const QList<Screen> scaledByTwo = {{QRect(0, 0, 960, 540), 2}, {QRect(1920, -200, 640, 512), 2}};
+const QList<Screen> secondScaled = {{QRect(0, 0, 1920, 1080), 1}, {QRect(1920, -200, 640, 512), 2}};
+
 class OverlayScreenTest : public ::testing::TestWithParam<ScreenCase> {};
 
-// Two screens side by side, the second one higher: the overlay goes to the screen of the window that
-// is dictated into.
+// The overlay goes to the screen of the window that is dictated into.
 TEST_P(OverlayScreenTest, TheOverlayGoesToTheScreenOfTheWindowDictatedInto)
 {
-    const QList<QRect> screens = {QRect(0, 0, 1920, 1080), QRect(1920, -200, 1280, 1024)};
     const ScreenCase& screenCase = GetParam();
-    EXPECT_EQ(RecordingOverlayWindow::screenOf(screenCase.activeWindow, screenCase.pointer, screens),
+    EXPECT_EQ(RecordingOverlayWindow::screenOf(screenCase.activeWindow, screenCase.pointer, screenCase.screens),
               screenCase.screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, OverlayScreenTest,
-    ::testing::Values(ScreenCase{"OnTheFirst", QRect(100, 100, 800, 600), QPoint(2500, 100), 0},
-                      ScreenCase{"OnTheSecond", QRect(2000, 0, 800, 600), QPoint(10, 10), 1},
-                      ScreenCase{"MiddleOnTheSecond", QRect(1500, 100, 1000, 600), QPoint(10, 10), 1},
-                      ScreenCase{"MiddleOffBothMostlyOnTheSecond", QRect(1700, 600, 1000, 700), QPoint(10, 10), 1},
-                      ScreenCase{"NoActiveWindowThePointersScreen", std::nullopt, QPoint(2500, 100), 1},
-                      ScreenCase{"OffEveryScreenThePointersScreen", QRect(-900, -900, 400, 300), QPoint(5, 5), 0},
-                      ScreenCase{"NothingHoldsEither", std::nullopt, QPoint(-50, -50), std::nullopt}),
+    ::testing::Values(
+        ScreenCase{"OnTheFirst", unscaled, QRect(100, 100, 800, 600), QPoint(2500, 100), 0},
+        ScreenCase{"OnTheSecond", unscaled, QRect(2000, 0, 800, 600), QPoint(10, 10), 1},
+        ScreenCase{"MiddleOnTheSecond", unscaled, QRect(1500, 100, 1000, 600), QPoint(10, 10), 1},
+        ScreenCase{"MiddleOffBothMostlyOnTheSecond", unscaled, QRect(1700, 600, 1000, 700), QPoint(10, 10), 1},
+        ScreenCase{"NoActiveWindowThePointersScreen", unscaled, std::nullopt, QPoint(2500, 100), 1},
+        ScreenCase{"OffEveryScreenThePointersScreen", unscaled, QRect(-900, -900, 400, 300), QPoint(5, 5), 0},
+        ScreenCase{"NothingHoldsEither", unscaled, std::nullopt, QPoint(-50, -50), std::nullopt},
+        // Scaled, the same windows in the X server's pixels go to the same screens, though their middles
+        // lie off every screen in Qt's coordinates.
+        ScreenCase{"ScaledOnTheFirstPastItsHalf", scaledByTwo, QRect(1000, 600, 600, 300), QPoint(2000, 0), 0},
+        ScreenCase{"ScaledOnTheSecondPastItsHalf", scaledByTwo, QRect(2600, 500, 400, 300), QPoint(10, 10), 1},
+        ScreenCase{"ScaledMiddleOffBothMostlyOnTheSecond", scaledByTwo, QRect(1700, 600, 1000, 700), QPoint(10, 10), 1},
+        ScreenCase{"ScaledNoActiveWindowThePointersScreen", scaledByTwo, std::nullopt, QPoint(2500, 100), 1},
+        ScreenCase{"ScaledPointerInTheGapBetweenTheScreens", scaledByTwo, std::nullopt, QPoint(1500, 100),
+                   std::nullopt},
+        ScreenCase{"OnlyTheSecondScaledOnTheFirst", secondScaled, QRect(1000, 600, 600, 300), QPoint(2000, 0), 0},
+        ScreenCase{"OnlyTheSecondScaledOnTheSecond", secondScaled, QRect(2600, 500, 400, 300), QPoint(10, 10), 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,6 +3,11 @@
 #include <QTest>
 
 X11Peer::X11Peer(const QStringList& arguments, const QStringList& environment)
+    : X11Peer(QStringLiteral(SONDREL_X11_PEER), arguments, environment)
+{
+}
+
+X11Peer::X11Peer(const QString& program, const QStringList& arguments, const QStringList& environment)
 {
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const QString& variable : environment)
@@ -10,7 +15,7 @@ X11Peer::X11Peer(const QStringList& arguments, const QStringList& environment)
     m_process.setProcessEnvironment(variables);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { read(); });
-    m_process.start(SONDREL_X11_PEER, arguments);
+    m_process.start(program, arguments);
     m_process.waitForStarted(5000);
 }
 

@@ -7,11 +7,13 @@
 
 #include <optional>
 
-// Runs the peer X client (sondrel_x11_peer) and collects the lines it reports.
+// Runs the peer X client (sondrel_x11_peer), or another helper program of the tests, and collects
+// the lines it reports.
 class X11Peer {
 public:
     // `environment` adds variables ("NAME=value") to the peer's environment.
     explicit X11Peer(const QStringList& arguments, const QStringList& environment = {});
+    X11Peer(const QString& program, const QStringList& arguments, const QStringList& environment);
     ~X11Peer();
     X11Peer(const X11Peer&) = delete;
     X11Peer& operator=(const X11Peer&) = delete;

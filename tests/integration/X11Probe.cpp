@@ -266,7 +266,7 @@ SelectionHolder::SelectionHolder(const char* selection) : m_state(std::make_uniq
         return;
     m_state->window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
     XSetSelectionOwner(display, XInternAtom(display, selection, False), m_state->window, CurrentTime);
-    XFlush(display);
+    XSync(display, False);
 }
 
 SelectionHolder::~SelectionHolder() = default;

@@ -70,7 +70,8 @@ private:
 };
 
 // Holds a selection (by atom name) on an unmapped window of its own while it lives, as a compositing
-// manager holds "_NET_WM_CM_S0".
+// manager holds "_NET_WM_CM_S0". The server has handled the change of owner once the constructor or
+// the destructor returns, so the other clients' news of it is already on its way to them.
 class SelectionHolder {
 public:
     explicit SelectionHolder(const char* selection);

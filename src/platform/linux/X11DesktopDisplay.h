@@ -21,7 +21,18 @@ public:
     struct Connection;
 
 private:
+    enum class Events {
+        // Those already in Xlib's queue, which our own calls read off the connection along with
+        // their replies.
+        Queued,
+        // Those too that wait on the connection.
+        QueuedAndArrived,
+    };
+
     void readEvents();
+    // Handles every event of `events`, reading the compositing manager's selection anew after a change
+    // of its owner; returns whether a compositing manager came or went.
+    bool takeEvents(Events events);
 
     std::unique_ptr<Connection> m_connection;
     std::function<void()> m_handler;

@@ -139,19 +139,11 @@ void RecordingOverlayModel::updateLook()
     Q_EMIT lookChanged();
 
     if (look != Look::None && !m_tick) {
-        scheduleTick();
+        // One repeating timer for as long as a look shows: its steps keep to the 0.03 s rhythm even
+        // when the thread is late for one, and no timer is made per step.
+        m_tick = m_timers.startRepeating(std::chrono::milliseconds(tickIntervalMs), *this, [this] { tick(); });
         Q_EMIT isTickingChanged();
     }
-}
-
-void RecordingOverlayModel::scheduleTick()
-{
-    // A step a test takes by hand leaves the timer's rhythm alone.
-    m_tick = m_timers.start(std::chrono::milliseconds(tickIntervalMs), *this, [this] {
-        tick();
-        if (m_tick)
-            scheduleTick();
-    });
 }
 
 void RecordingOverlayModel::updateBarHeights()

@@ -88,7 +88,6 @@ Q_SIGNALS:
     void isTickingChanged();
 
 private:
-    void scheduleTick();
     void updateLook();
     void smoothTowards(float level);
     void updateBarHeights();
@@ -97,7 +96,7 @@ private:
     AppState& m_appState;
     SteadyClock m_clock;
     OneShotTimers& m_timers;
-    // The next step while the model ticks.
+    // The steps' timer while the model ticks.
     std::unique_ptr<OneShotTimers::Timer> m_tick;
     QEasingCurve m_smoothing;
     Look m_look = Look::None;

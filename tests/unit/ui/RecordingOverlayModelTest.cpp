@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
@@ -316,6 +317,48 @@ TEST_F(RecordingOverlayModelTest, TicksEveryThirtyMillisecondsOnlyWhileALookIsSh
     EXPECT_FALSE(model.isTicking());
     EXPECT_EQ(timers.pendingCount(), 0);
 }
+
+// However late the thread is for each step, short of a whole period, the steps keep falling due every
+// 30 ms, on the one timer started when the look appeared.
+struct LatenessCase {
+    const char* name;
+    int latenessMs;
+    int stepsInThreeSeconds;
+};
+
+class OverlayRhythmTest : public RecordingOverlayModelTest, public ::testing::WithParamInterface<LatenessCase> {};
+
+TEST_P(OverlayRhythmTest, LateStepsDoNotStretchThePeriod)
+{
+    const LatenessCase& c = GetParam();
+    timers.setLateness(std::chrono::milliseconds(c.latenessMs));
+    const std::uint64_t timersBefore = timers.startedCount();
+    appState.setIsRecording(true);
+    // Each step runs at 30 k ms plus the lateness; a step that started the next one after itself
+    // would come every 30 ms plus the lateness instead.
+    timers.advance(std::chrono::milliseconds(3000));
+    EXPECT_NEAR(model.wavePhase() / 0.15, c.stepsInThreeSeconds, 1e-6);
+
+    // The switch to the dots keeps the timer and its rhythm: ten more steps in 0.3 s.
+    appState.setIsRecording(false);
+    appState.setIsProcessing(true);
+    timers.advance(std::chrono::milliseconds(300));
+    EXPECT_NEAR(model.processingPhase() / 0.08, 10, 1e-6);
+    EXPECT_EQ(timers.startedCount() - timersBefore, 1u) << "a timer made per step";
+
+    appState.setIsProcessing(false);
+    timers.advance(std::chrono::milliseconds(100));
+    EXPECT_FALSE(model.isTicking());
+    EXPECT_EQ(timers.pendingCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lateness, OverlayRhythmTest,
+                         ::testing::Values(LatenessCase{"OnTime", 0, 100}, LatenessCase{"OneMillisecond", 1, 99},
+                                           LatenessCase{"TenMilliseconds", 10, 99},
+                                           LatenessCase{"AlmostAPeriod", 29, 99}),
+                         [](const ::testing::TestParamInfo<LatenessCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(RecordingOverlayModelTest, TheSpinnerTurnsOnceEveryEightTenthsOnTheTickAndStartsAfreshAtEachEntry)
 {
