@@ -35,8 +35,7 @@ QString ApplicationName::fromId(const QString& id)
     const QStringList parts = id.split(u'.', Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return {};
-    const auto meaningful = std::find_if(parts.crbegin(), parts.crend(), [](const QString& part) {
-        return !isGeneric(part);
-    });
+    const auto meaningful =
+        std::find_if(parts.crbegin(), parts.crend(), [](const QString& part) { return !isGeneric(part); });
     return withFirstLetterRaised(meaningful != parts.crend() ? *meaningful : parts.constLast());
 }
