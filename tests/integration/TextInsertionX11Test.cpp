@@ -56,9 +56,10 @@ protected:
     }
 
     void paste(const QString& text) { QCoro::waitFor(service.insertText(text)); }
-    // The user's content comes back 0.3 s after the paste: waits until this program's clipboard holds
-    // `text` (nothing: no text) again.
-    bool waitUntilRestored(const std::optional<QString>& text)
+    // Waits until this program reads `text` (nothing: no text) on the clipboard. Another client's
+    // taking of the clipboard reaches it as X events, which it must have handled first; so does the
+    // user's content coming back 0.3 s after a paste.
+    bool waitForClipboardText(const std::optional<QString>& text)
     {
         return QTest::qWaitFor([&] { return pasteboard.string() == text; }, readyDeadlineMs);
     }
@@ -78,13 +79,13 @@ TEST_F(TextInsertionX11Test, TextReachesAnotherApplicationsFieldAndTheUsersTextC
 {
     X11Peer owner({"own-text", "the user's own text"});
     ASSERT_TRUE(owner.waitForLine("ready"));
-    EXPECT_EQ(pasteboard.string(), "the user's own text");
+    EXPECT_TRUE(waitForClipboardText(QStringLiteral("the user's own text")));
     const std::unique_ptr<X11Peer> field = openField();
 
     paste(dictated);
 
     EXPECT_EQ(field->waitForText(dictated), dictated);
-    EXPECT_TRUE(waitUntilRestored(QStringLiteral("the user's own text")));
+    EXPECT_TRUE(waitForClipboardText(QStringLiteral("the user's own text")));
     EXPECT_EQ(readClipboard().text, "the user's own text");
 }
 
@@ -118,7 +119,7 @@ TEST_F(TextInsertionX11Test, AnImageOnTheClipboardComesBack)
     paste(dictated);
 
     EXPECT_EQ(field->waitForText(dictated), dictated);
-    EXPECT_TRUE(waitUntilRestored(std::nullopt));
+    EXPECT_TRUE(waitForClipboardText(std::nullopt));
     const ClipboardView clipboard = readClipboard();
     EXPECT_EQ(clipboard.image, image);
     EXPECT_FALSE(clipboard.text.has_value());
@@ -131,12 +132,11 @@ TEST_F(TextInsertionX11Test, EmptyAndAbsentClipboardAreTold)
     {
         X11Peer owner({"own-text", ""});
         ASSERT_TRUE(owner.waitForLine("ready"));
-        EXPECT_EQ(pasteboard.string(), QString());
-        EXPECT_TRUE(pasteboard.string().has_value());
+        EXPECT_TRUE(waitForClipboardText(QString()));
     }
     // Its owner is gone: the clipboard holds nothing, so the dictated text stays. The X server lets go
     // of the selection once it has noticed that the owner's connection closed.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !pasteboard.string().has_value(); }, readyDeadlineMs));
+    EXPECT_TRUE(waitForClipboardText(std::nullopt));
     EXPECT_FALSE(pasteboard.contents().has_value());
     const std::unique_ptr<X11Peer> field = openField();
     paste(dictated);
