@@ -4,6 +4,7 @@
 #include "FakeOpenRouterServer.h"
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
+#include "ReadyDeadline.h"
 #include "ScreenPixels.h"
 #include "TrayHost.h"
 #include "X11Peer.h"
@@ -163,7 +164,7 @@ void measureTheProgram()
     }
     for (int run = 0; run < runs; ++run) {
         TrayHost tray;
-        if (!tray.isRunning() || !waitUntil([] { return trayPanel().has_value(); }, 5000)) {
+        if (!tray.isRunning() || !waitUntil([] { return trayPanel().has_value(); }, readyDeadlineMs)) {
             std::fprintf(stderr, "trayer did not start\n");
             return;
         }
@@ -259,7 +260,7 @@ void measureDictations()
         delegate.appState().setCurrentScene(delegate.appState().scenes()[2]);
         delegate.appState().modifySettings([](AppSettings& settings) { settings.autoDetectScene = false; });
         X11Peer field({"field"});
-        if (!field.waitForLine("ready", 10000)) {
+        if (!field.waitForLine("ready", readyDeadlineMs)) {
             std::fprintf(stderr, "the field never got the focus\n");
             return;
         }

@@ -3,6 +3,7 @@
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "RunProgram.h"
 #include "RunTask.h"
 #include "ScreenPixels.h"
@@ -52,7 +53,7 @@
 // speech, the two services on loopback ports, and another program's text field with the focus.
 namespace {
 
-constexpr int timeoutMs = 10000;
+constexpr int timeoutMs = readyDeadlineMs;
 const QString spoken = QStringLiteral("Hello from Sondrel. This is a dictation test.");
 const QString transcript = QStringLiteral("hello from sondrel this is a dictation test");
 const QString rewritten = QStringLiteral("Hello from Sondrel, this is a dictation test. ✓");

@@ -2,6 +2,7 @@
 #include "FakeSystemLog.h"
 #include "FakeUserDefaults.h"
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "core/AppSettings.h"
 #include "core/HotkeyPreset.h"
 #include "core/NotificationCenter.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-constexpr int timeoutMs = 5000;
+constexpr int timeoutMs = readyDeadlineMs;
 
 // A window of another program (xev), holding the keyboard focus while the test types.
 class FocusTarget {
@@ -317,7 +318,7 @@ TEST_F(HotkeyOverX11Test, KeysTypedIntoThisProgramsOwnWindowAreReportedOnce)
     window.resize(200, 100);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, timeoutMs));
     listenFor(controlSpaceKeys.preset);
 
     press(controlSpaceKeys);

@@ -1,3 +1,4 @@
+#include "ReadyDeadline.h"
 #include "platform/linux/XInput2MouseDownMonitor.h"
 #include "platform/linux/XTestAccessibilityTrust.h"
 #include "platform/linux/XTestKeyEventSynthesizer.h"
@@ -22,7 +23,7 @@
 // clicks the monitor reports.
 namespace {
 
-constexpr int timeoutMs = 5000;
+constexpr int timeoutMs = readyDeadlineMs;
 constexpr unsigned int leftButton = 1;
 constexpr unsigned int middleButton = 2;
 constexpr unsigned int rightButton = 3;

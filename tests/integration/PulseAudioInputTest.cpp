@@ -5,6 +5,7 @@
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "RunTask.h"
 #include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
@@ -93,7 +94,7 @@ TEST(PulseAudioInputTest, AnExceptionOnTheCaptureThreadEndsTheCaptureNotTheProgr
         ++calls;
         throw std::runtime_error("the tap broke");
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, readyDeadlineMs));
     QTest::qWait(200);
     EXPECT_EQ(calls, 1) << "the capture went on after its tap threw";
     input.stop();
@@ -112,7 +113,7 @@ TEST(PulseAudioInputTest, DestroyingTheInputEndsItsCaptureThread)
         ASSERT_EQ(format, AudioFormat({2000, 1}));
         input.start(format, AudioRecorder::bufferSize,
                     [&captureThread](const AudioBuffer&) { captureThread = ::gettid(); });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return captureThread != 0; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return captureThread != 0; }, readyDeadlineMs));
         ASSERT_TRUE(QFileInfo::exists(threadPath(captureThread)));
     }
     QTest::qWait(20);

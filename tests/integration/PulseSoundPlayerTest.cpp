@@ -1,6 +1,7 @@
 #include "platform/linux/PulseSoundPlayer.h"
 
 #include "PrivateAudioServer.h"
+#include "ReadyDeadline.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +22,7 @@
 namespace {
 
 constexpr int rate = 48000;
-constexpr int timeoutMs = 5000;
+constexpr int timeoutMs = readyDeadlineMs;
 
 std::vector<float> floatsOf(const QByteArray& bytes)
 {

@@ -1,6 +1,7 @@
 #include "platform/linux/QFileDialogFilePanels.h"
 
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "RunTask.h"
 
 #include <QApplication>
@@ -38,7 +39,7 @@ protected:
         asking.resize(300, 200);
         asking.show();
         asking.requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&asking));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&asking, readyDeadlineMs));
     }
 
     QTemporaryDir dir;

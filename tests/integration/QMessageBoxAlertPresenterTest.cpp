@@ -1,6 +1,7 @@
 #include "platform/linux/QMessageBoxAlertPresenter.h"
 
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "RunTask.h"
 #include "X11Peer.h"
 #include "X11Probe.h"
@@ -144,17 +145,17 @@ TEST(QMessageBoxAlertPresenterTest, ShowsAboveTheFocusedProgramWithoutTakingItsF
     const std::optional<QByteArray> ready = field.waitForLine("ready");
     ASSERT_TRUE(ready) << "the field never got the focus";
     const unsigned long fieldWindow = ready->toULong();
-    ASSERT_EQ(x11probe::activeWindow(), fieldWindow);
+    ASSERT_TRUE(x11probe::waitUntilActive(fieldWindow));
 
     QMessageBoxAlertPresenter presenter;
     QCoro::Task<Answer> answer = presenter.showWarning(
         {.messageText = QStringLiteral("Processing Error"), .informativeText = QStringLiteral("HTTP error: 502")});
     QPointer<QMessageBox> box = shownBox();
     ASSERT_TRUE(box);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, readyDeadlineMs));
     const unsigned long boxWindow = box->winId();
     // The window manager has mapped the box; give it the time it would take to focus it anyway.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x11probe::stackingOrder().contains(boxWindow); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11probe::stackingOrder().contains(boxWindow); }, readyDeadlineMs));
     QTest::qWait(300);
 
     EXPECT_EQ(x11probe::activeWindow(), fieldWindow) << "the alert took the focus";
@@ -174,6 +175,7 @@ TEST(QMessageBoxAlertPresenterTest, ANewAlertOfAKindOnScreenReplacesItsTextWitho
     const std::optional<QByteArray> ready = field.waitForLine("ready");
     ASSERT_TRUE(ready) << "the field never got the focus";
     const unsigned long fieldWindow = ready->toULong();
+    ASSERT_TRUE(x11probe::waitUntilActive(fieldWindow));
 
     QMessageBoxAlertPresenter presenter;
     const auto processingError = [](const char* description) {
@@ -183,7 +185,7 @@ TEST(QMessageBoxAlertPresenterTest, ANewAlertOfAKindOnScreenReplacesItsTextWitho
     QCoro::Task<Answer> first = presenter.showWarning(processingError("HTTP error: 502"));
     QPointer<QMessageBox> box = shownBox();
     ASSERT_TRUE(box);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, 5000));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box, readyDeadlineMs));
     QCoro::Task<Answer> second = presenter.showWarning(processingError("The request timed out."));
     QCoro::Task<Answer> microphone = presenter.showWarning(
         {.messageText = QStringLiteral("Microphone Permission Required"),

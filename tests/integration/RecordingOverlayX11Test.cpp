@@ -1,3 +1,4 @@
+#include "ReadyDeadline.h"
 #include "ScreenPixels.h"
 #include "X11Probe.h"
 #include "app/RecordingOverlayWindow.h"
@@ -19,7 +20,7 @@
 // compositing manager that starts and stops.
 namespace {
 
-constexpr int timeoutMs = 5000;
+constexpr int timeoutMs = readyDeadlineMs;
 const QColor backdropColour(40, 170, 90);
 
 // The overlay's own look is not what is tested here: a capsule of the overlay's kind, centred in
@@ -61,7 +62,8 @@ TEST(RecordingOverlayX11Test, WithoutACompositorTheWindowIsCutToItsCapsuleAndFol
     ASSERT_EQ(x11probe::selectionOwner("_NET_WM_CM_S0"), 0u) << "the test's desktop runs a compositing manager";
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect overlayArea(RecordingOverlayWindow::position(available), RecordingOverlayWindow::windowSize);
-    const std::unique_ptr<QQuickWindow> behind = backdrop(overlayArea.adjusted(-40, -30, 40, 30));
+    const QRect behindArea = overlayArea.adjusted(-40, -30, 40, 30);
+    const std::unique_ptr<QQuickWindow> behind = backdrop(behindArea);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(behind.get(), timeoutMs));
 
     QQmlEngine engine;
@@ -73,9 +75,17 @@ TEST(RecordingOverlayX11Test, WithoutACompositorTheWindowIsCutToItsCapsuleAndFol
     ASSERT_TRUE(window);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window, timeoutMs));
     EXPECT_EQ(window->geometry(), overlayArea) << "centred, 80 above the bottom of the screen's free area";
-    QTest::qWait(300);
-
-    const QImage picture = screenPicture(overlayArea);
+    // Both windows draw after they are exposed: the backdrop beside the overlay, the capsule within it.
+    const QPoint overlayInside = overlayArea.topLeft() - behindArea.topLeft();
+    QImage screen;
+    const bool drawn = QTest::qWaitFor(
+        [&] {
+            screen = screenPicture(behindArea);
+            return pixelsLike(screen.copy(QRect(10, 10, 20, 10)), backdropColour) == 200 &&
+                   pixelsLike(screen.copy(QRect(overlayInside + QPoint(90, 20), QSize(20, 10))), Qt::black) == 200;
+        },
+        timeoutMs);
+    const QImage picture = screen.copy(QRect(overlayInside, overlayArea.size()));
     QDir().mkpath(QStringLiteral(SONDREL_SCREENSHOT_DIR));
     picture.save(
         QDir(QStringLiteral(SONDREL_SCREENSHOT_DIR)).filePath(QStringLiteral("RecordingOverlay-noCompositor.png")));
@@ -84,7 +94,7 @@ TEST(RecordingOverlayX11Test, WithoutACompositorTheWindowIsCutToItsCapsuleAndFol
          {QPoint(2, 2), QPoint(197, 2), QPoint(2, 47), QPoint(197, 47), QPoint(30, 25), QPoint(170, 25), QPoint(44, 9)})
         EXPECT_EQ(pixelsLike(picture.copy(QRect(corner, QSize(1, 1))), backdropColour), 1)
             << "black around the capsule at " << corner.x() << "," << corner.y();
-    EXPECT_EQ(pixelsLike(picture.copy(QRect(90, 20, 20, 10)), QColor(Qt::black)), 200) << "no capsule";
+    EXPECT_TRUE(drawn) << "no capsule, or nothing of the window beneath";
 
     // A compositing manager blends the corners itself: the window is whole while it runs.
     {

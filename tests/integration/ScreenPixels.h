@@ -8,12 +8,26 @@
 #include <QRect>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdlib>
 
 // What the screen shows in `area`, as a user would see it.
 inline QImage screenPicture(const QRect& area)
 {
     return QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+}
+
+// How many pixels differ between two pictures of the same area.
+inline int pixelsChanged(const QImage& before, const QImage& after)
+{
+    int count = 0;
+    for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
+        for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y))
+                ++count;
+        }
+    }
+    return count;
 }
 
 // How many pixels of the picture are close to the colour.

@@ -1,5 +1,6 @@
 #include "FakeStatusNotifierWatcher.h"
 #include "PrivateSessionBus.h"
+#include "ReadyDeadline.h"
 #include "ScreenPixels.h"
 #include "SondrelProgram.h"
 #include "TrayHost.h"
@@ -25,7 +26,7 @@
 // icon shows in the tray, a click on it opens the popover, and the popover's Quit ends it.
 namespace {
 
-constexpr int timeoutMs = 15000;
+constexpr int timeoutMs = readyDeadlineMs;
 // The tray icon's colour while the microphone can be recorded.
 const QColor statusGreen(52, 199, 89);
 
@@ -36,6 +37,23 @@ std::optional<x11probe::ManagedWindow> windowWhere(const std::function<bool(cons
             return window;
     }
     return std::nullopt;
+}
+
+std::optional<x11probe::ManagedWindow> trayerPanel()
+{
+    return windowWhere([](const auto& window) { return window.className.contains("trayer", Qt::CaseInsensitive); });
+}
+
+// The whole screen, to tell later where a window has drawn itself.
+QImage wholeScreen()
+{
+    return screenPicture(QGuiApplication::primaryScreen()->geometry());
+}
+
+// Whether most of the window's area shows something else than the screen did before it came.
+bool drawnOver(const QImage& screenBefore, const QRect& window)
+{
+    return pixelsChanged(screenBefore.copy(window), screenPicture(window)) > window.width() * window.height() / 2;
 }
 
 bool clickAt(const QPoint& point)
@@ -57,9 +75,9 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
 {
     TrayHost tray;
     ASSERT_TRUE(tray.isRunning()) << "trayer did not take the tray";
-    const std::optional<x11probe::ManagedWindow> panel =
-        windowWhere([](const auto& window) { return window.className.contains("trayer", Qt::CaseInsensitive); });
-    ASSERT_TRUE(panel) << "trayer's panel is not on screen";
+    // trayer maps its panel after it took the selection.
+    ASSERT_TRUE(QTest::qWaitFor([] { return trayerPanel().has_value(); }, timeoutMs))
+        << "trayer's panel is not on screen";
 
     QTemporaryDir home;
     QProcess program;
@@ -70,8 +88,7 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
     QRect icon;
     const bool docked = QTest::qWaitFor(
         [&] {
-            const std::optional<x11probe::ManagedWindow> now = windowWhere(
-                [](const auto& window) { return window.className.contains("trayer", Qt::CaseInsensitive); });
+            const std::optional<x11probe::ManagedWindow> now = trayerPanel();
             if (!now || now->geometry.width() < 16)
                 return false;
             icon = now->geometry;
@@ -84,6 +101,7 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
     ASSERT_TRUE(docked) << "no icon in the tray";
 
     // The popover opens under the icon; its last row is Quit.
+    const QImage beforePopover = wholeScreen();
     ASSERT_TRUE(clickAt(icon.center()));
     std::optional<x11probe::ManagedWindow> popover;
     ASSERT_TRUE(QTest::qWaitFor(
@@ -95,7 +113,9 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
         },
         timeoutMs))
         << "no popover opened";
-    QTest::qWait(300);
+    // A click lands on the row the user sees once the popover has drawn itself.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnOver(beforePopover, popover->geometry); }, timeoutMs))
+        << "the popover shows nothing";
     ASSERT_TRUE(clickAt(QPoint(popover->geometry.center().x(), popover->geometry.bottom() - 20)));
 
     ASSERT_TRUE(program.waitForFinished(timeoutMs)) << "Quit did not end the program";
@@ -165,8 +185,7 @@ TEST_P(SecondLaunchTest, ASecondLaunchEndsAndTheRunningProgramOpensItsMenu)
     if (GetParam().tray) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                const auto panel = windowWhere(
-                    [](const auto& window) { return window.className.contains("trayer", Qt::CaseInsensitive); });
+                const auto panel = trayerPanel();
                 return panel && pixelsLike(screenPicture(panel->geometry), statusGreen) > 10;
             },
             timeoutMs))
@@ -180,6 +199,7 @@ TEST_P(SecondLaunchTest, ASecondLaunchEndsAndTheRunningProgramOpensItsMenu)
         ASSERT_EQ(first.state(), QProcess::Running);
     }
 
+    const QImage beforeMenu = wholeScreen();
     QProcess second;
     launch(second);
     ASSERT_TRUE(second.waitForFinished(timeoutMs)) << "the second launch runs on";
@@ -196,7 +216,8 @@ TEST_P(SecondLaunchTest, ASecondLaunchEndsAndTheRunningProgramOpensItsMenu)
     EXPECT_EQ(first.state(), QProcess::Running);
 
     // Its last row is Quit, which ends the program that ran first.
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return drawnOver(beforeMenu, opened->geometry); }, timeoutMs))
+        << "the menu shows nothing";
     ASSERT_TRUE(clickAt(QPoint(opened->geometry.center().x(), opened->geometry.bottom() - 20)));
     ASSERT_TRUE(first.waitForFinished(timeoutMs)) << "Quit did not end the program";
     EXPECT_EQ(first.exitCode(), 0);

@@ -1,5 +1,6 @@
 #include "FakeAccessibility.h"
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "X11Peer.h"
 #include "X11Probe.h"
 #include "core/TextInsertionService.h"
@@ -55,6 +56,14 @@ protected:
     }
 
     void paste(const QString& text) { QCoro::waitFor(service.insertText(text)); }
+    // Waits until this program reads `text` (nothing: no text) on the clipboard. Another client's
+    // taking of the clipboard reaches it as X events, which it must have handled first; so does the
+    // user's content coming back 0.3 s after a paste.
+    bool waitForClipboardText(const std::optional<QString>& text)
+    {
+        return QTest::qWaitFor([&] { return pasteboard.string() == text; }, readyDeadlineMs);
+    }
+    // Where nothing may come back: lets the time of the restoration pass.
     static void waitForRestore() { QTest::qWait(500); }
 
     QClipboardPasteboard pasteboard;
@@ -70,13 +79,13 @@ TEST_F(TextInsertionX11Test, TextReachesAnotherApplicationsFieldAndTheUsersTextC
 {
     X11Peer owner({"own-text", "the user's own text"});
     ASSERT_TRUE(owner.waitForLine("ready"));
-    EXPECT_EQ(pasteboard.string(), "the user's own text");
+    EXPECT_TRUE(waitForClipboardText(QStringLiteral("the user's own text")));
     const std::unique_ptr<X11Peer> field = openField();
 
     paste(dictated);
 
     EXPECT_EQ(field->waitForText(dictated), dictated);
-    waitForRestore();
+    EXPECT_TRUE(waitForClipboardText(QStringLiteral("the user's own text")));
     EXPECT_EQ(readClipboard().text, "the user's own text");
 }
 
@@ -110,7 +119,7 @@ TEST_F(TextInsertionX11Test, AnImageOnTheClipboardComesBack)
     paste(dictated);
 
     EXPECT_EQ(field->waitForText(dictated), dictated);
-    waitForRestore();
+    EXPECT_TRUE(waitForClipboardText(std::nullopt));
     const ClipboardView clipboard = readClipboard();
     EXPECT_EQ(clipboard.image, image);
     EXPECT_FALSE(clipboard.text.has_value());
@@ -123,11 +132,11 @@ TEST_F(TextInsertionX11Test, EmptyAndAbsentClipboardAreTold)
     {
         X11Peer owner({"own-text", ""});
         ASSERT_TRUE(owner.waitForLine("ready"));
-        EXPECT_EQ(pasteboard.string(), QString());
-        EXPECT_TRUE(pasteboard.string().has_value());
+        EXPECT_TRUE(waitForClipboardText(QString()));
     }
-    // Its owner is gone: the clipboard holds nothing, so the dictated text stays.
-    EXPECT_FALSE(pasteboard.string().has_value());
+    // Its owner is gone: the clipboard holds nothing, so the dictated text stays. The X server lets go
+    // of the selection once it has noticed that the owner's connection closed.
+    EXPECT_TRUE(waitForClipboardText(std::nullopt));
     EXPECT_FALSE(pasteboard.contents().has_value());
     const std::unique_ptr<X11Peer> field = openField();
     paste(dictated);
@@ -180,7 +189,7 @@ TEST(AccessibilityInsertionX11Test, ReplacesTheTextAndInsertsAtTheCaretOfAnother
 
     X11Peer field({"field"}, {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
     ASSERT_TRUE(field.waitForLine("ready"));
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(readyDeadlineMs);
     bool replaced = false;
     // The field joins the accessibility bus shortly after it shows.
     while (!(replaced = service.insertViaAccessibility("Grüße, the whole text")) && !deadline.hasExpired())

@@ -1,5 +1,6 @@
 #include "TrayHost.h"
 
+#include "ReadyDeadline.h"
 #include "X11Probe.h"
 
 #include <QTest>
@@ -18,8 +19,8 @@ TrayHost::TrayHost(const std::optional<QColor>& panel)
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(QStringLiteral("trayer"), arguments);
-    m_running = m_process.waitForStarted(5000) &&
-                QTest::qWaitFor([] { return x11probe::selectionOwner("_NET_SYSTEM_TRAY_S0") != 0; }, 5000);
+    m_running = m_process.waitForStarted(readyDeadlineMs) &&
+                QTest::qWaitFor([] { return x11probe::selectionOwner("_NET_SYSTEM_TRAY_S0") != 0; }, readyDeadlineMs);
 }
 
 TrayHost::~TrayHost()
@@ -29,5 +30,6 @@ TrayHost::~TrayHost()
         m_process.kill();
     m_process.waitForFinished(3000);
     // The selection goes with its owner; the next tray must not find it taken.
-    static_cast<void>(QTest::qWaitFor([] { return x11probe::selectionOwner("_NET_SYSTEM_TRAY_S0") == 0; }, 3000));
+    static_cast<void>(
+        QTest::qWaitFor([] { return x11probe::selectionOwner("_NET_SYSTEM_TRAY_S0") == 0; }, readyDeadlineMs));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadyDeadline.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QProcess>
@@ -22,12 +24,12 @@ public:
     void send(const QByteArray& bytes);
     // Runs the event loop until the peer reported a line starting with `prefix` and a space (or the
     // bare prefix), and returns the rest of the line; nothing after `timeoutMs`.
-    std::optional<QByteArray> waitForLine(const QByteArray& prefix, int timeoutMs = 5000);
+    std::optional<QByteArray> waitForLine(const QByteArray& prefix, int timeoutMs = readyDeadlineMs);
     // The rest of the latest line with `prefix`.
     std::optional<QByteArray> lastLine(const QByteArray& prefix) const;
     QList<QByteArray> lines() const { return m_lines; }
     // Runs the event loop until the peer reports the field's text, percent-decoded.
-    std::optional<QString> waitForText(const QString& expected, int timeoutMs = 5000);
+    std::optional<QString> waitForText(const QString& expected, int timeoutMs = readyDeadlineMs);
 
 private:
     void read();

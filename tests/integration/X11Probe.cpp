@@ -93,7 +93,8 @@ void closeWindow(unsigned long window)
 
 bool Window::activate()
 {
-    return x11probe::activate(m_state->window);
+    // The window manager ignores requests about a window it does not manage yet.
+    return waitUntilManaged() && x11probe::activate(m_state->window);
 }
 
 unsigned long Window::id() const
@@ -145,12 +146,12 @@ bool Window::addState(const char* state)
                 XFree(data);
             return found;
         },
-        5000);
+        readyDeadlineMs);
 }
 
 bool Window::waitUntilManaged()
 {
-    return QTest::qWaitFor([this] { return stackingOrder().contains(m_state->window); }, 5000);
+    return QTest::qWaitFor([this] { return stackingOrder().contains(m_state->window); }, readyDeadlineMs);
 }
 
 namespace {

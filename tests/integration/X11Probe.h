@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadyDeadline.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -37,7 +39,7 @@ void closeWindow(unsigned long window);
 bool activate(unsigned long window);
 // Waits until the window manager names the window active. A program's window may have the focus before
 // that: the window manager announces it only once it has handled the focus change itself.
-bool waitUntilActive(unsigned long window, int timeoutMs = 5000);
+bool waitUntilActive(unsigned long window, int timeoutMs = readyDeadlineMs);
 
 // A top-level window of the test's own with a WM_CLASS and, if asked, a UTF-8 property.
 class Window {
@@ -48,7 +50,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Asks the window manager to activate the window, and waits until it did.
+    // Waits until the window manager manages the window, asks it to activate the window, and waits
+    // until it did.
     bool activate();
 
     unsigned long id() const;

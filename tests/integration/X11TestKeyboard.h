@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReadyDeadline.h"
+
 #include <QTest>
 
 #include <algorithm>
@@ -77,7 +79,7 @@ public:
                 trap.finish();
                 return false;
             },
-            5000);
+            readyDeadlineMs);
     }
 
     // While this client holds the keyboard, the window manager's own key bindings stay inactive.

@@ -1,6 +1,7 @@
 #include "platform/linux/X11Workspace.h"
 
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "X11Probe.h"
 
 #include <QDir>
@@ -81,7 +82,7 @@ TEST(X11WorkspaceWithoutWindowTest, NothingIsInFrontOnceTheWindowIsGone)
         ASSERT_TRUE(window.activate());
         ASSERT_EQ(workspace.frontmostApplicationId(), "SondrelProbe");
     }
-    static_cast<void>(QTest::qWaitFor([&] { return !workspace.frontmostApplicationId(); }, 5000));
+    static_cast<void>(QTest::qWaitFor([&] { return !workspace.frontmostApplicationId(); }, readyDeadlineMs));
     EXPECT_FALSE(workspace.frontmostApplicationId().has_value());
 }
 
@@ -139,11 +140,11 @@ TEST_F(X11WorkspaceApplicationsTest, ListsOrdinaryWindowsOncePerApplicationAndLe
     for (x11probe::Window* window : {&withEntry, &secondWindow, &plain, &dialog, &typedNormal, &transient, &offTaskbar})
         ASSERT_TRUE(window->waitUntilManaged());
     ASSERT_TRUE(offTaskbar.addState("_NET_WM_STATE_SKIP_TASKBAR"));
-    // This program's own window is no application to choose.
+    // This program's own window is no application to choose, once the window manager lists it too.
     QWindow own;
     own.resize(100, 50);
     own.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11probe::stackingOrder().contains(own.winId()); }, readyDeadlineMs));
 
     X11Workspace workspace({entries.path()});
     EXPECT_EQ(listed(workspace),

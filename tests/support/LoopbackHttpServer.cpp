@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 
+#include "ReadyDeadline.h"
+
 #include <QTcpServer>
 
 #include <algorithm>
@@ -116,9 +118,13 @@ LoopbackHttpServer::LoopbackHttpServer() : m_state(std::make_unique<State>())
     if (state.port <= 0)
         throw std::runtime_error("the loopback server could not bind a port");
     state.thread = std::thread([&state] { state.server.listen_after_bind(); });
-    // stop() only reaches a server that is already running.
-    for (int i = 0; i < 5000 && !state.server.is_running(); ++i)
+    // Clients can connect from here on: the socket listens once it is bound. stop() only reaches a
+    // server that is already running; one stopped before it runs would run on, and the destructor
+    // would wait for it for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readyDeadlineMs);
+    while (!state.server.is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(state.server.is_running()) << "the loopback server's thread did not start serving";
 }
 
 LoopbackHttpServer::~LoopbackHttpServer()

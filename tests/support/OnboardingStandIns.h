@@ -7,6 +7,7 @@
 #include "FakeSystemLog.h"
 #include "FakeUrlOpener.h"
 #include "FakeUserDefaults.h"
+#include "ReadyDeadline.h"
 #include "RunTask.h"
 #include "core/AppState.h"
 #include "core/KeychainService.h"
@@ -22,6 +23,9 @@
 // over the same in-memory key store, the onboarding flag in the state's user defaults, and the
 // microphone, the accessibility trust and the browser.
 struct OnboardingStandIns {
+    // The key services' reads and stores still under way run on `secrets`, on the pool's threads.
+    ~OnboardingStandIns() { QThreadPool::globalInstance()->waitForDone(readyDeadlineMs); }
+
     std::unique_ptr<OnboardingViewModel> makeModel() { return makeModel(microphone); }
     std::unique_ptr<OnboardingViewModel> makeModel(MicrophoneAccess& access)
     {

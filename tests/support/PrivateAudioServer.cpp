@@ -1,9 +1,12 @@
 #include "PrivateAudioServer.h"
 
+#include "ReadyDeadline.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource, bool speaker)
@@ -35,17 +38,33 @@ PrivateAudioServer::PrivateAudioServer(std::optional<PipeSource> pipeSource, boo
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start("pulseaudio", arguments);
-    if (!m_process.waitForStarted(5000))
+    const QDeadlineTimer deadline(readyDeadlineMs);
+    if (!m_process.waitForStarted(int(deadline.remainingTime())))
         return;
 
-    const QDeadlineTimer deadline(10000);
+    // The socket is there before the server listens on it and serves its clients: it is running
+    // once a client's request has its answer.
     while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-        if (QFile::exists(m_folder.filePath("native"))) {
+        if (QFile::exists(m_folder.filePath("native")) && answers(deadline)) {
             m_running = true;
             return;
         }
         QThread::msleep(20);
     }
+}
+
+bool PrivateAudioServer::answers(const QDeadlineTimer& deadline) const
+{
+    QProcess client;
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.setStandardErrorFile(QProcess::nullDevice());
+    client.start("pactl", {"--server=" + QString::fromUtf8(address()), "info"});
+    if (!client.waitForFinished(int(std::max<qint64>(deadline.remainingTime(), 1)))) {
+        client.kill();
+        client.waitForFinished();
+        return false;
+    }
+    return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
 }
 
 PrivateAudioServer::~PrivateAudioServer()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -37,6 +38,9 @@ public:
     void setStalled(bool stalled);
 
 private:
+    // Whether the server answers a client's request before the deadline.
+    bool answers(const QDeadlineTimer& deadline) const;
+
     QTemporaryDir m_folder;
     QProcess m_process;
     bool m_running = false;

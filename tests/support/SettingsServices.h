@@ -8,6 +8,7 @@
 #include "FakeUrlOpener.h"
 #include "FakeUserDefaults.h"
 #include "FakeWorkspace.h"
+#include "ReadyDeadline.h"
 #include "core/AppState.h"
 #include "core/KeychainService.h"
 #include "core/NotificationCenter.h"
@@ -16,6 +17,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 #include <chrono>
 #include <memory>
@@ -26,8 +28,13 @@
 // until the service writes that key. The pages' stores open a real database in a temporary folder; the
 // file panels answer as the test says.
 struct SettingsServices {
-    // The stores' last jobs use the clock and the log.
-    ~SettingsServices() { HistoryManager::waitForClosedStores(std::chrono::seconds(5)); }
+    // The stores' last jobs use the clock and the log; the key service's reads and stores still under
+    // way run on `store`, on the pool's threads.
+    ~SettingsServices()
+    {
+        HistoryManager::waitForClosedStores(std::chrono::seconds(5));
+        QThreadPool::globalInstance()->waitForDone(readyDeadlineMs);
+    }
 
     QString storeFolder() const { return storeDir.filePath(QStringLiteral("Sondrel")); }
     std::unique_ptr<HistoryManager> openStore()

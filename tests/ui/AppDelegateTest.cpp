@@ -4,6 +4,7 @@
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
 #include "Gate.h"
+#include "ReadyDeadline.h"
 #include "ViewHarness.h"
 #include "app/PopoverWindow.h"
 #include "services/storage/HistoryManager.h"
@@ -114,7 +115,7 @@ protected:
 
     static bool isActive(QWindow* window)
     {
-        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, 3000);
+        return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, readyDeadlineMs);
     }
 
     static QPoint screenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
@@ -130,7 +131,7 @@ protected:
         EXPECT_EQ(window->minimumSize() != window->maximumSize(), style.resizable);
         EXPECT_EQ(window->color(), *style.background);
         EXPECT_TRUE(isActive(window));
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, readyDeadlineMs));
         saveScreenshot(window, QStringLiteral("AppWindows-") + name);
     }
 
@@ -174,7 +175,7 @@ TEST_F(AppDelegateTest, TheOnboardingWindowShowsEveryPageWhole)
     launch(false);
     HostWindow* const window = delegate().onboardingWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, readyDeadlineMs));
     EXPECT_EQ(window->height(), window->rootView()->implicitHeight());
     EXPECT_EQ(window->rootView()->height(), window->rootView()->implicitHeight());
 
@@ -305,7 +306,7 @@ TEST_F(AppDelegateTest, TheIconOpensThePopoverWhoseRowsCloseItAndOpenTheWindows)
     PopoverWindow* popover = delegate().popoverWindow();
     ASSERT_TRUE(popover->isShown());
     QQuickWindow* window = popover->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, readyDeadlineMs));
     EXPECT_EQ(window->width(), 260);
     // Under the icon, inside the screen.
     EXPECT_EQ(window->y(), 28);
@@ -327,7 +328,7 @@ TEST_F(AppDelegateTest, TheIconOpensThePopoverWhoseRowsCloseItAndOpenTheWindows)
 
     QTest::qWait(PopoverController::sameClickMs + 50);
     standIns.tray.click();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->window()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover->window(), readyDeadlineMs));
     click(popover->window(), findItem(popover->rootView(), "historyRow"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return delegate().historyWindow() != nullptr; }, 2000));
     EXPECT_FALSE(popover->isShown());
@@ -348,7 +349,7 @@ TEST_F(AppDelegateTest, WithoutATrayTheMenuOpensInAWindowOfItsOwn)
         sondrelLines(standIns.log).contains("[Sondrel] No system tray on this desktop: the menu opens in a window"));
     HostWindow* menu = delegate().menuWindow();
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, readyDeadlineMs));
     EXPECT_EQ(menu->title(), "Sondrel");
     EXPECT_EQ(menu->width(), 260);
     saveScreenshot(menu, QStringLiteral("AppWindows-menuWithoutTray"));
@@ -402,7 +403,7 @@ TEST_F(AppDelegateTest, WithoutATrayTheClosedMenuWindowComesBackAtALaterLaunch)
     launch();
     const QPointer<HostWindow> menu = delegate().menuWindow();
     ASSERT_TRUE(menu);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu, readyDeadlineMs));
 
     menu->close();
     EXPECT_FALSE(menu->isVisible());
@@ -412,7 +413,7 @@ TEST_F(AppDelegateTest, WithoutATrayTheClosedMenuWindowComesBackAtALaterLaunch)
     HostWindow* reopened = delegate().menuWindow();
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->isShown());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(reopened, readyDeadlineMs));
     EXPECT_EQ(reopened->width(), 260);
     EXPECT_TRUE(isActive(reopened));
     saveScreenshot(reopened, QStringLiteral("AppWindows-menuReopened"));
@@ -437,7 +438,7 @@ TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
 
     standIns.tray.click();
     QQuickWindow* popover = delegate().popoverWindow()->window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popover, readyDeadlineMs));
     QTimer::singleShot(0, popover,
                        [&] { click(popover, findItem(delegate().popoverWindow()->rootView(), "quitRow")); });
     QElapsedTimer loop;
@@ -586,7 +587,7 @@ protected:
         delegate().showInputMonitoringGuide();
         HostWindow* window = delegate().permissionWindow();
         EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window));
+        EXPECT_TRUE(window && QTest::qWaitForWindowExposed(window, readyDeadlineMs));
         return window;
     }
 
@@ -631,7 +632,7 @@ protected:
                 }
                 return false;
             },
-            2000);
+            readyDeadlineMs);
     }
 
     bool waitForClosedGuide()

@@ -23,11 +23,13 @@
 #include "FakeUrlOpener.h"
 #include "FakeUserDefaults.h"
 #include "FakeWorkspace.h"
+#include "ReadyDeadline.h"
 #include "app/Platform.h"
 #include "core/KeychainService.h"
 #include "core/OnboardingManager.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 // The platform as the delegate's tests play it: every service a stand-in that records what it was
 // asked, a microphone that records nothing, and a tray at the top right of the screen.
@@ -35,6 +37,9 @@ struct AppStandIns {
     AppStandIns() { tray.iconGeometry = QRect(1240, 0, 24, 24); }
     ~AppStandIns()
     {
+        // The key service's reads and stores still under way run on `secrets`, on the pool's threads;
+        // on a busy machine they may not even have started.
+        QThreadPool::globalInstance()->waitForDone(readyDeadlineMs);
         for (const QString& path : fileWriter.openedPaths)
             QFile::remove(path);
     }

@@ -4,6 +4,7 @@
 #include "FakeSystemLog.h"
 #include "FakeUrlOpener.h"
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "RunProgram.h"
 #include "ViewHarness.h"
 #include "ui/design/Color.h"
@@ -250,7 +251,7 @@ protected:
     QQuickWindow* show(const QString& text)
     {
         prompt->show(text, {});
-        if (!harness.waitFor([this] { return prompt->window() && prompt->window()->isExposed(); }))
+        if (!harness.waitFor([this] { return prompt->window() && prompt->window()->isExposed(); }, readyDeadlineMs))
             ADD_FAILURE() << "the prompt window did not show";
         return prompt->window();
     }

@@ -1,5 +1,7 @@
 #include "ViewHarness.h"
 
+#include "ReadyDeadline.h"
+
 #include <QDir>
 #include <QMutex>
 #include <QMutexLocker>
@@ -133,14 +135,14 @@ QQuickItem* ViewHarness::show(QQmlComponent& component, const QVariantMap& prope
     item->setParentItem(m_window->contentItem());
     m_window->resize(int(std::ceil(item->width())), int(std::ceil(item->height())));
     m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get())) {
+    if (!QTest::qWaitForWindowExposed(m_window.get(), readyDeadlineMs)) {
         m_capture->add(url.toString() + QStringLiteral(": the window was not exposed"));
         return nullptr;
     }
     // Keys go to the active window; a test that types fails by itself if the window manager
     // leaves the window inactive.
     m_window->requestActivate();
-    if (!QTest::qWaitForWindowActive(m_window.get(), 2000))
+    if (!QTest::qWaitForWindowActive(m_window.get(), readyDeadlineMs))
         qInfo("ViewHarness: the window of %s did not become active", qPrintable(url.toString()));
     return item;
 }

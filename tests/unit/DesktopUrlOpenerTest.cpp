@@ -2,6 +2,7 @@
 
 #include "FakeSystemLog.h"
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -196,7 +197,7 @@ TEST(DesktopUrlOpenerLaunchTest, StartsTheProgramFromThePathWithoutWaitingForIt)
     qputenv("PATH", path);
 
     EXPECT_LT(elapsed, 1000) << "open() waited for the program";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 5000)) << "xdg-open was not started";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, readyDeadlineMs)) << "xdg-open was not started";
     QFile arguments(marker);
     ASSERT_TRUE(arguments.open(QIODevice::ReadOnly));
     EXPECT_EQ(arguments.readAll(), "https://openrouter.ai/keys\n");
