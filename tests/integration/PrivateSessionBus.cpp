@@ -1,5 +1,7 @@
 #include "PrivateSessionBus.h"
 
+#include "ReadyDeadline.h"
+
 #include <QDBusConnection>
 #include <QFile>
 #include <QTest>
@@ -28,7 +30,7 @@ PrivateSessionBus::PrivateSessionBus()
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.start(QStringLiteral("dbus-daemon"), {"--config-file=" + config, "--nofork", "--nopidfile"});
-    if (!m_process.waitForStarted(5000))
+    if (!m_process.waitForStarted(readyDeadlineMs))
         return;
     const QString probe = QStringLiteral("sondrel-private-bus-probe");
     m_running = QTest::qWaitFor(
@@ -37,7 +39,7 @@ PrivateSessionBus::PrivateSessionBus()
             QDBusConnection::disconnectFromBus(probe);
             return connected;
         },
-        5000);
+        readyDeadlineMs);
 }
 
 PrivateSessionBus::~PrivateSessionBus()

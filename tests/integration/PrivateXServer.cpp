@@ -1,5 +1,7 @@
 #include "PrivateXServer.h"
 
+#include "ReadyDeadline.h"
+
 #include <QProcessEnvironment>
 #include <QTest>
 
@@ -8,7 +10,7 @@
 
 namespace {
 
-constexpr int timeoutMs = 10000;
+constexpr int timeoutMs = readyDeadlineMs;
 
 int ignoreError(Display* /*display*/, XErrorEvent* /*error*/)
 {

@@ -1,4 +1,5 @@
 #include "PrivateXServer.h"
+#include "ReadyDeadline.h"
 #include "X11Peer.h"
 
 #include <QSize>
@@ -13,7 +14,7 @@
 // the X server's pixels is, past the first half of a screen, outside every screen in Qt's coordinates.
 namespace {
 
-constexpr int timeoutMs = 10000;
+constexpr int timeoutMs = readyDeadlineMs;
 constexpr int scale = 2;
 
 const PrivateXServer::Monitor left{QStringLiteral("left"), QRect(0, 0, 1024, 768)};

@@ -1,4 +1,5 @@
 #include "QtPrinters.h"
+#include "ReadyDeadline.h"
 #include "SettingsPageActions.h"
 #include "SettingsServices.h"
 #include "ShellStandIns.h"
@@ -69,9 +70,9 @@ protected:
         }
         const qsizetype dictated = dictatedScenes.size();
         dictation->keyDown();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return appState.isRecording(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return appState.isRecording(); }, readyDeadlineMs));
         dictation->keyUp();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dictatedScenes.size() > dictated; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dictatedScenes.size() > dictated; }, readyDeadlineMs));
     }
 
     QQuickItem* everywhere() const { return settingspage::everywhere(harness); }

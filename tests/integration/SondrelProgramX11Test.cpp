@@ -61,14 +61,14 @@ bool clickAt(const QPoint& point)
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"),
                   {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+    return xdotool.waitForFinished(timeoutMs) && xdotool.exitCode() == 0;
 }
 
 bool movePointer(const QPoint& point)
 {
     QProcess xdotool;
     xdotool.start(QStringLiteral("xdotool"), {"mousemove", QString::number(point.x()), QString::number(point.y())});
-    return xdotool.waitForFinished(5000) && xdotool.exitCode() == 0;
+    return xdotool.waitForFinished(timeoutMs) && xdotool.exitCode() == 0;
 }
 
 TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
@@ -82,7 +82,7 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
     QTemporaryDir home;
     QProcess program;
     sondrelprogram::start(program, sondrelprogram::userEnvironment(home));
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(timeoutMs));
 
     // The icon docks in the panel: the panel then shows the microphone's access in green.
     QRect icon;
@@ -159,7 +159,7 @@ protected:
     void launch(QProcess& program)
     {
         sondrelprogram::start(program, environment, QProcess::MergedChannels);
-        ASSERT_TRUE(program.waitForStarted(5000));
+        ASSERT_TRUE(program.waitForStarted(timeoutMs));
     }
 
     // The popover under the tray icon, or the menu's own window.
@@ -254,7 +254,7 @@ TEST(StatusNotifierTrayTest, ALaterLaunchOpensThePopoverWhereTheIconWasLastClick
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     QProcess program;
     sondrelprogram::start(program, environment);
-    ASSERT_TRUE(program.waitForStarted(5000));
+    ASSERT_TRUE(program.waitForStarted(timeoutMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.hasItem(); }, timeoutMs)) << "the icon did not go on the bus";
 
     const auto popover = [] {

@@ -1,5 +1,6 @@
 #include "platform/linux/X11DisplaySingleInstance.h"
 
+#include "ReadyDeadline.h"
 #include "X11Probe.h"
 
 #include <QDBusConnection>
@@ -18,7 +19,7 @@ namespace {
 
 using Claim = SingleInstance::Claim;
 
-constexpr int timeoutMs = 5000;
+constexpr int timeoutMs = readyDeadlineMs;
 
 class X11DisplaySingleInstanceTest : public ::testing::Test {
 protected:

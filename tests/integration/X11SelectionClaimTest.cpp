@@ -1,5 +1,6 @@
 #include "platform/linux/X11SelectionClaim.h"
 
+#include "ReadyDeadline.h"
 #include "X11Probe.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ TEST(X11SelectionClaimTest, TheSelectionGoesWithItsHolder)
     EXPECT_FALSE(later.take(selection));
 
     holder.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return x11probe::selectionOwner(selection.constData()) == 0; }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11probe::selectionOwner(selection.constData()) == 0; }, readyDeadlineMs))
         << "the server kept the selection of a closed connection";
     X11SelectionClaim next;
     EXPECT_TRUE(next.take(selection));
