@@ -5,6 +5,7 @@
 #include "ui/statusitem/MenuBarPopoverModel.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QPalette>
 
 namespace {
@@ -53,5 +54,15 @@ QColor TrayIconPainter::outline(TrayIcon::Tint tint)
 
 QIcon TrayIconPainter::icon(const TrayIcon::Look& look)
 {
-    return SymbolFont::icon(look.symbol, colour(look.tint), outline(look.tint));
+    const QColor tint = colour(look.tint);
+    const QColor rim = outline(look.tint);
+    // The icon goes back and forth between the same few looks at every dictation: each is drawn once
+    // for the palette of the moment.
+    static QHash<QString, QIcon> drawn;
+    const QString key = look.symbol + u' ' + tint.name(QColor::HexArgb) + u' ' +
+                        (rim.isValid() ? rim.name(QColor::HexArgb) : QString());
+    const auto found = drawn.constFind(key);
+    if (found != drawn.constEnd())
+        return *found;
+    return drawn.insert(key, SymbolFont::icon(look.symbol, tint, rim)).value();
 }

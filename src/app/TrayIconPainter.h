@@ -15,5 +15,6 @@ public:
     // panels do not say what colour they are, and one that is as dark or as light as the symbol would
     // hide it; the rim then shows it. Invalid (no rim) for the green and the red.
     static QColor outline(TrayIcon::Tint tint);
+    // Main thread only: the icons drawn are kept.
     static QIcon icon(const TrayIcon::Look& look);
 };

@@ -112,26 +112,28 @@ const QHash<QString, char32_t>& glyphTable()
 // picture within the width).
 QImage outlined(const QImage& picture, const QColor& colour, int width)
 {
-    QImage result(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    result.fill(Qt::transparent);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
+    const QImage source = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage result(source.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb rim = colour.rgba();
+    // Read and written line by line: a pixel at a time through QImage's pixel() converts each one,
+    // and this runs at every change of the tray icon.
+    for (int y = 0; y < source.height(); ++y) {
+        auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < source.width(); ++x) {
             int alpha = 0;
-            for (int dy = -width; dy <= width; ++dy) {
-                for (int dx = -width; dx <= width; ++dx) {
+            for (int dy = std::max(-width, -y); dy <= std::min(width, source.height() - 1 - y); ++dy) {
+                const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y + dy));
+                for (int dx = std::max(-width, -x); dx <= std::min(width, source.width() - 1 - x); ++dx) {
                     // A round rim: the corners of the square around the pixel are too far.
-                    if (dx * dx + dy * dy > width * width + width || !picture.valid(x + dx, y + dy))
-                        continue;
-                    alpha = std::max(alpha, qAlpha(picture.pixel(x + dx, y + dy)));
+                    if (dx * dx + dy * dy <= width * width + width)
+                        alpha = std::max(alpha, qAlpha(line[x + dx]));
                 }
             }
-            QColor rim = colour;
-            rim.setAlpha(colour.alpha() * alpha / 255);
-            result.setPixelColor(x, y, rim);
+            out[x] = qPremultiply(qRgba(qRed(rim), qGreen(rim), qBlue(rim), qAlpha(rim) * alpha / 255));
         }
     }
     QPainter painter(&result);
-    painter.drawImage(0, 0, picture);
+    painter.drawImage(0, 0, source);
     return result;
 }
 
