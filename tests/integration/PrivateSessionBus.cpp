@@ -1,6 +1,7 @@
 #include "PrivateSessionBus.h"
 
 #include "ReadyDeadline.h"
+#include "StopProcess.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -44,10 +45,7 @@ PrivateSessionBus::PrivateSessionBus()
 
 PrivateSessionBus::~PrivateSessionBus()
 {
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000))
-        m_process.kill();
-    m_process.waitForFinished(3000);
+    stopProcess(m_process);
 }
 
 QString PrivateSessionBus::address() const

@@ -1,6 +1,7 @@
 #include "PrivateXServer.h"
 
 #include "ReadyDeadline.h"
+#include "StopProcess.h"
 
 #include <QProcessEnvironment>
 #include <QTest>
@@ -67,10 +68,7 @@ PrivateXServer::~PrivateXServer()
             XDestroyWindow(m_connection->display, window);
         XCloseDisplay(m_connection->display);
     }
-    m_server.terminate();
-    if (!m_server.waitForFinished(timeoutMs))
-        m_server.kill();
-    m_server.waitForFinished(timeoutMs);
+    stopProcess(m_server, timeoutMs);
 }
 
 bool PrivateXServer::runXrandr(const QStringList& arguments, QByteArray* output)

@@ -1,6 +1,7 @@
 #include "TrayHost.h"
 
 #include "ReadyDeadline.h"
+#include "StopProcess.h"
 #include "X11Probe.h"
 
 #include <QTest>
@@ -25,10 +26,7 @@ TrayHost::TrayHost(const std::optional<QColor>& panel)
 
 TrayHost::~TrayHost()
 {
-    m_process.terminate();
-    if (!m_process.waitForFinished(3000))
-        m_process.kill();
-    m_process.waitForFinished(3000);
+    stopProcess(m_process);
     // The selection goes with its owner; the next tray must not find it taken.
     static_cast<void>(
         QTest::qWaitFor([] { return x11probe::selectionOwner("_NET_SYSTEM_TRAY_S0") == 0; }, readyDeadlineMs));

@@ -1,6 +1,7 @@
 #include "PrivateAudioServer.h"
 
 #include "ReadyDeadline.h"
+#include "StopProcess.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -70,10 +71,7 @@ bool PrivateAudioServer::answers(const QDeadlineTimer& deadline) const
 PrivateAudioServer::~PrivateAudioServer()
 {
     setStalled(false);
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
-    m_process.waitForFinished(5000);
+    stopProcess(m_process, 5000);
 }
 
 QByteArray PrivateAudioServer::address() const
