@@ -2,12 +2,20 @@
 
 #include "app/AppDelegate.h"
 #include "app/LinuxPlatform.h"
-#include "services/storage/HistoryManager.h"
+#include "platform/BackgroundThreads.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <chrono>
+
+namespace {
+
+// How long the end waits for the work still under way on other threads: the store's last writes
+// among it. Work that waits on a server is not waited for.
+constexpr std::chrono::seconds endTimeout{5};
+
+} // namespace
 
 int SondrelApp::main(int argc, char* argv[])
 {
@@ -22,13 +30,18 @@ int SondrelApp::main(int argc, char* argv[])
     int status = 0;
     {
         LinuxPlatform platform;
-        AppDelegate delegate(platform.platform());
-        // The start-up work begins once launching has finished: when the event loop runs.
-        QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
-        status = QApplication::exec();
+        {
+            AppDelegate delegate(platform.platform());
+            // The start-up work begins once launching has finished: when the event loop runs.
+            QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
+            status = QApplication::exec();
+        }
+        // Windows let go while the loop ran.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The work handed to other threads (the store's last writes among it) ends while the platform
+        // it uses is still there; a thread that waits on a server that does not answer is left behind.
+        if (!BackgroundThreads::end(endTimeout))
+            platform.platform().log.write(QStringLiteral("[Sondrel] Quit while work was still under way"));
     }
-    // Windows let go while the loop ran, then the store's last writes.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    HistoryManager::waitForClosedStores(std::chrono::seconds(5));
     return status;
 }

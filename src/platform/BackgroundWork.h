@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/BackgroundThreads.h"
+
 #include <QFuture>
 #include <QPromise>
 #include <QThreadPool>
@@ -32,5 +34,19 @@ template <typename Work> QFuture<std::invoke_result_t<Work&>> runInPool(QThreadP
     QFuture<Result> future = promise->future();
     promise->start();
     pool.start([promise, work = std::move(work)]() mutable { fulfil(*promise, work); });
+    return future;
+}
+
+// Runs `work()` on a thread of its own (see BackgroundThreads): the program's end waits for it, unless it
+// waits inside BackgroundThreads::away(). Awaiting the future resumes on the awaiting thread with the
+// result, or rethrows the exception `work` threw with its own type. What `work` captures is its own:
+// its caller may be gone when it ends.
+template <typename Work> QFuture<std::invoke_result_t<Work&>> runInBackground(Work work)
+{
+    using Result = std::invoke_result_t<Work&>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    BackgroundThreads::start([promise, work = std::move(work)]() mutable { fulfil(*promise, work); });
     return future;
 }

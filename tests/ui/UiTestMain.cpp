@@ -1,3 +1,5 @@
+#include "AfterTheTests.h"
+
 #include <QApplication>
 #include <QQuickWindow>
 #include <QtQml/QQmlExtensionPlugin>
@@ -15,5 +17,5 @@ int main(int argc, char** argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return afterTheTests(RUN_ALL_TESTS());
 }

@@ -1,29 +1,11 @@
 #include "services/storage/DatabaseWorker.h"
 
+#include "platform/BackgroundThreads.h"
 #include "services/storage/HistoryDatabase.h"
 
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
-
-namespace {
-
-// How many threads of destroyed workers are still finishing their jobs.
-struct EndingWorkers {
-    std::mutex mutex;
-    std::condition_variable ended;
-    int count = 0;
-};
-
-// Never destroyed: a thread may still be ending while the program exits.
-EndingWorkers& endingWorkers()
-{
-    static auto* const workers = new EndingWorkers;
-    return *workers;
-}
-
-} // namespace
 
 // What the thread shares with its worker; the thread keeps it after the worker is gone.
 struct DatabaseWorker::Queue {
@@ -31,6 +13,7 @@ struct DatabaseWorker::Queue {
     std::condition_variable wake;
     std::deque<Job> jobs;
     bool stopping = false;
+    BackgroundThreads::Thread thread;
 
     void run(const Open& open, QPromise<void>& opened)
     {
@@ -48,7 +31,7 @@ struct DatabaseWorker::Queue {
             Job job;
             {
                 std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stopping || !jobs.empty(); });
+                BackgroundThreads::idle(lock, wake, [this] { return stopping || !jobs.empty(); });
                 if (jobs.empty())
                     break;
                 job = std::move(jobs.front());
@@ -58,6 +41,13 @@ struct DatabaseWorker::Queue {
         }
         database.reset();
     }
+
+    // Wakes the thread for what was just queued, and has the program's end wait for it.
+    void wakeUp()
+    {
+        thread.handOver();
+        wake.notify_one();
+    }
 };
 
 DatabaseWorker::DatabaseWorker(Open open) : m_queue(std::make_shared<Queue>())
@@ -65,42 +55,26 @@ DatabaseWorker::DatabaseWorker(Open open) : m_queue(std::make_shared<Queue>())
     auto opened = std::make_shared<QPromise<void>>();
     m_opened = opened->future();
     opened->start();
-    std::thread([queue = m_queue, open = std::move(open), opened] {
-        queue->run(open, *opened);
-        EndingWorkers& ending = endingWorkers();
-        const std::lock_guard lock(ending.mutex);
-        --ending.count;
-        ending.ended.notify_all();
-    }).detach();
+    const std::lock_guard lock(m_queue->mutex);
+    m_queue->thread =
+        BackgroundThreads::start([queue = m_queue, open = std::move(open), opened] { queue->run(open, *opened); });
 }
 
 DatabaseWorker::~DatabaseWorker()
 {
-    {
-        // Counted before the thread may end, which it does only once it is told to stop.
-        EndingWorkers& ending = endingWorkers();
-        const std::lock_guard lock(ending.mutex);
-        ++ending.count;
-    }
-    {
-        const std::lock_guard lock(m_queue->mutex);
-        m_queue->stopping = true;
-    }
-    m_queue->wake.notify_one();
+    const std::lock_guard lock(m_queue->mutex);
+    m_queue->stopping = true;
+    m_queue->wakeUp();
 }
 
 bool DatabaseWorker::waitForEndedWorkers(std::chrono::milliseconds timeout)
 {
-    EndingWorkers& ending = endingWorkers();
-    std::unique_lock lock(ending.mutex);
-    return ending.ended.wait_for(lock, timeout, [&] { return ending.count == 0; });
+    return BackgroundThreads::waitUntilIdle(timeout);
 }
 
 void DatabaseWorker::post(Job job)
 {
-    {
-        const std::lock_guard lock(m_queue->mutex);
-        m_queue->jobs.push_back(std::move(job));
-    }
-    m_queue->wake.notify_one();
+    const std::lock_guard lock(m_queue->mutex);
+    m_queue->jobs.push_back(std::move(job));
+    m_queue->wakeUp();
 }

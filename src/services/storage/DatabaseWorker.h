@@ -14,7 +14,8 @@
 class HistoryDatabase;
 
 // Runs the jobs of one store object one at a time, in the order they were handed over, on a thread of
-// its own that opens, uses and closes the object's connection. Nothing here waits for that thread.
+// its own (see BackgroundThreads) that opens, uses and closes the object's connection. Nothing here
+// waits for that thread; the program's end waits for the jobs handed over.
 class DatabaseWorker {
 public:
     using Open = std::function<std::unique_ptr<HistoryDatabase>()>;
@@ -53,7 +54,8 @@ public:
         return future;
     }
 
-    // Waits until the threads of destroyed workers have ended, at most `timeout`; true when none is left.
+    // Waits until the threads of destroyed workers, and every other background thread, are done with
+    // their work, at most `timeout`; true when they are.
     static bool waitForEndedWorkers(std::chrono::milliseconds timeout);
 
     struct Queue;

@@ -58,8 +58,8 @@ public:
     static QString defaultDatabaseFolder();
 
     // Waits until every destroyed store has done its remaining jobs and closed its file, at most
-    // `timeout`, and tells whether all have. For the end of the program, once its event loop has
-    // stopped: no dictation is lost, and no job outlives the clock and log it uses.
+    // `timeout`, and tells whether all have: for tests. The program's end waits for them as for all
+    // its background work (BackgroundThreads::end), before the clock and log the jobs use go.
     static bool waitForClosedStores(std::chrono::milliseconds timeout);
 
     // Finishes once the store is open; throws what opening threw: std::filesystem::filesystem_error
