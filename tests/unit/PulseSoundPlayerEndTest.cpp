@@ -1,7 +1,6 @@
-#include "platform/linux/PulseSoundPlayer.h"
-
 #include "ReadyDeadline.h"
 #include "SilentSocket.h"
+#include "platform/linux/PulseSoundPlayer.h"
 
 #include <QFile>
 #include <QProcess>
