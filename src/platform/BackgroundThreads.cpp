@@ -7,6 +7,8 @@ struct BackgroundThreads::Entry {
     std::thread thread;
     // Whether the thread is at work; only under the state's lock.
     bool atWork = true;
+    // Whether the thread waits in idle(), the only wait that a hand-over ends; only under the lock.
+    bool idling = false;
     // Set as the thread's last act, so that joining it then waits for nothing but its exit.
     bool ended = false;
 };
@@ -60,8 +62,9 @@ void BackgroundThreads::Thread::handOver() const
         return;
     State& s = state();
     const std::lock_guard guard(s.lock);
-    if (m_entry->atWork || m_entry->ended || s.programEnded)
+    if (!m_entry->idling || s.programEnded)
         return;
+    m_entry->idling = false;
     m_entry->atWork = true;
     ++s.atWork;
 }
@@ -98,12 +101,13 @@ BackgroundThreads::Thread BackgroundThreads::start(std::function<void()> body)
     return Thread(std::move(entry));
 }
 
-void BackgroundThreads::leave()
+void BackgroundThreads::leave(bool idling)
 {
     if (!t_self)
         return;
     State& s = state();
     const std::lock_guard guard(s.lock);
+    t_self->idling = idling;
     if (!t_self->atWork)
         return;
     t_self->atWork = false;
@@ -117,6 +121,7 @@ bool BackgroundThreads::comeBack()
         return true;
     State& s = state();
     const std::lock_guard guard(s.lock);
+    t_self->idling = false;
     if (t_self->atWork)
         return true;
     if (s.programEnded)

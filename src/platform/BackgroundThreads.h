@@ -34,7 +34,8 @@ public:
         // Counts the thread at work again while it waits in idle(), so that the end waits for the work
         // just handed over even if the thread has not woken yet. Call it under the lock that the
         // thread's idle() waits with, once the work is where the thread will find it. Does nothing
-        // when the thread is at work already, has ended, or the program has ended.
+        // when the thread is not in idle() (it is at work, waits away, or has ended), or the program
+        // has ended.
         void handOver() const;
 
     private:
@@ -63,7 +64,7 @@ public:
     static void idle(std::unique_lock<std::mutex>& lock, std::condition_variable& wake, Ready ready)
     {
         while (!ready()) {
-            leave();
+            leave(true);
             wake.wait(lock);
             if (!comeBack())
                 stayAway(lock);
@@ -91,8 +92,8 @@ private:
         Away& operator=(const Away&) = delete;
     };
 
-    // The calling thread stops being at work.
-    static void leave();
+    // The calling thread stops being at work; `idling` when it waits for work that handOver() brings.
+    static void leave(bool idling = false);
     // The calling thread is at work again; false after the end, when it must not go on.
     static bool comeBack();
     [[noreturn]] static void stayAway(std::unique_lock<std::mutex>& lock);

@@ -7,9 +7,12 @@
 #include "QtPrinters.h"
 #include "ReadyDeadline.h"
 #include "RunTask.h"
+#include "SilentSocket.h"
 #include "core/AudioRecorder.h"
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"
+#include "platform/BackgroundThreads.h"
+#include "platform/BackgroundWork.h"
 #include "platform/linux/FfmpegAacFileWriter.h"
 #include "platform/linux/PulseMicrophoneAccess.h"
 
@@ -20,12 +23,8 @@
 #include <QTest>
 
 #include <atomic>
-#include <csignal>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 // The capture threads of the real input, against audio servers of the tests' own: one fed with
@@ -51,32 +50,6 @@ struct FedServer {
     MicrophoneFeeder feeder;
 };
 
-// A socket where an audio server would be, which takes connections and never says a word.
-class SilentSocket {
-public:
-    SilentSocket()
-    {
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray path = QFile::encodeName(m_folder.filePath("native"));
-        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-        m_listening = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                      ::listen(m_fd, 16) == 0;
-    }
-    ~SilentSocket() { ::close(m_fd); }
-    SilentSocket(const SilentSocket&) = delete;
-    SilentSocket& operator=(const SilentSocket&) = delete;
-
-    bool isListening() const { return m_listening; }
-    QByteArray address() const { return "unix:" + QFile::encodeName(m_folder.filePath("native")); }
-
-private:
-    QTemporaryDir m_folder;
-    int m_fd = -1;
-    bool m_listening = false;
-};
-
 } // namespace
 
 // An exception escaping a thread ends the whole program; on the capture thread it ends the capture.
@@ -100,29 +73,45 @@ TEST(PulseAudioInputTest, AnExceptionOnTheCaptureThreadEndsTheCaptureNotTheProgr
     input.stop();
 }
 
-// A working source: the input's destruction ends its capture thread instead of leaving it running.
+// A working source: the input's destruction ends its capture thread (after the read it is in) instead
+// of leaving it running, and no buffer reaches the tap once the input is gone.
 TEST(PulseAudioInputTest, DestroyingTheInputEndsItsCaptureThread)
 {
-    // A buffer lasts half a second here, so a thread left to end on its own would still be reading.
+    // A buffer lasts half a second here, so the thread is in a read when the input goes.
     FedServer fed(2000, 1, 1000);
     ASSERT_TRUE(fed.server.isRunning()) << fed.server.log().toStdString();
     std::atomic<pid_t> captureThread = 0;
+    std::atomic<int> buffers = 0;
+    int buffersBeforeTheEnd = 0;
     {
         PulseAudioInput input(fed.server.address());
         const AudioFormat format = input.format();
         ASSERT_EQ(format, AudioFormat({2000, 1}));
-        input.start(format, AudioRecorder::bufferSize,
-                    [&captureThread](const AudioBuffer&) { captureThread = ::gettid(); });
+        input.start(format, AudioRecorder::bufferSize, [&](const AudioBuffer&) {
+            captureThread = ::gettid();
+            ++buffers;
+        });
         ASSERT_TRUE(QTest::qWaitFor([&] { return captureThread != 0; }, readyDeadlineMs));
         ASSERT_TRUE(QFileInfo::exists(threadPath(captureThread)));
+        buffersBeforeTheEnd = buffers;
     }
-    QTest::qWait(20);
-    EXPECT_FALSE(QFileInfo::exists(threadPath(captureThread))) << "the capture thread outlived its input";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !QFileInfo::exists(threadPath(captureThread)); }, readyDeadlineMs))
+        << "the capture thread outlived its input";
+    EXPECT_EQ(buffers, buffersBeforeTheEnd) << "a buffer reached the tap after the input had gone";
 }
 
-// A source that delivers nothing (nobody writes into its pipe) keeps its capture thread in a read that
-// never returns: the destructor waits only up to its bound, and the program goes on.
-TEST(PulseAudioInputTest, AStalledSourceHoldsTheDestructorOnlyUpToItsBound)
+struct StalledCase {
+    const char* label;
+    // Whether the whole server stops answering, not just its source.
+    bool server;
+};
+
+class StalledCaptureTest : public ::testing::TestWithParam<StalledCase> {};
+
+// A source that delivers nothing (nobody writes into its pipe), or a server that stops answering,
+// keeps the capture thread in a read that does not return: the input's end does not wait for it, nor
+// would the program's end (the thread does not count as at work while it waits on the server).
+TEST_P(StalledCaptureTest, TheInputsEndWaitsNeitherForTheSourceNorForTheServer)
 {
     PrivateAudioServer server(PrivateAudioServer::PipeSource{48000, 2});
     ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
@@ -131,18 +120,28 @@ TEST(PulseAudioInputTest, AStalledSourceHoldsTheDestructorOnlyUpToItsBound)
     ASSERT_GT(format.sampleRate, 0);
     std::atomic<int> buffers = 0;
     input->start(format, AudioRecorder::bufferSize, [&buffers](const AudioBuffer&) { ++buffers; });
+    server.setStalled(GetParam().server);
     QTest::qWait(200);
     ASSERT_EQ(buffers, 0) << "the source is not stalled";
 
     QElapsedTimer destroying;
     destroying.start();
     input.reset();
-    EXPECT_LT(destroying.elapsed(), PulseAudioInput::endTimeout.count() + 500);
+    // Far below the second that quitting may take.
+    EXPECT_LT(destroying.elapsed(), 200);
+    EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)))
+        << "the capture thread counts as at work while it waits for the server";
     EXPECT_EQ(buffers, 0);
 }
 
+INSTANTIATE_TEST_SUITE_P(Stalls, StalledCaptureTest,
+                         ::testing::Values(StalledCase{"Source", false}, StalledCase{"Server", true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 // The server stops answering (here: it is stopped) between the format and the stream: the start gives
-// up after its time-out instead of waiting for ever.
+// up after its time-out instead of waiting for ever. It starts on a thread of its own, as the
+// recorder's, and neither that thread nor the capture thread counts as at work while they wait for
+// the server, so the program's end would not wait for them.
 TEST(PulseAudioInputTest, AServerThatStopsAnsweringFailsTheStartAfterItsTimeOut)
 {
     PrivateAudioServer server(PrivateAudioServer::PipeSource{48000, 2});
@@ -151,12 +150,24 @@ TEST(PulseAudioInputTest, AServerThatStopsAnsweringFailsTheStartAfterItsTimeOut)
     const AudioFormat format = input.format();
     ASSERT_GT(format.sampleRate, 0);
 
-    ASSERT_EQ(::kill(pid_t(server.processId()), SIGSTOP), 0);
+    server.setStalled(true);
     QElapsedTimer starting;
     starting.start();
-    EXPECT_THROW(input.start(format, AudioRecorder::bufferSize, [](const AudioBuffer&) {}), AudioError);
+    const QFuture<bool> failed = runInBackground([&input, format] {
+        try {
+            input.start(format, AudioRecorder::bufferSize, [](const AudioBuffer&) {});
+        } catch (const AudioError&) {
+            return true;
+        }
+        return false;
+    });
+    // Well before the start gives up.
+    EXPECT_TRUE(BackgroundThreads::waitUntilIdle(PulseAudioInput::openTimeout / 2))
+        << "the start's wait for the server counts as work";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }, int(PulseAudioInput::openTimeout.count()) * 2));
     const qint64 waited = starting.elapsed();
-    ::kill(pid_t(server.processId()), SIGCONT);
+    server.setStalled(false);
+    EXPECT_TRUE(failed.result()) << "the start did not fail";
     EXPECT_GE(waited, PulseAudioInput::openTimeout.count() - 100);
     EXPECT_LT(waited, PulseAudioInput::openTimeout.count() + 2000);
 }
@@ -181,4 +192,19 @@ TEST(PulseAudioInputTest, AnAudioServerThatNeverAnswersLeavesTheRecordersThreadF
 
     EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
     EXPECT_FALSE(recorder.isRecording());
+}
+
+// The microphone lookup asks a server that never answers: its wait does not hold up the program's end,
+// and its answer still comes once the object that asked is gone.
+TEST(PulseMicrophoneAccessTest, ALookupOnASilentServerNeitherHoldsUpTheEndNorNeedsItsObject)
+{
+    SilentSocket silent;
+    ASSERT_TRUE(silent.isListening());
+    auto microphone = std::make_unique<PulseMicrophoneAccess>(silent.address());
+    QCoro::Task<MicrophoneAccess::AuthorizationStatus> lookup = microphone->authorizationStatus();
+    microphone.reset();
+    // Well within the lookup's own time-out of two seconds.
+    EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(1000)))
+        << "the lookup's wait for the server counts as work";
+    EXPECT_EQ(runTask(std::move(lookup)), MicrophoneAccess::AuthorizationStatus::denied);
 }

@@ -2,6 +2,7 @@
 
 #include "PrivateAudioServer.h"
 #include "ReadyDeadline.h"
+#include "platform/BackgroundThreads.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -298,6 +299,9 @@ TEST_P(UnresponsiveServerTest, NeitherPlayNorTheEndOfThePlayerWaitsForIt)
         }
     }
     EXPECT_LT(calling.elapsed(), 50) << "the caller waited for the audio server";
+    // Nor would the program's end: the thread does not count as at work while it waits for the server.
+    EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)))
+        << "the player's thread counts as at work while it waits for the audio server";
     server.setStalled(false);
 }
 

@@ -19,7 +19,8 @@ using namespace std::chrono_literals;
 } // namespace
 
 // A thread counts while it works, not while it waits away or idles; work handed to an idle thread
-// counts from the hand-over, before the thread has even woken.
+// counts from the hand-over, before the thread has even woken, and work handed to a thread that waits
+// away counts once it is back.
 TEST(BackgroundThreadsTest, OnlyWorkCountsAndAHandOverCountsAtOnce)
 {
     ASSERT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)));
@@ -32,12 +33,15 @@ TEST(BackgroundThreadsTest, OnlyWorkCountsAndAHandOverCountsAtOnce)
 
     Gate server;
     std::atomic<bool> answered = false;
-    BackgroundThreads::start([&] {
+    const BackgroundThreads::Thread waiting = BackgroundThreads::start([&] {
         BackgroundThreads::away([&] { server.pass(); });
         answered = true;
     });
     EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)))
         << "a thread waiting away counted as at work";
+    // Work handed to it waits until it comes back: the server's answer, not the hand-over, ends its wait.
+    waiting.handOver();
+    EXPECT_TRUE(BackgroundThreads::waitUntilIdle(100ms)) << "a hand-over counted a thread that waits away";
     server.open();
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, readyDeadlineMs))
         << "a thread did not come back from its wait before the end";

@@ -1,6 +1,7 @@
 #include "platform/linux/PulseAudioInput.h"
 
 #include "platform/AudioError.h"
+#include "platform/BackgroundThreads.h"
 #include "platform/linux/PulseServer.h"
 
 #include <atomic>
@@ -10,7 +11,7 @@
 #include <pulse/error.h>
 #include <pulse/simple.h>
 #include <string>
-#include <thread>
+#include <utility>
 #include <vector>
 
 // One recording stream and the thread that opens and reads it. The thread owns a share of it, so that
@@ -72,12 +73,6 @@ struct PulseAudioInput::Capture {
         return opened ? State::running : state;
     }
 
-    bool waitUntilEnded(std::chrono::steady_clock::time_point deadline)
-    {
-        std::unique_lock lock(stateLock);
-        return stateChanged.wait_until(lock, deadline, [this] { return state == State::ended; });
-    }
-
     std::string failureText()
     {
         const std::lock_guard lock(stateLock);
@@ -91,13 +86,20 @@ struct PulseAudioInput::Capture {
         tap = nullptr;
     }
 
+    // The calls that wait for the server wait away from work, with nothing but the thread's own
+    // locals: the program may end meanwhile. The tap is called at work.
     void openAndRead()
     {
         int error = 0;
-        pulse::SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel",
-                                              PA_STREAM_RECORD, sourceName.isEmpty() ? nullptr : sourceName.constData(),
-                                              "Dictation", &spec, channelMap ? &*channelMap : nullptr, &attributes,
-                                              &error));
+        const char* const address = server.isEmpty() ? nullptr : server.constData();
+        const char* const source = sourceName.isEmpty() ? nullptr : sourceName.constData();
+        const pa_sample_spec* const format = &spec;
+        const pa_channel_map* const map = channelMap ? &*channelMap : nullptr;
+        const pa_buffer_attr* const buffering = &attributes;
+        const pulse::SimplePtr stream(BackgroundThreads::away([address, source, format, map, buffering, &error] {
+            return pa_simple_new(address, "Sondrel", PA_STREAM_RECORD, source, "Dictation", format, map, buffering,
+                                 &error);
+        }));
         if (!stream) {
             setState(State::failed, std::string("Could not record from the audio server: ") + pa_strerror(error));
             return;
@@ -113,8 +115,14 @@ struct PulseAudioInput::Capture {
         for (const std::vector<float>& channel : planar)
             pointers.push_back(channel.data());
 
+        pa_simple* const reading = stream.get();
+        void* const into = interleaved.data();
+        const std::size_t size = interleaved.size() * sizeof(float);
         while (!stopping) {
-            if (pa_simple_read(stream.get(), interleaved.data(), interleaved.size() * sizeof(float), &error) < 0)
+            if (BackgroundThreads::away([reading, into, size] {
+                    int failed = 0;
+                    return pa_simple_read(reading, into, size, &failed);
+                }) < 0)
                 return;
             for (std::size_t frame = 0; frame < frameCount; ++frame) {
                 for (std::size_t channel = 0; channel < channelCount; ++channel)
@@ -135,13 +143,6 @@ PulseAudioInput::PulseAudioInput(QByteArray server) : m_server(std::move(server)
 PulseAudioInput::~PulseAudioInput()
 {
     stop();
-    const auto deadline = std::chrono::steady_clock::now() + endTimeout;
-    for (CaptureThread& ending : m_ending) {
-        if (ending.capture->waitUntilEnded(deadline))
-            ending.thread.join();
-        else
-            ending.thread.detach();
-    }
 }
 
 AudioFormat PulseAudioInput::format()
@@ -180,15 +181,15 @@ void PulseAudioInput::start(const AudioFormat& format, int framesPerBuffer, Tap 
     capture->frames = framesPerBuffer;
     capture->tap = std::move(tap);
 
-    CaptureThread started{capture, std::thread([capture] { capture->run(); })};
-    const Capture::State state = capture->waitUntilOpened(openTimeout);
+    BackgroundThreads::start([capture] { capture->run(); });
+    // A wait on the server, which may not answer.
+    const Capture::State state = BackgroundThreads::away([&capture] { return capture->waitUntilOpened(openTimeout); });
     if (state == Capture::State::running) {
-        m_running = std::move(started);
+        m_running = std::move(capture);
         return;
     }
     // A thread still opening ends once the server answers; it records nothing then.
     capture->end();
-    m_ending.push_back(std::move(started));
     if (state == Capture::State::opening)
         throw AudioError("The audio server did not open the recording stream within " +
                          std::to_string(openTimeout.count() / 1000) + " seconds");
@@ -197,20 +198,6 @@ void PulseAudioInput::start(const AudioFormat& format, int framesPerBuffer, Tap 
 
 void PulseAudioInput::stop()
 {
-    joinEnded();
-    if (!m_running)
-        return;
-    m_running->capture->end();
-    m_ending.push_back(std::move(*m_running));
-    m_running.reset();
-}
-
-void PulseAudioInput::joinEnded()
-{
-    std::erase_if(m_ending, [](CaptureThread& ending) {
-        if (!ending.capture->waitUntilEnded(std::chrono::steady_clock::now()))
-            return false;
-        ending.thread.join();
-        return true;
-    });
+    if (m_running)
+        std::exchange(m_running, nullptr)->end();
 }

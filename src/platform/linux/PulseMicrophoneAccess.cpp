@@ -4,14 +4,13 @@
 #include "platform/linux/PulseServer.h"
 
 #include <QCoroFuture>
-#include <QThreadPool>
 
 QCoro::Task<MicrophoneAccess::AuthorizationStatus> PulseMicrophoneAccess::authorizationStatus()
 {
     // Takes the server's address, never the object, which may be gone when the answer comes. Named,
     // not a temporary of the await expression: GCC 12 may destroy those twice.
-    const QFuture<bool> lookup = runInPool(*QThreadPool::globalInstance(),
-                                           [server = m_server] { return pulse::defaultSource(server).has_value(); });
+    const QFuture<bool> lookup =
+        runInBackground([server = m_server] { return pulse::defaultSource(server).has_value(); });
     co_return co_await lookup ? AuthorizationStatus::authorized : AuthorizationStatus::denied;
 }
 

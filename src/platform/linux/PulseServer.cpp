@@ -1,5 +1,7 @@
 #include "platform/linux/PulseServer.h"
 
+#include "platform/BackgroundThreads.h"
+
 #include <memory>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
@@ -39,8 +41,12 @@ public:
         while (!done()) {
             const auto remaining =
                 std::chrono::duration_cast<std::chrono::microseconds>(m_deadline - std::chrono::steady_clock::now());
-            if (remaining.count() <= 0 || pa_mainloop_prepare(m_loop.get(), int(remaining.count())) < 0 ||
-                pa_mainloop_poll(m_loop.get()) < 0 || pa_mainloop_dispatch(m_loop.get()) < 0)
+            if (remaining.count() <= 0 || pa_mainloop_prepare(m_loop.get(), int(remaining.count())) < 0)
+                return false;
+            // The wait for the server's answer, with nothing but the loop: the program may end meanwhile.
+            pa_mainloop* const loop = m_loop.get();
+            if (BackgroundThreads::away([loop] { return pa_mainloop_poll(loop); }) < 0 ||
+                pa_mainloop_dispatch(m_loop.get()) < 0)
                 return false;
         }
         return true;

@@ -27,7 +27,8 @@ struct Source {
 
 // The source the user chose as default on `server` (libpulse's server string; empty for the user's
 // own server). Nothing when there is no server, it has no default source, or it does not answer
-// within `timeout`. Never starts a server.
+// within `timeout`. Never starts a server. The wait for its answers is away from work (see
+// BackgroundThreads).
 std::optional<Source> defaultSource(const QByteArray& server,
                                     std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
 

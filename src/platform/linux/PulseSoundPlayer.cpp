@@ -1,10 +1,11 @@
 #include "platform/linux/PulseSoundPlayer.h"
 
+#include "platform/BackgroundThreads.h"
 #include "platform/linux/FfmpegSupport.h"
 #include "platform/linux/PulseServer.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QResource>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,13 +17,15 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
 #include <optional>
 #include <pulse/simple.h>
-#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -31,6 +34,7 @@ namespace {
 constexpr qint64 maxFileBytes = qint64{16} * 1024 * 1024;
 constexpr int maxSeconds = 30;
 constexpr int ioBufferBytes = 4096;
+constexpr qsizetype readBytes = qsizetype{64} * 1024;
 
 // Decoded audio: interleaved 32-bit float samples.
 struct Sound {
@@ -237,43 +241,119 @@ std::optional<Sound> decode(const QByteArray& bytes)
     return sound;
 }
 
+// A sound built into the program: in memory, so nothing to wait for.
+QByteArray readResource(const QString& path)
+{
+    const QResource resource(path);
+    if (!resource.isValid() || resource.uncompressedSize() > maxFileBytes)
+        return {};
+    return resource.uncompressedData();
+}
+
+// Each call that can block waits away from work: a file may hold its reader for ever (a pipe that
+// nobody writes into, a file system that does not answer).
+class ReadOnlyFile {
+public:
+    explicit ReadOnlyFile(const QByteArray& path)
+        : m_fd(BackgroundThreads::away([&path] { return ::open(path.constData(), O_RDONLY | O_CLOEXEC); }))
+    {
+    }
+    ~ReadOnlyFile()
+    {
+        if (m_fd >= 0)
+            BackgroundThreads::away([fd = m_fd] { ::close(fd); });
+    }
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+
+    // Reads up to `size` bytes; 0 at the end of the file, -1 on an error.
+    ssize_t read(char* into, std::size_t size) const
+    {
+        return BackgroundThreads::away([fd = m_fd, into, size] {
+            ssize_t count = 0;
+            do
+                count = ::read(fd, into, size);
+            while (count < 0 && errno == EINTR);
+            return count;
+        });
+    }
+
+private:
+    int m_fd;
+};
+
+// The whole file, or nothing when it cannot be read or is larger than any sound of ours.
+QByteArray readFile(const QString& path)
+{
+    const ReadOnlyFile file(QFile::encodeName(path));
+    if (!file.isOpen())
+        return {};
+    QByteArray bytes;
+    qsizetype used = 0;
+    for (;;) {
+        // One byte beyond the limit tells a file that is too large.
+        bytes.resize(std::min(used + readBytes, maxFileBytes + 1));
+        const ssize_t count = file.read(bytes.data() + used, std::size_t(bytes.size() - used));
+        if (count < 0)
+            return {};
+        if (count == 0)
+            break;
+        used += count;
+        if (used > maxFileBytes)
+            return {};
+    }
+    bytes.truncate(used);
+    return bytes;
+}
+
+// A path that begins with a colon names a file of Qt's resources.
 std::optional<Sound> load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes)
-        return std::nullopt;
-    const QByteArray bytes = file.read(maxFileBytes);
+    const QByteArray bytes = path.startsWith(QLatin1Char(':')) ? readResource(path) : readFile(path);
     return bytes.isEmpty() ? std::nullopt : decode(bytes);
 }
 
 } // namespace
 
 // The player's thread and what it shares with the player. The thread owns a share of it, so that the
-// player can go away while the thread still waits for a stalled audio server.
+// player can go away while the thread still waits for a stalled audio server or a file.
 struct PulseSoundPlayer::Worker {
+    // Set before the thread starts.
+    QString folder;
     QByteArray server;
+
     std::mutex lock;
     std::condition_variable wake;
-    // The newest sound asked for and not begun yet.
+    // The name of the newest sound asked for and not begun yet.
     std::optional<QString> pending;
     bool stopping = false;
 
     void run()
     {
+        std::unique_lock guard(lock);
         for (;;) {
-            QString path;
-            {
-                std::unique_lock guard(lock);
-                wake.wait(guard, [this] { return stopping || pending; });
-                if (stopping)
-                    return;
-                path = *std::exchange(pending, std::nullopt);
-            }
-            if (const std::optional<Sound> sound = load(path))
-                play(*sound, QFileInfo(path).completeBaseName().toUtf8());
+            BackgroundThreads::idle(guard, wake, [this] { return stopping || pending; });
+            if (stopping)
+                return;
+            const QString name = *std::exchange(pending, std::nullopt);
+            guard.unlock();
+            const std::optional<Sound> sound = load(folder + QLatin1Char('/') + name + QStringLiteral(".aiff"));
+            guard.lock();
+            // A player that went meanwhile plays nothing, and a newer sound replaces this one.
+            if (stopping)
+                return;
+            if (!sound || pending)
+                continue;
+            guard.unlock();
+            play(*sound, name.toUtf8());
+            guard.lock();
         }
     }
 
+    // Each call that waits for the server waits away from work, with nothing but the thread's own
+    // locals: the program may end meanwhile.
     void play(const Sound& sound, const QByteArray& name)
     {
         const pa_sample_spec spec{.format = PA_SAMPLE_FLOAT32NE,
@@ -288,25 +368,37 @@ struct PulseSoundPlayer::Worker {
                                         .prebuf = 0,
                                         .minreq = std::uint32_t(-1),
                                         .fragsize = std::uint32_t(-1)};
-        int error = 0;
-        const pulse::SimplePtr stream(pa_simple_new(server.isEmpty() ? nullptr : server.constData(), "Sondrel",
-                                                    PA_STREAM_PLAYBACK, nullptr, name.constData(), &spec, nullptr,
-                                                    &attributes, &error));
+        const char* const address = server.isEmpty() ? nullptr : server.constData();
+        const char* const streamName = name.constData();
+        const pulse::SimplePtr stream(BackgroundThreads::away([address, streamName, &spec, &attributes] {
+            int error = 0;
+            return pa_simple_new(address, "Sondrel", PA_STREAM_PLAYBACK, nullptr, streamName, &spec, nullptr,
+                                 &attributes, &error);
+        }));
         if (!stream)
             return;
-        if (pa_simple_write(stream.get(), sound.samples.data(), sound.samples.size() * sizeof(float), &error) < 0)
+        pa_simple* const playing = stream.get();
+        const void* const samples = sound.samples.data();
+        const std::size_t size = sound.samples.size() * sizeof(float);
+        if (BackgroundThreads::away([playing, samples, size] {
+                int error = 0;
+                return pa_simple_write(playing, samples, size, &error);
+            }) < 0)
             return;
 
         // What the server still has to play, the written sound among it.
-        pa_usec_t remaining = pa_simple_get_latency(stream.get(), &error);
+        pa_usec_t remaining = BackgroundThreads::away([playing] {
+            int error = 0;
+            return pa_simple_get_latency(playing, &error);
+        });
         if (remaining == pa_usec_t(-1))
             remaining =
                 pa_usec_t(sound.samples.size() / std::size_t(sound.channels)) * 1000000 / pa_usec_t(sound.sampleRate);
-        if (interrupted(std::chrono::microseconds(remaining))) {
-            pa_simple_flush(stream.get(), &error);
-            return;
-        }
-        pa_simple_drain(stream.get(), &error);
+        const bool cutShort = interrupted(std::chrono::microseconds(remaining));
+        BackgroundThreads::away([playing, cutShort] {
+            int error = 0;
+            return cutShort ? pa_simple_flush(playing, &error) : pa_simple_drain(playing, &error);
+        });
     }
 
     // Waits up to `duration` and tells whether a newer sound or the player's end came meanwhile.
@@ -317,9 +409,9 @@ struct PulseSoundPlayer::Worker {
     }
 };
 
-PulseSoundPlayer::PulseSoundPlayer(QString folder, QByteArray server)
-    : m_folder(std::move(folder)), m_worker(std::make_shared<Worker>())
+PulseSoundPlayer::PulseSoundPlayer(QString folder, QByteArray server) : m_worker(std::make_shared<Worker>())
 {
+    m_worker->folder = std::move(folder);
     m_worker->server = std::move(server);
 }
 
@@ -328,6 +420,8 @@ PulseSoundPlayer::~PulseSoundPlayer()
     {
         const std::lock_guard guard(m_worker->lock);
         m_worker->stopping = true;
+        // The thread's own end counts as work, so that the program's end waits for it and joins it.
+        m_thread.handOver();
     }
     m_worker->wake.notify_one();
 }
@@ -339,11 +433,12 @@ void PulseSoundPlayer::play(const QString& name)
         return;
     {
         const std::lock_guard guard(m_worker->lock);
-        m_worker->pending = m_folder + QLatin1Char('/') + name + QStringLiteral(".aiff");
+        m_worker->pending = name;
+        m_thread.handOver();
     }
     m_worker->wake.notify_one();
     if (!m_started) {
         m_started = true;
-        std::thread([worker = m_worker] { worker->run(); }).detach();
+        m_thread = BackgroundThreads::start([worker = m_worker] { worker->run(); });
     }
 }
