@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -102,11 +101,14 @@ TEST_F(HistoryViewModelTest, LoadsTheNewestRecordsNewestFirstWithTheirSceneAgeAn
     EXPECT_FALSE(model->isLoading());
     EXPECT_FALSE(model->hasRecords());
 
-    QSignalSpy loading(model.get(), &HistoryViewModel::isLoadingChanged);
+    // The store reads on its own thread and may be done before appear() returns: what counts is that
+    // the view was told of the load's start and of its end.
+    QList<bool> loading;
+    QObject::connect(model.get(), &HistoryViewModel::isLoadingChanged, model.get(),
+                     [&] { loading.append(model->isLoading()); });
     model->appear();
-    EXPECT_TRUE(model->isLoading()) << "loading starts at once and the store reads on its own thread";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model->isLoading(); }));
-    EXPECT_EQ(loading.size(), 2);
+    EXPECT_EQ(loading, QList<bool>({true, false}));
 
     EXPECT_TRUE(model->hasRecords());
     EXPECT_EQ(shownProcessedTexts(), (QStringList{"Second text.", "First text."}));
