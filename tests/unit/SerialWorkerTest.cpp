@@ -38,9 +38,9 @@ TEST(SerialWorkerTest, JobsRunInOrderAlsoAfterTheWorkerHasGone)
     EXPECT_EQ(ran, expected);
 }
 
-// A job handed to a worker that waits for work counts for the end at once, before its thread has even
-// woken; the worker knows it is busy until the job has returned.
-TEST(SerialWorkerTest, AJobHandedToAnIdleWorkerCountsAtOnce)
+// A job handed to a worker that waits for work counts for the end; the worker knows it is busy until
+// the job has returned.
+TEST(SerialWorkerTest, AJobHandedToAnIdleWorkerCounts)
 {
     SerialWorker worker;
     worker.post([] {});
