@@ -7,8 +7,6 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <chrono>
-
 namespace {
 
 QSettingsUserDefaults makeDefaults(const QString& file)
@@ -31,10 +29,10 @@ LinuxPlatform::LinuxPlatform(const Options& options)
 LinuxPlatform::~LinuxPlatform()
 {
     OnboardingManager::releaseSharedBackend();
-    // A read may wait on the keyring's unlock prompt for as long as the user leaves it open: quitting
-    // waits a little for it, then leaves it the store it holds. The application object still waits for
-    // the thread pool as it goes, so such a read ends before the process does.
-    if (!KeychainService::releaseSharedBackend(std::chrono::seconds(2)))
+    // The program's end has waited for the key store's work by now: what is still under way waits on a
+    // keyring that has not answered (an unlock prompt left open, a stalled service) and keeps the store
+    // it holds, never to come back.
+    if (!KeychainService::releaseSharedBackend())
         m_log.write(QStringLiteral("[Keychain] Quit while the key store was still busy"));
 }
 

@@ -3,7 +3,6 @@
 #include "core/RecordingError.h"
 #include "platform/AacFileWriter.h"
 #include "platform/AudioInput.h"
-#include "platform/BackgroundWork.h"
 #include "platform/MicrophoneAccess.h"
 #include "platform/StandardOutput.h"
 
@@ -15,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -40,19 +40,112 @@ QString newRecordingName()
 
 } // namespace
 
+// The platform side of the recordings: started, stopped and captured on other threads than the
+// recorder's, which may go while a start waits for the audio server.
+struct AudioRecorder::Capture : std::enable_shared_from_this<Capture> {
+    Capture(AudioInput& input, AacFileWriter& fileWriter, StandardOutput& standardOutput, AudioRecorder& owner)
+        : input(input), fileWriter(fileWriter), standardOutput(standardOutput), owner(&owner)
+    {
+    }
+
+    // Runs on the worker thread. Throws what the platform threw.
+    void start(const QString& path, quint64 recording)
+    {
+        if (isOwnerGone())
+            return;
+        // A capture that still runs would write into the file that open() is about to complete.
+        input.stop();
+
+        const AudioFormat format = input.format();
+        if (!(format.sampleRate > 0))
+            throw RecordingError(RecordingError::Code::invalidFormat);
+        // The server may have taken its time: a recorder gone meanwhile leaves no file behind.
+        if (isOwnerGone())
+            return;
+
+        fileWriter.open(
+            path,
+            {.sampleRate = format.sampleRate, .channelCount = format.channelCount, .encoderQuality = encoderQuality});
+        try {
+            input.start(format, bufferSize, [self = shared_from_this(), recording](const AudioBuffer& buffer) {
+                self->capture(buffer, recording);
+            });
+        } catch (...) {
+            // The file stays where it is, but its encoder and descriptor are not held until the next start.
+            closeFileQuietly();
+            throw;
+        }
+    }
+
+    // Runs on the worker thread.
+    void end()
+    {
+        // No buffer reaches the file once the capture has stopped, so closing it completes it.
+        input.stop();
+        closeFileQuietly();
+    }
+
+    void closeFileQuietly()
+    {
+        try {
+            fileWriter.close();
+        } catch (const std::exception&) {
+            // Either a start's own failure is the one the caller needs to see, or the file stays as far
+            // as it was written, which its reader reports.
+        }
+    }
+
+    // Runs on the capture thread.
+    void capture(const AudioBuffer& buffer, quint64 recording)
+    {
+        if (fileWriter.isOpen()) {
+            try {
+                fileWriter.append(buffer);
+            } catch (const std::exception& error) {
+                standardOutput.writeLine(QStringLiteral("Error writing audio buffer: ") +
+                                         QString::fromUtf8(error.what()));
+            }
+        }
+        if (const std::optional<float> level = levelOf(buffer)) {
+            // Under the lock, so that the recorder does not go while the level is posted to it; it
+            // drops what was posted to it and not yet delivered as it goes.
+            const std::lock_guard lock(ownerLock);
+            if (owner)
+                owner->publishAudioLevel(*level, recording);
+        }
+    }
+
+    bool isOwnerGone()
+    {
+        const std::lock_guard lock(ownerLock);
+        return owner == nullptr;
+    }
+
+    void forgetOwner()
+    {
+        const std::lock_guard lock(ownerLock);
+        owner = nullptr;
+    }
+
+    AudioInput& input;
+    AacFileWriter& fileWriter;
+    StandardOutput& standardOutput;
+    std::mutex ownerLock;
+    AudioRecorder* owner;
+};
+
 AudioRecorder::AudioRecorder(AudioInput& input, AacFileWriter& fileWriter, MicrophoneAccess& microphoneAccess,
                              StandardOutput& standardOutput, QObject* parent)
-    : QObject(parent), m_input(input), m_fileWriter(fileWriter), m_microphoneAccess(microphoneAccess),
-      m_standardOutput(standardOutput)
+    : QObject(parent), m_microphoneAccess(microphoneAccess), m_standardOutput(standardOutput),
+      m_capture(std::make_shared<Capture>(input, fileWriter, standardOutput, *this))
 {
-    m_worker.setMaxThreadCount(1);
 }
 
 AudioRecorder::~AudioRecorder()
 {
+    m_capture->forgetOwner();
     // After the starts and stops still queued, so that nothing is left running.
-    m_worker.start([this] { endCapture(); });
-    m_worker.waitForDone();
+    m_worker.post([capture = m_capture] { capture->end(); });
 }
 
 QCoro::Task<bool> AudioRecorder::requestMicrophonePermission()
@@ -80,7 +173,8 @@ QCoro::Task<> AudioRecorder::startRecording()
     std::exception_ptr failure;
     try {
         // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
-        const QFuture<void> started = runInPool(m_worker, [this, path, recording] { startCapture(path, recording); });
+        const QFuture<void> started =
+            m_worker.submit([capture = m_capture, path, recording] { capture->start(path, recording); });
         co_await started;
     } catch (...) {
         failure = std::current_exception();
@@ -98,43 +192,6 @@ QCoro::Task<> AudioRecorder::startRecording()
     m_standardOutput.writeLine(QStringLiteral("Recording started: ") + path);
 }
 
-void AudioRecorder::startCapture(const QString& path, quint64 recording)
-{
-    // A capture that still runs would write into the file that open() is about to complete.
-    m_input.stop();
-
-    const AudioFormat format = m_input.format();
-    if (!(format.sampleRate > 0))
-        throw RecordingError(RecordingError::Code::invalidFormat);
-
-    m_fileWriter.open(
-        path, {.sampleRate = format.sampleRate, .channelCount = format.channelCount, .encoderQuality = encoderQuality});
-    try {
-        m_input.start(format, bufferSize, [this, recording](const AudioBuffer& buffer) { capture(buffer, recording); });
-    } catch (...) {
-        // The file stays where it is, but its encoder and descriptor are not held until the next start.
-        closeFileQuietly();
-        throw;
-    }
-}
-
-void AudioRecorder::endCapture()
-{
-    // No buffer reaches the file once the capture has stopped, so closing it completes it.
-    m_input.stop();
-    closeFileQuietly();
-}
-
-void AudioRecorder::closeFileQuietly()
-{
-    try {
-        m_fileWriter.close();
-    } catch (const std::exception&) {
-        // Either a start's own failure is the one the caller needs to see, or the file stays as far
-        // as it was written, which its reader reports.
-    }
-}
-
 QCoro::Task<std::optional<QUrl>> AudioRecorder::stopRecording()
 {
     if (m_runningRecording == 0 && m_startsUnderWay == 0)
@@ -144,7 +201,7 @@ QCoro::Task<std::optional<QUrl>> AudioRecorder::stopRecording()
     const quint64 recording = m_recordingNumber;
     const std::optional<QUrl> url = m_recordingURL;
     const QPointer<AudioRecorder> self(this);
-    const QFuture<void> ended = runInPool(m_worker, [this] { endCapture(); });
+    const QFuture<void> ended = m_worker.submit([capture = m_capture] { capture->end(); });
     co_await ended;
     // Nothing to report when the start failed, or when another stop reported this recording first.
     if (!self || m_runningRecording != recording)
@@ -163,28 +220,12 @@ void AudioRecorder::cleanup()
         QFile::remove(m_recordingURL->toLocalFile());
 }
 
-// Runs on the capture thread.
-void AudioRecorder::capture(const AudioBuffer& buffer, quint64 recording)
+// Runs on the capture thread, with the recorder's lifetime held off.
+void AudioRecorder::publishAudioLevel(float level, quint64 recording)
 {
-    if (m_fileWriter.isOpen()) {
-        try {
-            m_fileWriter.append(buffer);
-        } catch (const std::exception& error) {
-            m_standardOutput.writeLine(QStringLiteral("Error writing audio buffer: ") +
-                                       QString::fromUtf8(error.what()));
-        }
-    }
-    updateAudioLevel(buffer, recording);
-}
-
-void AudioRecorder::updateAudioLevel(const AudioBuffer& buffer, quint64 recording)
-{
-    const std::optional<float> level = levelOf(buffer);
-    if (!level)
-        return;
     QMetaObject::invokeMethod(
         this,
-        [this, recording, level = *level] {
+        [this, recording, level] {
             if (m_isRecording && recording == m_runningRecording)
                 setAudioLevel(level);
         },

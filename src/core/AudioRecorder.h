@@ -1,23 +1,25 @@
 #pragma once
 
+#include "platform/SerialWorker.h"
+
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QThreadPool>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 class AacFileWriter;
 class AudioInput;
 class MicrophoneAccess;
 class StandardOutput;
-struct AudioBuffer;
 
 // Records the microphone into a new AAC file in the temporary folder while the hotkey is held, and
 // publishes the input's level (0 to 1) on the main thread. Capture and encoding run on the input's
 // capture thread. Starting and stopping wait for the audio server and the disk, so their platform work
 // runs on a worker thread of the recorder's own, one call after another in the order asked for; the
-// rest runs on the thread that owns the recorder.
+// rest runs on the thread that owns the recorder. Nothing waits for that work, so the input, the file
+// writer and the standard output must outlive it: the program's end waits for it (BackgroundThreads).
 class AudioRecorder : public QObject {
     Q_OBJECT
     Q_PROPERTY(float audioLevel READ audioLevel NOTIFY audioLevelChanged)
@@ -31,8 +33,8 @@ public:
 
     AudioRecorder(AudioInput& input, AacFileWriter& fileWriter, MicrophoneAccess& microphoneAccess,
                   StandardOutput& standardOutput, QObject* parent = nullptr);
-    // Ends a running recording and completes its file, after the platform work already asked for; the
-    // input's own time-outs bound the wait.
+    // Returns at once. A running recording is still ended and its file completed, after the platform
+    // work already asked for; a start that has not opened its file by then records nothing.
     ~AudioRecorder() override;
 
     float audioLevel() const { return m_audioLevel; }
@@ -58,21 +60,16 @@ Q_SIGNALS:
     void isRecordingChanged(bool isRecording);
 
 private:
-    // Runs on the worker thread.
-    void startCapture(const QString& path, quint64 recording);
-    void endCapture();
-    void closeFileQuietly();
-    // Run on the capture thread.
-    void capture(const AudioBuffer& buffer, quint64 recording);
-    void updateAudioLevel(const AudioBuffer& buffer, quint64 recording);
+    struct Capture;
 
+    void publishAudioLevel(float level, quint64 recording);
     void setAudioLevel(float level);
     void setIsRecording(bool recording);
 
-    AudioInput& m_input;
-    AacFileWriter& m_fileWriter;
     MicrophoneAccess& m_microphoneAccess;
     StandardOutput& m_standardOutput;
+    // What the worker's jobs and the capture tap use; they keep it after the recorder is gone.
+    std::shared_ptr<Capture> m_capture;
 
     float m_audioLevel = 0;
     bool m_isRecording = false;
@@ -82,6 +79,6 @@ private:
     // The recording whose start succeeded and which no stop has ended yet; 0 when none.
     quint64 m_runningRecording = 0;
     int m_startsUnderWay = 0;
-    // One thread, so that the platform work of the starts and stops runs in the order they were asked.
-    QThreadPool m_worker;
+    // The platform work of the starts and stops, in the order they were asked.
+    SerialWorker m_worker;
 };

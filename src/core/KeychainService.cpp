@@ -1,19 +1,14 @@
 #include "core/KeychainService.h"
 
 #include "core/AppSettings.h"
-#include "platform/BackgroundWork.h"
 #include "platform/SecretStore.h"
 #include "platform/SystemLog.h"
 #include "platform/Utf8.h"
 
 #include <QCoroFuture>
 #include <QFuture>
-#include <QPromise>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 
 // What a read of the store tells: the key or that there is none, or why it could not tell.
@@ -92,28 +87,6 @@ struct KeychainService::Known {
 
     Entry& operator[](const Account& account) { return entries[account.index]; }
 
-    // Runs `work` on a pool thread once everything handed over before it has run, so the store sees
-    // reads and writes in the order they were asked.
-    template <typename Work> QFuture<std::invoke_result_t<Work&>> enqueue(Work work)
-    {
-        using Result = std::invoke_result_t<Work&>;
-        auto promise = std::make_shared<QPromise<Result>>();
-        QFuture<Result> future = promise->future();
-        promise->start();
-        tail = tail.then(QThreadPool::globalInstance(),
-                         [promise, work = std::move(work)]() mutable { fulfil(*promise, work); });
-        return future;
-    }
-
-    // Whether everything handed over so far has run within `wait`. The marker job owns what it
-    // touches, so one that runs after the wait gave up is harmless.
-    bool drain(std::chrono::milliseconds wait)
-    {
-        auto done = std::make_shared<QSemaphore>();
-        tail = tail.then(QThreadPool::globalInstance(), [done] { done->release(); });
-        return done->tryAcquire(1, static_cast<int>(wait.count()));
-    }
-
     void forgetAll()
     {
         for (Entry& entry : entries)
@@ -121,8 +94,6 @@ struct KeychainService::Known {
     }
 
     std::array<Entry, 2> entries;
-    // The last job handed to the pool; `fulfil` catches everything, so it never fails.
-    QFuture<void> tail = QtFuture::makeReadyFuture();
 };
 
 namespace {
@@ -153,13 +124,13 @@ void KeychainService::setSharedBackend(std::shared_ptr<SecretStore> store, Syste
     instance.m_known->forgetAll();
 }
 
-bool KeychainService::releaseSharedBackend(std::chrono::milliseconds wait)
+bool KeychainService::releaseSharedBackend()
 {
     KeychainService& instance = shared();
     instance.m_store = unconfiguredStore();
     instance.m_log = &standardErrorLog();
     instance.m_known->forgetAll();
-    return instance.m_known->drain(wait);
+    return !instance.m_worker.isBusy();
 }
 
 QString KeychainService::serviceName()
@@ -225,7 +196,7 @@ QCoro::Task<std::optional<QString>> KeychainService::fetchKey(const Account& acc
     const std::weak_ptr<Known> alive = m_known;
     // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
     const QFuture<SecretStore::Lookup> read =
-        m_known->enqueue([store = m_store, name = account.account()] { return store->read(name); });
+        m_worker.submit([store = m_store, name = account.account()] { return store->read(name); });
     const Reading reading = interpret(co_await read);
     if (alive.expired())
         co_return reading.key;
@@ -267,7 +238,7 @@ QCoro::Task<KeychainService::Stored> KeychainService::storeKey(const Account& ac
         key.reset();
     const std::weak_ptr<Known> alive = m_known;
     // Named, not a temporary of the await expression: GCC 12 may destroy those twice.
-    const QFuture<SecretStore::Outcome> write = m_known->enqueue([store = m_store, name = account.account(), key] {
+    const QFuture<SecretStore::Outcome> write = m_worker.submit([store = m_store, name = account.account(), key] {
         return key ? store->write(name, key->toUtf8()) : store->remove(name);
     });
     const SecretStore::Outcome outcome = co_await write;

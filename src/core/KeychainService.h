@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/SerialWorker.h"
+
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QtGlobal>
 
-#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -19,10 +20,11 @@ class SystemLog;
 //
 // What a read found (a key, or that there is none) is kept and answered from then on, until a set
 // or delete of that key drops it; a failed read is not kept. Everything is called on one thread, the
-// main thread; the fetches and stores hand the store's own work to a worker thread, so that a locked
-// keyring, which waits for the user to unlock it, never holds the event loop, and reach the store one
-// at a time in the order they were asked. A store given by reference must outlive every fetch and
-// store under way; the shared instance's work holds its store itself.
+// main thread; the fetches and stores hand the store's own work to a worker thread of the service's
+// own, so that a locked keyring, which waits for the user to unlock it, never holds the event loop, and
+// reach the store one at a time in the order they were asked. Nothing waits for that work: a store
+// given by reference must outlive every fetch and store under way (the program's end waits for them);
+// the shared instance's work holds its store itself.
 class KeychainService {
 public:
     KeychainService(SecretStore& store, SystemLog& log);
@@ -33,13 +35,13 @@ public:
 
     // The process-wide instance. The composition root gives it its backend once, before first use,
     // and takes it back before the log goes; outside that time every operation fails like an
-    // unreachable store. Work already handed to the pool shares ownership of the store it was asked of.
+    // unreachable store. Work already handed to the worker shares ownership of the store it was asked of.
     static KeychainService& shared();
     static void setSharedBackend(std::shared_ptr<SecretStore> store, SystemLog& log);
-    // Puts the shared instance back in its unconfigured state, then waits at most `wait` for the
-    // store's work under way. Returns whether all of it ended; what still waits (on a keyring's unlock
-    // prompt, say) keeps its store alive until it ends, and its answer is no longer kept.
-    static bool releaseSharedBackend(std::chrono::milliseconds wait);
+    // Puts the shared instance back in its unconfigured state, waiting for nothing, and returns whether
+    // the store's work had all ended. What is still under way (on a keyring's unlock prompt, say) keeps
+    // its store alive until it ends, and its answer is no longer kept.
+    static bool releaseSharedBackend();
 
     // What a store of a key came to: accepted, or refused with the store's reason in plain words.
     struct Stored {
@@ -95,6 +97,8 @@ private:
     SystemLog* m_log;
     // Shared with the fetches under way, which keep what they read only while the service exists.
     std::shared_ptr<Known> m_known;
+    // The store's reads and writes, one at a time in the order asked.
+    SerialWorker m_worker;
 };
 
 // The key to use for a request: the stored key when there is one (even an empty one), else userKey.

@@ -4,7 +4,6 @@
 
 #include <QFuture>
 #include <QPromise>
-#include <QThreadPool>
 
 #include <exception>
 #include <memory>
@@ -22,19 +21,6 @@ template <typename Result, typename Work> void fulfil(QPromise<Result>& promise,
         promise.setException(std::current_exception());
     }
     promise.finish();
-}
-
-// Runs `work()` on a thread of `pool`. Awaiting the future resumes on the awaiting thread with the
-// result, or rethrows the exception `work` threw with its own type (QtConcurrent::run would wrap any
-// exception that is not a QException). Whatever `work` uses must outlive it.
-template <typename Work> QFuture<std::invoke_result_t<Work&>> runInPool(QThreadPool& pool, Work work)
-{
-    using Result = std::invoke_result_t<Work&>;
-    auto promise = std::make_shared<QPromise<Result>>();
-    QFuture<Result> future = promise->future();
-    promise->start();
-    pool.start([promise, work = std::move(work)]() mutable { fulfil(*promise, work); });
-    return future;
 }
 
 // Runs `work()` on a thread of its own (see BackgroundThreads): the program's end waits for it, unless it

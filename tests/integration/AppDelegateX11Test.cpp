@@ -1,3 +1,4 @@
+#include "BackgroundWorkDone.h"
 #include "FakeDeepgramServer.h"
 #include "FakeOpenRouterServer.h"
 #include "MicrophoneFeeder.h"
@@ -18,7 +19,6 @@
 #include "core/AudioRecorder.h"
 #include "core/HotkeyPreset.h"
 #include "core/KeychainService.h"
-#include "services/storage/HistoryManager.h"
 #include "shell/StatusIcon.h"
 #include "ui/design/Color.h"
 
@@ -35,7 +35,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <memory>
@@ -126,12 +125,14 @@ protected:
     void TearDown() override
     {
         delegate.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // As the program's end does before the platform goes: the recorder's last stop and the store's
+        // last writes use it.
+        EXPECT_TRUE(waitForBackgroundWork());
         if (platform) {
             KeychainService::shared().clearAll();
             platform.reset();
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(HistoryManager::waitForClosedStores(std::chrono::seconds(5)));
     }
 
     // The program as a user who went through the onboarding and chose `preset` left it.

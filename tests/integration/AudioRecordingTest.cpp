@@ -1,4 +1,5 @@
 #include "AudioFileProbe.h"
+#include "BackgroundWorkDone.h"
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
 #include "PrivateAudioServer.h"
@@ -58,6 +59,8 @@ protected:
     FakeStandardOutput output;
     std::unique_ptr<PulseAudioInput> input;
     std::unique_ptr<PulseMicrophoneAccess> microphone;
+    // The recorder's last stop still uses the input and the encoder once it has gone.
+    BackgroundWorkSettles recorderWorkSettles;
     std::unique_ptr<AudioRecorder> recorder;
 };
 

@@ -1,12 +1,23 @@
 #include "platform/linux/LibsecretSecretStore.h"
 
+#include "BackgroundWorkDone.h"
 #include "FakeSystemLog.h"
+#include "ReadyDeadline.h"
 #include "RunTask.h"
 #include "core/KeychainService.h"
+#include "platform/BackgroundThreads.h"
+#include "platform/BackgroundWork.h"
 
+#include <QFile>
+#include <QLocalServer>
+#include <QTemporaryDir>
 #include <QUuid>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 // Runs against the Secret Service of the session bus (the test script starts an unlocked
 // gnome-keyring). Each test uses a service name of its own, so parallel runs never meet.
@@ -87,4 +98,47 @@ TEST(LibsecretUnreachableTest, NoSecretServiceIsAFailureNotAMissingItem)
         },
         ::testing::ExitedWithCode(0), "");
     qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+}
+
+namespace {
+
+// In a process of its own: a read of the key store on a background thread, from a session bus that
+// takes the connection and never answers (a stalled keyring), and then the program's end. Returns 0
+// when the end did not wait for the read; else says on standard error what went wrong.
+int endWithAReadOnAStalledKeyring()
+{
+    QTemporaryDir folder;
+    QLocalServer bus;
+    if (!folder.isValid() || !bus.listen(folder.filePath(QStringLiteral("bus")))) {
+        std::fputs("no bus to stall on\n", stderr);
+        return 2;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + QFile::encodeName(bus.fullServerName()));
+    auto store = std::make_shared<LibsecretSecretStore>(QStringLiteral("com.sondrel.test.stalled"));
+    const QFuture<SecretStore::Lookup> read =
+        runInBackground([store] { return store->read(QStringLiteral("deepgramAPIKey")); });
+    if (!bus.waitForNewConnection(readyDeadlineMs)) {
+        std::fputs("the read never reached the bus\n", stderr);
+        return 3;
+    }
+    if (!BackgroundThreads::end(std::chrono::seconds(5))) {
+        std::fputs("the end waited for the read on the stalled keyring\n", stderr);
+        return 4;
+    }
+    if (read.isFinished()) {
+        std::fputs("the read did not wait for the bus\n", stderr);
+        return 5;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(LibsecretStalledServiceTest, AReadOnAStalledKeyringDoesNotHoldUpTheEnd)
+{
+    ASSERT_TRUE(waitForBackgroundWork());
+    // The end comes once per process, and libsecret keeps its service connection per process: the
+    // child is a fresh run of this test alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(endWithAReadOnAStalledKeyring()), ::testing::ExitedWithCode(0), "");
 }

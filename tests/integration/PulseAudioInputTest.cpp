@@ -1,5 +1,6 @@
 #include "platform/linux/PulseAudioInput.h"
 
+#include "BackgroundWorkDone.h"
 #include "EventLoopStallWatch.h"
 #include "FakeStandardOutput.h"
 #include "MicrophoneFeeder.h"
@@ -182,6 +183,7 @@ TEST(PulseAudioInputTest, AnAudioServerThatNeverAnswersLeavesTheRecordersThreadF
     PulseMicrophoneAccess microphone(silent.address());
     FfmpegAacFileWriter writer;
     FakeStandardOutput output;
+    const BackgroundWorkSettles recorderWorkSettles;
     AudioRecorder recorder(input, writer, microphone, output);
     EventLoopStallWatch watch;
 

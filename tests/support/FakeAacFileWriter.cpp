@@ -4,14 +4,18 @@
 
 #include <QFile>
 
+#include <cstdio>
+
 void FakeAacFileWriter::open(const QString& path, const AacFileSettings& fileSettings)
 {
     close();
     if (openFailure)
         throw AudioError(*openFailure);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Not a QFile: this runs on the recorder's worker thread, which uses no QObject.
+    std::FILE* const file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    if (!file)
         throw AudioError("cannot create " + path.toStdString());
+    std::fclose(file);
     openedPaths.append(path);
     settings = fileSettings;
     appendedFrames = 0;

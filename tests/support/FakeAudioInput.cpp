@@ -15,6 +15,8 @@ void FakeAudioInput::start(const AudioFormat& format, int frames, Tap tap)
 
 void FakeAudioInput::stop()
 {
+    if (onStop)
+        onStop();
     const std::lock_guard lock(m_mutex);
     m_tap = nullptr;
 }

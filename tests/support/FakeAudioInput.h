@@ -2,6 +2,7 @@
 
 #include "platform/AudioInput.h"
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ public:
     // Runs in every format(), on the asking thread, before the answer: a test blocks in it to play an
     // audio server that does not answer.
     std::function<void()> onFormat;
+    // Runs in every stop(), on the stopping thread, while buffers still reach the tap: a test blocks in
+    // it to play a server that takes its time to end the capture.
+    std::function<void()> onStop;
     // When set, start() fails with this description.
     std::optional<std::string> startFailure;
 

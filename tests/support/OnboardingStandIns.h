@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundWorkDone.h"
 #include "FakeAccessibilityTrust.h"
 #include "FakeClock.h"
 #include "FakeMicrophoneAccess.h"
@@ -7,7 +8,6 @@
 #include "FakeSystemLog.h"
 #include "FakeUrlOpener.h"
 #include "FakeUserDefaults.h"
-#include "ReadyDeadline.h"
 #include "RunTask.h"
 #include "core/AppState.h"
 #include "core/KeychainService.h"
@@ -15,7 +15,6 @@
 #include "ui/onboarding/OnboardingViewModel.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -23,8 +22,8 @@
 // over the same in-memory key store, the onboarding flag in the state's user defaults, and the
 // microphone, the accessibility trust and the browser.
 struct OnboardingStandIns {
-    // The key services' reads and stores still under way run on `secrets`, on the pool's threads.
-    ~OnboardingStandIns() { QThreadPool::globalInstance()->waitForDone(readyDeadlineMs); }
+    // The key services' reads and stores still under way run on `secrets`.
+    ~OnboardingStandIns() { waitForBackgroundWork(); }
 
     std::unique_ptr<OnboardingViewModel> makeModel() { return makeModel(microphone); }
     std::unique_ptr<OnboardingViewModel> makeModel(MicrophoneAccess& access)
@@ -44,7 +43,7 @@ struct OnboardingStandIns {
     {
         runTask(keychain.fetchDeepgramAPIKey());
         runTask(keychain.fetchOpenRouterAPIKey());
-        QThreadPool::globalInstance()->waitForDone();
+        waitForBackgroundWork();
         QCoreApplication::processEvents();
     }
 

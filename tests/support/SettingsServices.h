@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundWorkDone.h"
 #include "FakeClock.h"
 #include "FakeFilePanels.h"
 #include "FakeOneShotTimers.h"
@@ -8,7 +9,6 @@
 #include "FakeUrlOpener.h"
 #include "FakeUserDefaults.h"
 #include "FakeWorkspace.h"
-#include "ReadyDeadline.h"
 #include "core/AppState.h"
 #include "core/KeychainService.h"
 #include "core/NotificationCenter.h"
@@ -17,7 +17,6 @@
 
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 #include <chrono>
 #include <memory>
@@ -29,12 +28,8 @@
 // file panels answer as the test says.
 struct SettingsServices {
     // The stores' last jobs use the clock and the log; the key service's reads and stores still under
-    // way run on `store`, on the pool's threads.
-    ~SettingsServices()
-    {
-        HistoryManager::waitForClosedStores(std::chrono::seconds(5));
-        QThreadPool::globalInstance()->waitForDone(readyDeadlineMs);
-    }
+    // way run on `store`.
+    ~SettingsServices() { waitForBackgroundWork(); }
 
     QString storeFolder() const { return storeDir.filePath(QStringLiteral("Sondrel")); }
     std::unique_ptr<HistoryManager> openStore()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackgroundWorkDone.h"
 #include "FakeAacFileWriter.h"
 #include "FakeAccessibility.h"
 #include "FakeAccessibilityTrust.h"
@@ -23,13 +24,11 @@
 #include "FakeUrlOpener.h"
 #include "FakeUserDefaults.h"
 #include "FakeWorkspace.h"
-#include "ReadyDeadline.h"
 #include "app/Platform.h"
 #include "core/KeychainService.h"
 #include "core/OnboardingManager.h"
 
 #include <QFile>
-#include <QThreadPool>
 
 // The platform as the delegate's tests play it: every service a stand-in that records what it was
 // asked, a microphone that records nothing, and a tray at the top right of the screen.
@@ -37,9 +36,9 @@ struct AppStandIns {
     AppStandIns() { tray.iconGeometry = QRect(1240, 0, 24, 24); }
     ~AppStandIns()
     {
-        // The key service's reads and stores still under way run on `secrets`, on the pool's threads;
-        // on a busy machine they may not even have started.
-        QThreadPool::globalInstance()->waitForDone(readyDeadlineMs);
+        // The key service's reads and stores still under way run on `secrets`, and a recorder's last
+        // stop on the microphone and the encoder; on a busy machine they may not even have started.
+        waitForBackgroundWork();
         for (const QString& path : fileWriter.openedPaths)
             QFile::remove(path);
     }

@@ -1,5 +1,6 @@
 #include "core/AudioRecorder.h"
 
+#include "BackgroundWorkDone.h"
 #include "EventLoopStallWatch.h"
 #include "FakeAacFileWriter.h"
 #include "FakeAudioInput.h"
@@ -10,15 +11,18 @@
 #include "RunTask.h"
 #include "core/RecordingError.h"
 #include "platform/AudioError.h"
+#include "platform/BackgroundThreads.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -63,6 +67,8 @@ protected:
     FakeAacFileWriter writer;
     FakeMicrophoneAccess microphone;
     FakeStandardOutput output;
+    // The recorder's last stop still uses the stand-ins above once it has gone.
+    BackgroundWorkSettles recorderWorkSettles;
     AudioRecorder recorder{input, writer, microphone, output};
 };
 
@@ -276,18 +282,37 @@ TEST_F(AudioRecorderTest, LevelQueuedBeforeTheStopIsNotPublishedAfterIt)
     EXPECT_EQ(recorder.audioLevel(), 0.0f);
 }
 
+// The recorder goes while buffers keep arriving on the capture thread and the server takes its time
+// to end the capture: the recorder does not wait; the capture ends after it and the file is completed,
+// which the program's end waits for; no level reaches the recorder that has gone.
 TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile)
 {
     auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
     runTask(owned->startRecording());
     runTask(owned->stopRecording());
     runTask(owned->startRecording());
-    input.deliver(constant(0.1f));
+    Gate server;
+    input.onStop = [&] {
+        server.pass();
+    };
+    std::atomic<int> delivered = 0;
+    std::thread capture([&] {
+        while (input.deliver(constant(0.1f)))
+            ++delivered;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delivered > 0; }, readyDeadlineMs));
     owned.reset();
+    EXPECT_FALSE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(100)))
+        << "the program's end would not wait for the file to be completed";
 
+    server.open();
+    capture.join();
+    ASSERT_TRUE(waitForBackgroundWork());
+    // The fixture's recorder stops the input too as it goes, after the gate.
+    input.onStop = nullptr;
     EXPECT_FALSE(input.isRunning());
     EXPECT_FALSE(writer.isOpen());
-    EXPECT_FALSE(input.deliver(constant(0.1f)));
+    EXPECT_EQ(writer.closes, 2);
     QCoreApplication::sendPostedEvents();
 }
 
@@ -373,14 +398,19 @@ TEST_F(AudioRecorderTest, AStopAskedWhileTheStartIsUnderWayEndsThatRecording)
     EXPECT_EQ(output.lines().size(), 2);
 }
 
-// The recorder goes away while its start waits for the server: the capture is ended, and the start's
+// The recorder goes away while its start waits for a server that does not answer: it does not wait
+// for the server; when the server answers, the start records nothing (no file, no capture) and its
 // task finishes without touching the recorder.
 TEST_F(AudioRecorderTest, ARecorderDestroyedDuringItsStartLeavesNothingRunning)
 {
     auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
     Gate server;
+    std::atomic<bool> asked = false;
+    std::atomic<bool> answered = false;
     input.onFormat = [&] {
+        asked = true;
         server.pass();
+        answered = true;
     };
     bool finished = false;
     const auto starting = [&finished](AudioRecorder& recorder) -> QCoro::Task<> {
@@ -388,17 +418,17 @@ TEST_F(AudioRecorderTest, ARecorderDestroyedDuringItsStartLeavesNothingRunning)
         finished = true;
     };
     QCoro::Task<> task = starting(*owned);
-    std::thread answer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        server.open();
-    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, readyDeadlineMs));
     owned.reset();
-    answer.join();
+    EXPECT_FALSE(answered) << "the recorder waited for the server as it went";
 
+    server.open();
     runTask(std::move(task));
+    ASSERT_TRUE(waitForBackgroundWork());
     EXPECT_TRUE(finished);
     EXPECT_FALSE(input.isRunning());
-    EXPECT_FALSE(writer.isOpen());
+    EXPECT_EQ(input.starts, 0);
+    EXPECT_TRUE(writer.openedPaths.isEmpty()) << "a file was left behind";
     EXPECT_TRUE(output.lines().isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #include "core/KeychainService.h"
 
+#include "BackgroundWorkDone.h"
 #include "EventLoopStallWatch.h"
 #include "FakeSecretStore.h"
 #include "FakeSystemLog.h"
@@ -309,11 +310,12 @@ TEST(KeychainServiceLifetimeTest, AFetchOutlivingItsServiceStillAnswers)
 }
 
 // Quitting while a read of the shared key store waits on a locked keyring, with another read queued
-// behind it: the root takes its backend back after a short wait and lets go of its store; the reads
-// that end later still find the store, and what they found is not kept, since the shared instance is
-// unconfigured again.
+// behind it: the program's end waits for that work; the root takes its backend back without waiting
+// and lets go of its store; the reads that end later still find the store, and what they found is not
+// kept, since the shared instance is unconfigured again.
 TEST(KeychainServiceSharedTest, QuitWithAReadWaitingOnTheKeyringFreesNothingUnderIt)
 {
+    ASSERT_TRUE(waitForBackgroundWork());
     FakeSystemLog log;
     Gate keyring;
     std::atomic<bool> reading = false;
@@ -330,13 +332,16 @@ TEST(KeychainServiceSharedTest, QuitWithAReadWaitingOnTheKeyringFreesNothingUnde
     QCoro::Task<std::optional<QString>> openRouter = keychain.fetchOpenRouterAPIKey();
     ASSERT_TRUE(QTest::qWaitFor([&] { return reading.load(); }, 2000));
 
-    EXPECT_FALSE(KeychainService::releaseSharedBackend(std::chrono::milliseconds(20)));
+    EXPECT_FALSE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(100)))
+        << "the program's end would not wait for the key store's work";
+    EXPECT_FALSE(KeychainService::releaseSharedBackend()) << "the work under way went unnoticed";
     store.reset();
     keyring.open();
     EXPECT_EQ(runTask(std::move(deepgram)), "dg");
     EXPECT_EQ(runTask(std::move(openRouter)), "or");
     EXPECT_FALSE(keychain.deepgramAPIKey().has_value()) << "an answer from the old store was kept";
-    EXPECT_TRUE(KeychainService::releaseSharedBackend(std::chrono::seconds(2)));
+    ASSERT_TRUE(waitForBackgroundWork());
+    EXPECT_TRUE(KeychainService::releaseSharedBackend());
 }
 
 namespace {

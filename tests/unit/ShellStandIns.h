@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppStateWithKeys.h"
+#include "BackgroundWorkDone.h"
 #include "FakeAacFileWriter.h"
 #include "FakeAccessibilityTrust.h"
 #include "FakeAlertPresenter.h"
@@ -56,6 +57,8 @@ struct ShellStandIns {
     FakeAacFileWriter fileWriter;
     FakeMicrophoneAccess microphone;
     FakeStandardOutput standardOutput;
+    // The recorder's last stop still uses the stand-ins above once it has gone.
+    BackgroundWorkSettles recorderWorkSettles;
     AudioRecorder recorder{audioInput, fileWriter, microphone, standardOutput};
     FakeAccessibilityTrust accessibility;
     FakeAlertPresenter alerts;

@@ -1,5 +1,7 @@
 #include "platform/linux/LibsecretSecretStore.h"
 
+#include "platform/BackgroundThreads.h"
+
 #include <libsecret/secret.h>
 #include <memory>
 
@@ -114,12 +116,21 @@ LibsecretSecretStore::LibsecretSecretStore(const QString& service) : m_service(s
 {
 }
 
+// Each call that waits on the Secret Service (which may never answer: a stalled keyring, an unlock
+// prompt left open) runs inside BackgroundThreads::away() and touches only its own locals meanwhile,
+// so that the program's end does not wait for it and the store may go while it waits.
+
 SecretStore::Lookup LibsecretSecretStore::read(const QString& account)
 {
+    const QByteArray service = m_service;
     const QByteArray accountUtf8 = account.toUtf8();
+    const SecretSchema apiKeySchema = schema();
     ErrorSlot error;
-    ValuePtr value(secret_password_lookup_binary_sync(&schema(), nullptr, error.out(), "service", m_service.constData(),
-                                                      "account", accountUtf8.constData(), nullptr));
+    GError** const errorOut = error.out();
+    ValuePtr value(BackgroundThreads::away([&] {
+        return secret_password_lookup_binary_sync(&apiKeySchema, nullptr, errorOut, "service", service.constData(),
+                                                  "account", accountUtf8.constData(), nullptr);
+    }));
     if (ErrorPtr failure = error.take())
         return Lookup::failed(describe(failure.get()));
     if (!value)
@@ -133,11 +144,17 @@ SecretStore::Outcome LibsecretSecretStore::write(const QString& account, const Q
 {
     const QByteArray accountUtf8 = account.toUtf8();
     const QByteArray label = QStringLiteral("Sondrel: %1").arg(account).toUtf8();
+    const QByteArray service = m_service;
+    const SecretSchema apiKeySchema = schema();
     ValuePtr value(secret_value_new(data.constData(), data.size(), "text/plain"));
+    SecretValue* const secret = value.get();
     ErrorSlot error;
-    const gboolean stored = secret_password_store_binary_sync(
-        &schema(), SECRET_COLLECTION_DEFAULT, label.constData(), value.get(), nullptr, error.out(), "service",
-        m_service.constData(), "account", accountUtf8.constData(), nullptr);
+    GError** const errorOut = error.out();
+    const gboolean stored = BackgroundThreads::away([&] {
+        return secret_password_store_binary_sync(&apiKeySchema, SECRET_COLLECTION_DEFAULT, label.constData(), secret,
+                                                 nullptr, errorOut, "service", service.constData(), "account",
+                                                 accountUtf8.constData(), nullptr);
+    });
     if (ErrorPtr failure = error.take())
         return failedChange(failure.get());
     if (!stored)
@@ -148,11 +165,16 @@ SecretStore::Outcome LibsecretSecretStore::write(const QString& account, const Q
 
 SecretStore::Outcome LibsecretSecretStore::remove(const QString& account)
 {
+    const QByteArray service = m_service;
     const QByteArray accountUtf8 = account.toUtf8();
+    const SecretSchema apiKeySchema = schema();
     ErrorSlot error;
+    GError** const errorOut = error.out();
     // FALSE without an error means there was nothing to remove, which counts as success.
-    secret_password_clear_sync(&schema(), nullptr, error.out(), "service", m_service.constData(), "account",
-                               accountUtf8.constData(), nullptr);
+    BackgroundThreads::away([&] {
+        return secret_password_clear_sync(&apiKeySchema, nullptr, errorOut, "service", service.constData(), "account",
+                                          accountUtf8.constData(), nullptr);
+    });
     if (ErrorPtr failure = error.take())
         return failedChange(failure.get());
     return Outcome::success();

@@ -1,20 +1,20 @@
 #include "services/speech/DeepgramSpeechService.h"
 
+#include "platform/BackgroundWork.h"
 #include "platform/SystemLog.h"
 #include "platform/Utf8.h"
 #include "services/JsonFields.h"
+#include "services/LocalFile.h"
 #include "services/LogExcerpt.h"
 #include "services/PlatformError.h"
 #include "services/speech/DeepgramRecords.h"
 #include "services/speech/SpeechError.h"
 
 #include <QByteArrayList>
-#include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
@@ -38,32 +38,18 @@ QByteArray listenQueryHead(const QString& model, const std::optional<QString>& l
            "&smart_format=true&punctuate=true&language=" + queryValue(language.value_or(QStringLiteral("zh")));
 }
 
-struct FileContents {
-    QByteArray data;
-    QFileDevice::FileError error = QFileDevice::NoError;
-    QString errorText;
-};
-
-// Reads the whole file on a worker thread, so a long recording does not hold up the caller's thread.
+// Reads the whole file on a background thread, so a long recording does not hold up the caller's thread.
 [[nodiscard]] QCoro::Task<QByteArray> readWholeFile(QUrl url)
 {
-    const QString path = url.toLocalFile();
     // Named rather than a temporary in the co_await: GCC 12 destroys a lambda temporary's captures
     // twice when it is part of the awaited expression.
-    QFuture<FileContents> reading = QtConcurrent::run([path] {
-        QFile file(path);
-        FileContents result;
-        if (file.open(QIODevice::ReadOnly))
-            result.data = file.readAll();
-        result.error = file.error();
-        result.errorText = file.errorString();
-        return result;
-    });
-    FileContents contents = co_await reading;
-    if (contents.error != QFileDevice::NoError)
-        throw PlatformError(PlatformError::Domain::File, contents.error,
-                            QStringLiteral("Cannot read %1: %2").arg(url.toDisplayString(), contents.errorText));
-    co_return std::move(contents.data);
+    QFuture<QByteArray> reading = runInBackground([path = url.toLocalFile()] { return LocalFile::read(path); });
+    try {
+        co_return co_await reading;
+    } catch (const PlatformError& error) {
+        throw PlatformError(PlatformError::Domain::File, error.code(),
+                            QStringLiteral("Cannot read %1: %2").arg(url.toDisplayString(), error.description()));
+    }
 }
 
 QString firstTranscript(const DeepgramResponse& response)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/BackgroundWork.h"
+#include "platform/SerialWorker.h"
 
 #include <QFuture>
 #include <QPromise>
@@ -58,13 +59,15 @@ public:
     // their work, at most `timeout`; true when they are.
     static bool waitForEndedWorkers(std::chrono::milliseconds timeout);
 
-    struct Queue;
+    struct Connection;
 
 private:
     using Job = std::function<void(HistoryDatabase* database, const std::exception_ptr& openError)>;
 
     void post(Job job);
 
-    std::shared_ptr<Queue> m_queue;
+    // Used by the jobs only, on the worker's thread.
+    std::shared_ptr<Connection> m_connection;
     QFuture<void> m_opened;
+    SerialWorker m_worker;
 };

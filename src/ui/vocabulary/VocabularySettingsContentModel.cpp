@@ -2,6 +2,7 @@
 
 #include "platform/BackgroundWork.h"
 #include "services/DescribedError.h"
+#include "services/LocalFile.h"
 #include "services/PlatformError.h"
 #include "services/storage/HistoryManager.h"
 #include "services/storage/VocabularyImport.h"
@@ -9,11 +10,9 @@
 #include "ui/vocabulary/VocabularyCategories.h"
 
 #include <QCoroFuture>
-#include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
-#include <QThreadPool>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -30,29 +29,6 @@ QList<CategoryChipListModel::Chip> filterChips()
     return chips;
 }
 
-[[noreturn]] void throwFileError(const QFileDevice& file)
-{
-    throw PlatformError(PlatformError::Domain::File, int(file.error()), file.errorString());
-}
-
-// Writes the whole document or, when anything fails, leaves whatever file was there untouched.
-void writeDocument(const QString& path, const QByteArray& document)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throwFileError(file);
-    if (file.write(document) != document.size())
-        throwFileError(file);
-    // Qt 6.4's commit() misses a write that fails while the buffer is flushed (a full disk, a size
-    // limit) and would put the shortened copy in place: flushed first, a failure leaves the file be.
-    if (!file.flush()) {
-        throw PlatformError(PlatformError::Domain::File, int(QFileDevice::WriteError),
-                            QStringLiteral("The file could not be written in full."));
-    }
-    if (!file.commit())
-        throwFileError(file);
-}
-
 [[noreturn]] void refuseLargeFile()
 {
     throw PlatformError(PlatformError::Domain::File, int(QFileDevice::ReadError),
@@ -65,13 +41,8 @@ QByteArray readDocument(const QString& path)
     const QFileInfo info(path);
     if (info.isFile() && info.size() > VocabularySettingsContentModel::maximumImportSize)
         refuseLargeFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throwFileError(file);
     // A file that grows meanwhile, or a device without a size, is still read no further.
-    QByteArray bytes = file.read(VocabularySettingsContentModel::maximumImportSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throwFileError(file);
+    QByteArray bytes = LocalFile::read(path, VocabularySettingsContentModel::maximumImportSize + 1);
     if (bytes.size() > VocabularySettingsContentModel::maximumImportSize)
         refuseLargeFile();
     return bytes;
@@ -399,8 +370,7 @@ QCoro::Task<> VocabularySettingsContentModel::exportVocabulary()
             co_return;
         // The file the user chose is written even when the page has gone meanwhile.
         QFuture<void> written =
-            runInPool(*QThreadPool::globalInstance(),
-                      [path = *path, document = std::move(document)] { writeDocument(path, document); });
+            runInBackground([path = *path, document = std::move(document)] { LocalFile::replace(path, document); });
         co_await written;
         message = QStringLiteral("Vocabulary exported successfully!");
     } catch (...) {
@@ -429,8 +399,7 @@ QCoro::Task<> VocabularySettingsContentModel::importVocabulary()
     QString message;
     bool reloads = false;
     try {
-        QFuture<QByteArray> reading =
-            runInPool(*QThreadPool::globalInstance(), [path = *path] { return readDocument(path); });
+        QFuture<QByteArray> reading = runInBackground([path = *path] { return readDocument(path); });
         const QByteArray document = co_await reading;
         try {
             const qint64 added = co_await store->importVocabulary(document);

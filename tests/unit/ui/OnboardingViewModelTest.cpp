@@ -374,11 +374,18 @@ TEST_F(OnboardingViewModelTest, AKeyTheStoreRefusesKeepsTheWizardOnTheKeyStepWit
     model->setOpenRouterAPIKey(QStringLiteral("or-typed"));
     QSignalSpy failures(model.get(), &OnboardingViewModel::keyFailuresChanged);
 
-    // Continue and "Skip for now" alike stay, and say why under each field.
+    // Continue and "Skip for now" alike stay, and say why under each field. The keyring takes its time,
+    // so that the second press comes while the keys are being stored.
     for (int press = 0; press < 2; ++press) {
+        Gate keyring;
+        secrets.onWrite = [&keyring] {
+            keyring.pass();
+        };
         model->goNext();
         model->goNext();
+        keyring.open();
         settle();
+        secrets.onWrite = nullptr;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !model->deepgramKeyFailure().isEmpty(); }, 5000));
         EXPECT_EQ(model->currentStep(), Step::apiSetup);
         EXPECT_EQ(model->deepgramKeyFailure(), FakeSecretStore::refusalReason());

@@ -457,7 +457,7 @@ TEST_F(VocabularySettingsContentModelTest, AFileThatCannotBeReadIsReportedWithou
     QSignalSpy loading(model.get(), &VocabularySettingsContentModel::isLoadingChanged);
     EXPECT_EQ(import("missing.json"), "Import failed: No such file or directory");
     QDir().mkpath(path("folder.json"));
-    EXPECT_EQ(import("folder.json"), "Import failed: file to open is a directory");
+    EXPECT_EQ(import("folder.json"), "Import failed: Is a directory");
     EXPECT_EQ(loading.size(), 0);
 }
 
