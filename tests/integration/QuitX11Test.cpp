@@ -149,8 +149,8 @@ public:
         m_running = QTest::qWaitFor(
             [&] {
                 const QDBusConnection bus = QDBusConnection::connectToBus(busAddress, probe);
-                const bool served =
-                    bus.isConnected() && bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+                const bool served = bus.isConnected() &&
+                                    bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
                 QDBusConnection::disconnectFromBus(probe);
                 return served;
             },
@@ -411,17 +411,17 @@ TEST_P(QuitX11Test, TheProgramEndsWithinASecondAndLosesNoDictation)
     EXPECT_EQ(records[0].processedText, transcript);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, QuitX11Test,
-    ::testing::Values(QuitCase{"RecordingQuitFromTheMenu", Moment::recording, QuitBy::menu},
-                      QuitCase{"RecordingSIGTERM", Moment::recording, QuitBy::sigterm},
-                      QuitCase{"RecordingSIGINT", Moment::recording, QuitBy::sigint},
-                      QuitCase{"RecordingSIGHUP", Moment::recording, QuitBy::sighup},
-                      QuitCase{"UploadingQuitFromTheMenu", Moment::uploading, QuitBy::menu},
-                      QuitCase{"PastedBeforeTheRestorationSIGTERM", Moment::pasted, QuitBy::sigterm},
-                      QuitCase{"StalledSpeechServiceSIGTERM", Moment::uploading, QuitBy::sigterm,
-                               Stalled::speechService}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, QuitX11Test,
+                         ::testing::Values(QuitCase{"RecordingQuitFromTheMenu", Moment::recording, QuitBy::menu},
+                                           QuitCase{"RecordingSIGTERM", Moment::recording, QuitBy::sigterm},
+                                           QuitCase{"RecordingSIGINT", Moment::recording, QuitBy::sigint},
+                                           QuitCase{"RecordingSIGHUP", Moment::recording, QuitBy::sighup},
+                                           QuitCase{"UploadingQuitFromTheMenu", Moment::uploading, QuitBy::menu},
+                                           QuitCase{"PastedBeforeTheRestorationSIGTERM", Moment::pasted,
+                                                    QuitBy::sigterm},
+                                           QuitCase{"StalledSpeechServiceSIGTERM", Moment::uploading, QuitBy::sigterm,
+                                                    Stalled::speechService}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The end still waits for the audio input's capture thread blocked in a stalled audio server (up to a
 // second), and for the key store's reads blocked in a stalled keyring (until their bus call times
