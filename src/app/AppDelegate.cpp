@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QStringList>
 
 #include <cmath>
 
@@ -55,6 +56,12 @@ AppDelegate::AppDelegate(Platform platform, Options options)
 
 AppDelegate::~AppDelegate()
 {
+    // A recording whose stop the quit did not wait for, or that never reached the processing, is
+    // kept like those of the dictations still under way, which the pipeline keeps as it goes.
+    if (m_audioRecorder && m_processingPipeline) {
+        if (const std::optional<QUrl> recording = m_audioRecorder->recordingURL())
+            m_processingPipeline->keepRecording(recording->toLocalFile());
+    }
     // The tray and the session outlive the delegate; their calls must not reach it any more.
     m_platform.tray.setActivationHandler({});
     m_platform.instance.setHandOverHandler({});
@@ -79,13 +86,16 @@ ViewFactory& AppDelegate::views()
 
 void AppDelegate::applicationDidFinishLaunching()
 {
+    // Quit before the start-up had its turn.
+    if (m_quitting)
+        return;
     // A second copy would hear the hotkey too, and record and paste every dictation again.
     if (const SingleInstance::Claim claim = m_platform.instance.claim(); claim != SingleInstance::Claim::taken) {
         log(claim == SingleInstance::Claim::handedOver
                 ? QStringLiteral("[Sondrel] Sondrel is already running: its menu opens, and this launch ends")
                 : QStringLiteral("[Sondrel] Sondrel is already running, but its menu could not be opened from here: "
                                  "this launch ends"));
-        quit();
+        QCoreApplication::quit();
         return;
     }
     m_platform.instance.setHandOverHandler([this] { showMenu(); });
@@ -169,6 +179,7 @@ void AppDelegate::setupServices()
         .stopRecorder = [&recorder] { return recorder.stopRecording(); },
         .process = [&pipeline](QUrl audioURL,
                                Scene scene) { return pipeline.process(std::move(audioURL), std::move(scene)); },
+        .keepRecording = [&pipeline](const QUrl& audioURL) { pipeline.keepRecording(audioURL.toLocalFile()); },
         .permissions = *m_permissions,
         .workspace = m_platform.workspace,
         .sounds = m_platform.sounds,
@@ -305,6 +316,45 @@ void AppDelegate::onboardingDidComplete()
 
 void AppDelegate::quit()
 {
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    log(QStringLiteral("[Sondrel] Quitting"));
+    // Before the start-up: nothing is under way, and nothing starts.
+    if (!m_dictation) {
+        QCoreApplication::quit();
+        return;
+    }
+    m_dictation->quit();
+    m_hotkeyManager->stopListening();
+    m_processingPipeline->close();
+    // Restoring earlier could have the application that was pasted into fetch the user's old content
+    // from this program instead of the dictation.
+    if (m_textInserter->isBusy())
+        log(QStringLiteral("[Sondrel] Quitting once the paste under way has put the clipboard back"));
+    connect(m_dictation.get(), &DictationController::quitDone, this, &AppDelegate::quitWhenDone);
+    connect(m_processingPipeline.get(), &ProcessingPipeline::runsEnded, this, &AppDelegate::quitWhenDone);
+    connect(m_textInserter.get(), &TextInsertionService::idle, this, &AppDelegate::quitWhenDone);
+    m_quitBound = m_platform.timers.start(quitBound, *this, [this] {
+        QStringList waitingFor;
+        if (!m_dictation->hasQuit())
+            waitingFor.append(QStringLiteral("the recording"));
+        if (const qsizetype runs = m_processingPipeline->runsInFlight(); runs > 0)
+            waitingFor.append(QStringLiteral("%1 dictation(s)").arg(runs));
+        if (m_textInserter->isBusy())
+            waitingFor.append(QStringLiteral("the paste"));
+        log(QStringLiteral("[Sondrel] Quitting without waiting any longer for ") +
+            waitingFor.join(QStringLiteral(", ")));
+        QCoreApplication::quit();
+    });
+    quitWhenDone();
+}
+
+void AppDelegate::quitWhenDone()
+{
+    if (!m_quitBound || !m_dictation->hasQuit() || m_processingPipeline->runsInFlight() > 0 || m_textInserter->isBusy())
+        return;
+    m_quitBound.reset();
     QCoreApplication::quit();
 }
 

@@ -5,6 +5,7 @@
 #include "core/AppState.h"
 #include "core/NotificationCenter.h"
 #include "core/ProcessingPipeline.h"
+#include "platform/OneShotTimers.h"
 #include "services/APIConfig.h"
 #include "services/storage/HistoryManager.h"
 #include "shell/StatusIcon.h"
@@ -12,6 +13,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 class AudioRecorder;
@@ -65,8 +67,15 @@ public:
     void showOnboarding();
     // What the onboarding view runs once the wizard has ended.
     void onboardingDidComplete();
-    // Ends the event loop; the owner of the delegate tears everything down after it.
+    // Ends the program without losing a dictation: no new one starts, a recording under way is kept,
+    // the runs that have not pasted yet end and keep theirs, and a paste under way finishes and puts
+    // the user's clipboard back at its time. Then the event loop ends, within quitBound at the latest;
+    // the owner of the delegate tears everything down after it, and what the bound cut short keeps
+    // its recording and restores the clipboard at once. Asked again, does nothing more.
     void quit();
+    // How long quitting waits at most for the dictations under way: the recorder's stop, a paste and
+    // its restoration of the clipboard, a run's record.
+    static constexpr std::chrono::milliseconds quitBound{600};
 
     // The input-monitoring guide, which the running program does not open: this edition watches the
     // keys through the desktop's input extension, which asks for no permission.
@@ -102,6 +111,8 @@ private:
     void setupHotkey();
     void checkPermissions();
     void openMenuWindow();
+    // Ends the event loop once nothing that quitting waits for is left.
+    void quitWhenDone();
     ViewFactory& views();
     void log(const QString& line);
 
@@ -130,4 +141,6 @@ private:
     WindowSlot m_historyWindow;
     WindowSlot m_onboardingWindow;
     WindowSlot m_menuWindow;
+    bool m_quitting = false;
+    std::unique_ptr<OneShotTimers::Timer> m_quitBound;
 };

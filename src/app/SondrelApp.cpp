@@ -1,8 +1,8 @@
 #include "app/SondrelApp.h"
 
-#include "app/AppDelegate.h"
-#include "app/LinuxPlatform.h"
 #include "platform/BackgroundThreads.h"
+#include "platform/SystemLog.h"
+#include "platform/linux/TerminationSignals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +19,12 @@ constexpr std::chrono::seconds endTimeout{5};
 
 int SondrelApp::main(int argc, char* argv[])
 {
+    return main(argc, argv, {}, {});
+}
+
+int SondrelApp::main(int argc, char* argv[], const LinuxPlatform::Options& platformOptions,
+                     const AppDelegate::Options& delegateOptions)
+{
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Sondrel"));
     QApplication::setApplicationName(QStringLiteral("Sondrel"));
@@ -29,12 +35,23 @@ int SondrelApp::main(int argc, char* argv[])
 
     int status = 0;
     {
-        LinuxPlatform platform;
+        LinuxPlatform platform(platformOptions);
+        // A session that ends, a terminal that closes or a Ctrl+C quits as the menu's Quit does,
+        // instead of ending the process on the spot; a second such signal ends it at once. The
+        // signals reach the delegate through the event loop only, so never after the loop.
+        AppDelegate* running = nullptr;
+        const TerminationSignals endRequests([&running, &log = platform.platform().log](const QString& name) {
+            log.write(QStringLiteral("[Sondrel] ") + name + QStringLiteral(" received"));
+            if (running)
+                running->quit();
+        });
         {
-            AppDelegate delegate(platform.platform());
+            AppDelegate delegate(platform.platform(), delegateOptions);
+            running = &delegate;
             // The start-up work begins once launching has finished: when the event loop runs.
             QTimer::singleShot(0, &delegate, [&delegate] { delegate.applicationDidFinishLaunching(); });
             status = QApplication::exec();
+            running = nullptr;
         }
         // Windows let go while the loop ran.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

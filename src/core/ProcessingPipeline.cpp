@@ -91,10 +91,39 @@ ProcessingPipeline::ProcessingPipeline(AppState& appState, Dependencies dependen
 
 ProcessingPipeline::~ProcessingPipeline()
 {
-    // A run that waits for a service ends now, touching nothing, instead of waiting forever.
+    // A run that waits for a service ends now, touching nothing, instead of waiting forever; the user
+    // still has its recording.
     m_closing = true;
+    for (const std::shared_ptr<Run>& run : std::exchange(m_runs, {})) {
+        run->ended = true;
+        keepRecording(run->audioPath);
+    }
     for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
         reply->abort();
+}
+
+void ProcessingPipeline::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    // Marked before the requests are aborted: an aborted request resumes its run at once.
+    const QList<std::shared_ptr<Run>> runs = std::exchange(m_runs, {});
+    for (const std::shared_ptr<Run>& run : runs) {
+        if (run->pasting) {
+            m_runs.append(run);
+            continue;
+        }
+        run->ended = true;
+        keepRecording(run->audioPath);
+    }
+    // Only the runs that have not begun their paste wait for a service.
+    for (QNetworkReply* reply : m_network.findChildren<QNetworkReply*>())
+        reply->abort();
+    if (!runs.isEmpty() && m_runs.isEmpty()) {
+        m_appState.setIsProcessing(false);
+        Q_EMIT runsEnded();
+    }
 }
 
 QCoro::Task<bool> ProcessingPipeline::learnWhetherTheStoreOpened()
@@ -146,21 +175,28 @@ OpenRouterLLMService ProcessingPipeline::getLLMService(const QString& key)
 QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
 {
     Q_ASSERT(QThread::currentThread() == thread());
-    // A run whose pipeline is destroyed while it waits stops there and touches nothing.
-    const RunGuard self(this);
-    // Counted from here, so that a run that ends does not clear the processing flag of one that has
-    // not set it yet.
-    ++m_runsUnderWay;
+    if (m_closed) {
+        // The program quits: the dictation ends before it began.
+        keepRecording(audioURL.toLocalFile());
+        co_return;
+    }
+    const auto run = std::make_shared<Run>(Run{.audioPath = audioURL.toLocalFile()});
+    m_runs.append(run);
+    // A run whose pipeline is destroyed or closed while it waits stops there and touches nothing.
+    const RunGuard self(this, run);
     // Once the store is open (or known not to be), this does not wait.
-    if (m_historyManager && !co_await learnWhetherTheStoreOpened())
+    if (m_historyManager && (!co_await learnWhetherTheStoreOpened() || !self))
         co_return;
     if (m_initError || !m_historyManager) {
-        --m_runsUnderWay;
+        // The flag is not touched: this run never set it.
+        m_runs.removeOne(run);
         showError(m_initError ? m_initError
                               : std::make_exception_ptr(GenericError(
                                     QStringLiteral("Sondrel"), -1, QStringLiteral("History manager not initialized"))));
         // Nothing was done with it: the user still has the recording, as after any failed dictation.
         keepRecording(audioURL.toLocalFile());
+        if (m_runs.isEmpty())
+            Q_EMIT runsEnded();
         co_return;
     }
 
@@ -231,6 +267,7 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
 
         m_appState.setLastProcessedText(text);
         log(QStringLiteral("[Pipeline] Step 3: Inserting text..."));
+        run->pasting = true;
         co_await m_dependencies.textInserter.insertText(text);
         if (!self)
             co_return;
@@ -262,13 +299,16 @@ QCoro::Task<> ProcessingPipeline::process(QUrl audioURL, Scene scene)
         log(QStringLiteral("[Pipeline] ❌ Error: ") + LogExcerpt::of(describe(failure).textualForm));
         showError(failure);
     }
+    m_runs.removeOne(run);
     // Another run still under way keeps the flag.
-    if (--m_runsUnderWay == 0)
+    if (m_runs.isEmpty())
         m_appState.setIsProcessing(false);
     if (failure)
         keepRecording(audioPath);
     else
         QFile::remove(audioPath);
+    if (m_runs.isEmpty())
+        Q_EMIT runsEnded();
 }
 
 void ProcessingPipeline::showError(const std::exception_ptr& error)

@@ -13,6 +13,17 @@ TextInsertionService::TextInsertionService(Pasteboard& pasteboard, KeyEventSynth
 {
 }
 
+TextInsertionService::~TextInsertionService()
+{
+    // Left down, the key would stay held on the desktop after the program has ended.
+    if (*m_pasteKeyDown) {
+        *m_pasteKeyDown = false;
+        m_keys.postPasteKey(false);
+    }
+    if (m_userContents)
+        putBackUserContents();
+}
+
 QCoro::Task<> TextInsertionService::insertText(const QString& text)
 {
     co_await insertViaClipboard(text);
@@ -52,12 +63,17 @@ QCoro::Task<> TextInsertionService::insertViaClipboard(const QString& text)
 
 QCoro::Task<> TextInsertionService::simulatePaste()
 {
-    // The key must come up again even if the service goes away meanwhile.
+    // The key must come up again even if the service goes away meanwhile: here, or as the service goes.
     KeyEventSynthesizer& keys = m_keys;
     OneShotTimers& timers = m_timers;
+    const std::shared_ptr<bool> keyDown = m_pasteKeyDown;
+    *keyDown = true;
     keys.postPasteKey(true);
     co_await timers.sleep(keyHoldTime);
-    keys.postPasteKey(false);
+    if (*keyDown) {
+        *keyDown = false;
+        keys.postPasteKey(false);
+    }
 }
 
 void TextInsertionService::restorePasteboard()
@@ -65,6 +81,12 @@ void TextInsertionService::restorePasteboard()
     // A paste still under way restarts the timer when it is done.
     if (m_pastesInFlight > 0 || !m_userContents)
         return;
+    putBackUserContents();
+    Q_EMIT idle();
+}
+
+void TextInsertionService::putBackUserContents()
+{
     const std::optional<Pasteboard::Contents> userContents = *std::exchange(m_userContents, std::nullopt);
     // With nothing to restore, the dictated text stays on the pasteboard; so does whatever the user
     // copied after the paste.

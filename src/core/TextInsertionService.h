@@ -30,6 +30,13 @@ public:
 
     TextInsertionService(Pasteboard& pasteboard, KeyEventSynthesizer& keys, Accessibility& accessibility,
                          OneShotTimers& timers, QObject* parent = nullptr);
+    // Gone before its waits are over (the program ends): a paste key still down comes up, and what
+    // the pasteboard held before the pastes comes back now.
+    ~TextInsertionService() override;
+
+    // Whether a paste is under way or waits for its turn, or the pasteboard's restoration is still to
+    // come.
+    bool isBusy() const { return m_pastesInFlight > 0 || m_userContents.has_value(); }
 
     // Pastes the text. Pastes run one after another in the order asked, each from its pasteboard
     // write to its key-up; this one completes once its paste shortcut was posted, about 60 ms after
@@ -44,11 +51,16 @@ public:
     // focused element, it has no selection, or it refuses.
     bool insertAtCursor(const QString& text);
 
+Q_SIGNALS:
+    // No paste is under way and the pasteboard's restoration is done.
+    void idle();
+
 private:
     [[nodiscard]] QCoro::Task<> insertViaClipboard(const QString& text);
     [[nodiscard]] QCoro::Task<> simulatePaste();
     std::unique_ptr<Accessibility::Element> getFocusedElement();
     void restorePasteboard();
+    void putBackUserContents();
 
     Pasteboard& m_pasteboard;
     KeyEventSynthesizer& m_keys;
@@ -67,4 +79,6 @@ private:
     QFuture<void> m_lastPaste;
     // The restoration, 0.3 s after the last paste; a new paste starts it again.
     std::unique_ptr<OneShotTimers::Timer> m_restore;
+    // Whether the paste key is down, shared with the paste that brings it up.
+    std::shared_ptr<bool> m_pasteKeyDown = std::make_shared<bool>(false);
 };

@@ -31,14 +31,26 @@ DictationController::~DictationController() = default;
 
 void DictationController::keyDown()
 {
-    m_edges.push_back(true);
-    if (!m_handlingEdges)
-        startDetached(handleEdges(), m_dependencies.log, QStringLiteral("[Sondrel] Handling the hotkey"));
+    handle(Edge::down);
 }
 
 void DictationController::keyUp()
 {
-    m_edges.push_back(false);
+    handle(Edge::up);
+}
+
+void DictationController::quit()
+{
+    handle(Edge::quit);
+}
+
+void DictationController::handle(Edge edge)
+{
+    if (m_quitting)
+        return;
+    if (edge == Edge::quit)
+        m_quitting = true;
+    m_edges.push_back(edge);
     if (!m_handlingEdges)
         startDetached(handleEdges(), m_dependencies.log, QStringLiteral("[Sondrel] Handling the hotkey"));
 }
@@ -48,16 +60,27 @@ QCoro::Task<> DictationController::handleEdges()
     const QPointer<DictationController> self(this);
     m_handlingEdges = true;
     while (!m_edges.empty()) {
-        const bool down = m_edges.front();
+        const Edge edge = m_edges.front();
         m_edges.pop_front();
-        if (down)
+        switch (edge) {
+        case Edge::down:
             co_await startRecording();
-        else
+            break;
+        case Edge::up:
             co_await stopRecording();
+            break;
+        case Edge::quit:
+            co_await keepRecordingAtQuit();
+            break;
+        }
         if (!self)
             co_return;
     }
     m_handlingEdges = false;
+    if (m_quitting && !m_hasQuit) {
+        m_hasQuit = true;
+        Q_EMIT quitDone();
+    }
 }
 
 QCoro::Task<> DictationController::startRecording()
@@ -72,6 +95,10 @@ QCoro::Task<> DictationController::startRecording()
     const bool authorized = co_await m_dependencies.permissions.checkMicrophonePermission();
     if (!self)
         co_return;
+    if (m_quitting) {
+        log(QStringLiteral("[Sondrel] Quitting: the recording does not start"));
+        co_return;
+    }
     if (!authorized) {
         log(QStringLiteral("[Sondrel] Microphone permission not granted"));
         m_dependencies.permissions.showMicrophonePermissionAlert();
@@ -94,7 +121,9 @@ QCoro::Task<> DictationController::startRecording()
         co_return;
     if (!failure) {
         log(QStringLiteral("[Sondrel] Audio recorder started successfully"));
-        playSound(QStringLiteral("start_recording"));
+        // Quitting stops it at once.
+        if (!m_quitting)
+            playSound(QStringLiteral("start_recording"));
         co_return;
     }
 
@@ -121,13 +150,7 @@ QCoro::Task<> DictationController::stopRecording()
     playSound(QStringLiteral("end_recording"));
 
     const QPointer<DictationController> self(this);
-    std::optional<QUrl> audioURL;
-    try {
-        audioURL = co_await m_dependencies.stopRecorder();
-    } catch (...) {
-        // The recording is lost either way; what the recorder threw is only its detail.
-        audioURL.reset();
-    }
+    const std::optional<QUrl> audioURL = co_await stopRecorder();
     if (!self)
         co_return;
     if (!audioURL) {
@@ -138,6 +161,37 @@ QCoro::Task<> DictationController::stopRecording()
     log(QStringLiteral("[Sondrel] Audio saved to: ") + audioURL->toLocalFile());
     startDetached(processRecording(*audioURL), m_dependencies.log,
                   QStringLiteral("[Sondrel] Processing the recording"));
+}
+
+QCoro::Task<std::optional<QUrl>> DictationController::stopRecorder()
+{
+    // The controller may be gone when the recorder answers.
+    const StopRecorder stop = m_dependencies.stopRecorder;
+    try {
+        co_return co_await stop();
+    } catch (...) {
+        // The recording is lost either way; what the recorder threw is only its detail.
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> DictationController::keepRecordingAtQuit()
+{
+    AppState& state = m_dependencies.appState;
+    if (!state.isRecording())
+        co_return;
+    log(QStringLiteral("[Sondrel] Quitting while recording: the recording is kept"));
+    state.setIsRecording(false);
+    updateStatusIcon(false);
+    hideOverlayWhenIdle();
+    const QPointer<DictationController> self(this);
+    const std::optional<QUrl> audioURL = co_await stopRecorder();
+    if (!self)
+        co_return;
+    if (audioURL)
+        m_dependencies.keepRecording(*audioURL);
+    else
+        log(QStringLiteral("[Sondrel] No audio URL returned"));
 }
 
 QCoro::Task<> DictationController::processRecording(QUrl audioURL)

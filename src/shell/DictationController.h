@@ -28,7 +28,9 @@ class Workspace;
 //
 // The hotkey's edges are handled one at a time, in order: an edge waits until the recorder has
 // answered the edge before it, so a key released during the microphone check or the recorder's start
-// finds the recording as it ended up. Main thread only.
+// finds the recording as it ended up. Quitting is handled the same way, after the edges already
+// under way: no recording starts any more, and one under way stops and keeps its file instead of
+// going to the processing. Main thread only.
 class DictationController : public QObject {
     Q_OBJECT
 
@@ -46,6 +48,8 @@ public:
         StartRecorder startRecorder;
         StopRecorder stopRecorder;
         Process process;
+        // Keeps the recording of a dictation that ends at quit, with those of failed dictations.
+        std::function<void(const QUrl& audioURL)> keepRecording;
         PermissionController& permissions;
         Workspace& workspace;
         SoundPlayer& sounds;
@@ -58,9 +62,13 @@ public:
     explicit DictationController(Dependencies dependencies, QObject* parent = nullptr);
     ~DictationController() override;
 
-    // The hotkey went down or up.
+    // The hotkey went down or up. Ignored once quitting.
     void keyDown();
     void keyUp();
+    // The program quits: once the edges under way are handled, a recording under way stops and its
+    // file is kept; quitDone() then tells that nothing records any more.
+    void quit();
+    bool hasQuit() const { return m_hasQuit; }
 
     // Makes the first scene associated with the frontmost application current, unless it is already.
     void detectAndSwitchScene();
@@ -70,10 +78,19 @@ public:
     // Dictations from the key going up until their processing has ended.
     int dictationsInFlight() const { return m_dictationsInFlight; }
 
+Q_SIGNALS:
+    void quitDone();
+
 private:
+    enum class Edge { down, up, quit };
+
+    void handle(Edge edge);
     [[nodiscard]] QCoro::Task<> handleEdges();
     [[nodiscard]] QCoro::Task<> startRecording();
     [[nodiscard]] QCoro::Task<> stopRecording();
+    [[nodiscard]] QCoro::Task<> keepRecordingAtQuit();
+    // The recorder's file, or nothing when it has none or fails.
+    [[nodiscard]] QCoro::Task<std::optional<QUrl>> stopRecorder();
     [[nodiscard]] QCoro::Task<> processRecording(QUrl audioURL);
     // A dictation has left the processing (or never reached it): the flag clears and the overlay goes
     // once no other dictation is processed, and the overlay only when no recording runs either.
@@ -89,8 +106,10 @@ private:
     void log(const QString& line);
 
     Dependencies m_dependencies;
-    // Hotkey edges not handled yet: true for down.
-    std::deque<bool> m_edges;
+    // Hotkey edges not handled yet.
+    std::deque<Edge> m_edges;
     bool m_handlingEdges = false;
     int m_dictationsInFlight = 0;
+    bool m_quitting = false;
+    bool m_hasQuit = false;
 };

@@ -56,14 +56,6 @@ bool drawnOver(const QImage& screenBefore, const QRect& window)
     return pixelsChanged(screenBefore.copy(window), screenPicture(window)) > window.width() * window.height() / 2;
 }
 
-bool clickAt(const QPoint& point)
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"),
-                  {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
-    return xdotool.waitForFinished(timeoutMs) && xdotool.exitCode() == 0;
-}
-
 bool movePointer(const QPoint& point)
 {
     QProcess xdotool;
@@ -102,7 +94,7 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
 
     // The popover opens under the icon; its last row is Quit.
     const QImage beforePopover = wholeScreen();
-    ASSERT_TRUE(clickAt(icon.center()));
+    ASSERT_TRUE(x11probe::click(icon.center()));
     std::optional<x11probe::ManagedWindow> popover;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -116,7 +108,7 @@ TEST(SondrelProgramX11Test, TheProgramShowsItsTrayIconAndQuitsFromItsPopover)
     // A click lands on the row the user sees once the popover has drawn itself.
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawnOver(beforePopover, popover->geometry); }, timeoutMs))
         << "the popover shows nothing";
-    ASSERT_TRUE(clickAt(QPoint(popover->geometry.center().x(), popover->geometry.bottom() - 20)));
+    ASSERT_TRUE(x11probe::click(QPoint(popover->geometry.center().x(), popover->geometry.bottom() - 20)));
 
     ASSERT_TRUE(program.waitForFinished(timeoutMs)) << "Quit did not end the program";
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
@@ -218,7 +210,7 @@ TEST_P(SecondLaunchTest, ASecondLaunchEndsAndTheRunningProgramOpensItsMenu)
     // Its last row is Quit, which ends the program that ran first.
     ASSERT_TRUE(QTest::qWaitFor([&] { return drawnOver(beforeMenu, opened->geometry); }, timeoutMs))
         << "the menu shows nothing";
-    ASSERT_TRUE(clickAt(QPoint(opened->geometry.center().x(), opened->geometry.bottom() - 20)));
+    ASSERT_TRUE(x11probe::click(QPoint(opened->geometry.center().x(), opened->geometry.bottom() - 20)));
     ASSERT_TRUE(first.waitForFinished(timeoutMs)) << "Quit did not end the program";
     EXPECT_EQ(first.exitCode(), 0);
 }
@@ -319,7 +311,7 @@ TEST(StatusNotifierTrayTest, ALaterLaunchOpensThePopoverWhereTheIconWasLastClick
 
     // Its last row is Quit.
     QTest::qWait(300);
-    ASSERT_TRUE(clickAt(QPoint(opened.center().x(), opened.bottom() - 20)));
+    ASSERT_TRUE(x11probe::click(QPoint(opened.center().x(), opened.bottom() - 20)));
     ASSERT_TRUE(program.waitForFinished(timeoutMs)) << "Quit did not end the program";
     EXPECT_EQ(program.exitCode(), 0);
 }

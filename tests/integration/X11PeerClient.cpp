@@ -1,3 +1,5 @@
+#include "X11ClipboardManager.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -13,11 +15,13 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 // Another X client for the integration tests: it holds the clipboard (at once, or once it reads a
-// line), reads it, or shows a text field that reports what it receives ("named-field" gives the
-// field's window the class named by the next argument). Each report is one line on
+// line), reads it, shows a text field that reports what it receives ("named-field" gives the
+// field's window the class named by the next argument), or keeps the clipboard's text when its
+// owner ends, as a desktop's clipboard manager does ("clipboard-manager"). Each report is one line on
 // standard output; the program ends when its standard input closes.
 namespace {
 
@@ -108,6 +112,7 @@ int main(int argc, char** argv)
         }
     });
 
+    std::optional<X11ClipboardManager> manager;
     if (mode == "own-text") {
         clipboard->setText(arguments.value(1));
         report("ready");
@@ -124,6 +129,8 @@ int main(int argc, char** argv)
             report("image " + imageDigest(qvariant_cast<QImage>(data->imageData())));
         report("formats " + (data ? data->formats().join(' ').toUtf8() : QByteArray()));
         return 0;
+    } else if (mode == "clipboard-manager") {
+        manager.emplace(report);
     } else if (mode == "field" || mode == "named-field") {
         // The window's class (WM_CLASS) is the application's name.
         if (mode == "named-field")

@@ -1,5 +1,6 @@
 #include "X11Probe.h"
 
+#include <QProcess>
 #include <QTest>
 
 #include <X11/Xatom.h>
@@ -80,6 +81,14 @@ void sendToWindowManager(Display* display, ::Window window, const char* message,
 }
 
 } // namespace
+
+bool click(const QPoint& point)
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"),
+                  {"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"});
+    return xdotool.waitForFinished(readyDeadlineMs) && xdotool.exitCode() == 0;
+}
 
 void closeWindow(unsigned long window)
 {

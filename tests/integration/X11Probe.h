@@ -3,6 +3,7 @@
 #include "ReadyDeadline.h"
 
 #include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -31,6 +32,10 @@ QList<ManagedWindow> managedWindows();
 
 // The window that owns the selection (by atom name, "_NET_SYSTEM_TRAY_S0"); 0 when none.
 unsigned long selectionOwner(const char* selection);
+
+// Moves the pointer to the point and clicks its first button there, as a user does (xdotool); tells
+// whether the click was made.
+bool click(const QPoint& point);
 
 // Asks the window manager to close a window, as its close button does.
 void closeWindow(unsigned long window);

@@ -7,6 +7,8 @@
 #include "ReadyDeadline.h"
 #include "ViewHarness.h"
 #include "app/PopoverWindow.h"
+#include "core/AudioRecorder.h"
+#include "core/TextInsertionService.h"
 #include "services/storage/HistoryManager.h"
 #include "shell/DictationController.h"
 #include "shell/HotkeyManager.h"
@@ -23,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
@@ -119,6 +122,37 @@ protected:
     }
 
     static QPoint screenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
+
+    // The hotkey (Fn, as the settings have it by default) goes down or up.
+    void pressHotkey()
+    {
+        standIns.keyMonitor.deliver({KeyEvent::FlagsChanged, KeyEvent::functionKeyCode, KeyEvent::functionFlag});
+    }
+    void releaseHotkey() { standIns.keyMonitor.deliver({KeyEvent::FlagsChanged, KeyEvent::functionKeyCode, 0}); }
+
+    QString keptPath(const QString& recording) const
+    {
+        return QDir(m_dir.filePath("kept")).filePath(QFileInfo(recording).fileName());
+    }
+
+    // Quits from the event loop, moves the fake clock on a millisecond at a time while the loop runs,
+    // and returns the clock's time when the loop ended.
+    std::chrono::milliseconds quitWhileTheClockRuns()
+    {
+        const std::chrono::milliseconds start = standIns.timers.now();
+        QTimer::singleShot(0, &delegate(), [this] { delegate().quit(); });
+        QTimer clock;
+        clock.callOnTimeout([this, start] {
+            // Never past the bound: a loop that does not end is a failure, not an endless run.
+            if (standIns.timers.now() - start < 2 * AppDelegate::quitBound)
+                standIns.timers.advance(std::chrono::milliseconds(1));
+            else
+                QCoreApplication::exit(1);
+        });
+        clock.start(0);
+        EXPECT_EQ(QCoreApplication::exec(), 0);
+        return standIns.timers.now();
+    }
 
     // A window as the user sees it: on screen and active, with its title, size, resizability and
     // background; its picture goes to the screenshots.
@@ -419,8 +453,8 @@ TEST_F(AppDelegateTest, WithoutATrayTheClosedMenuWindowComesBackAtALaterLaunch)
     saveScreenshot(reopened, QStringLiteral("AppWindows-menuReopened"));
 }
 
-// Quit ends the event loop at once, also while a dictation waits for the speech service; the
-// delegate then goes with everything it owns, and the store finishes its work.
+// Quit ends the event loop at once, also while a dictation waits for the speech service, whose
+// recording is kept; the delegate then goes with everything it owns, and the store finishes its work.
 TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
 {
     standIns.secrets.items.insert(QStringLiteral("deepgramAPIKey"), "dg-key");
@@ -430,11 +464,12 @@ TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
     speech.setReply(slow);
     launch();
 
-    standIns.keyMonitor.deliver({KeyEvent::FlagsChanged, KeyEvent::functionKeyCode, KeyEvent::functionFlag});
+    pressHotkey();
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate().appState().isRecording(); }, 3000));
-    standIns.keyMonitor.deliver({KeyEvent::FlagsChanged, KeyEvent::functionKeyCode, 0});
+    releaseHotkey();
     ASSERT_TRUE(QTest::qWaitFor([&] { return speech.requestCount() == 1; }, 3000));
     ASSERT_TRUE(delegate().appState().isProcessing());
+    const QString recording = delegate().audioRecorder()->recordingURL()->toLocalFile();
 
     standIns.tray.click();
     QQuickWindow* popover = delegate().popoverWindow()->window();
@@ -451,6 +486,61 @@ TEST_F(AppDelegateTest, QuitEndsTheEventLoopWithADictationInFlight)
 
     m_delegate.reset();
     EXPECT_TRUE(standIns.pasteboard.writes.isEmpty());
+    EXPECT_FALSE(QFile::exists(recording));
+    EXPECT_TRUE(QFile::exists(keptPath(recording)));
+    EXPECT_TRUE(standIns.log.lines().contains("[Pipeline] Recording kept at: " + keptPath(recording)));
+}
+
+// Quit between a paste and the restoration of the user's clipboard: the loop ends once the user's
+// content is back, 0.3 s after the paste's key came up, not before (the application pasted into may
+// still fetch the dictation from this program) and not at the bound.
+TEST_F(AppDelegateTest, QuitAfterAPasteEndsOnceTheUsersClipboardIsBack)
+{
+    standIns.secrets.items.insert(QStringLiteral("deepgramAPIKey"), "dg-key");
+    speech.setReply(FakeDeepgramServer::transcriptReply(QStringLiteral("dictated")));
+    standIns.pasteboard.held = FakePasteboard::plainText(QStringLiteral("user's text"));
+    launch();
+    pressHotkey();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate().appState().isRecording(); }, 3000));
+    releaseHotkey();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !standIns.pasteboard.writes.isEmpty(); }, 3000));
+    // The paste's waits, 50 and 10 ms.
+    standIns.timers.advance(std::chrono::milliseconds(60));
+    ASSERT_EQ(standIns.keys.events.size(), 2);
+    const std::chrono::milliseconds keyUp = standIns.timers.now();
+    // The record is written meanwhile, on the store's thread: only the restoration is left.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate().processingPipeline()->runsInFlight() == 0; }, 3000));
+
+    const std::chrono::milliseconds end = quitWhileTheClockRuns();
+
+    EXPECT_EQ(end, keyUp + TextInsertionService::restoreDelay);
+    EXPECT_EQ(standIns.pasteboard.string(), "user's text");
+    EXPECT_TRUE(
+        standIns.log.lines().contains("[Sondrel] Quitting once the paste under way has put the clipboard back"));
+}
+
+// Quit while the recorder's stop hangs (a disk that stalls): the loop ends at the bound, and the
+// recording is kept when the delegate goes, instead of being left in the temporary folder.
+TEST_F(AppDelegateTest, AQuitThatWaitsTooLongEndsAtTheBoundAndStillKeepsTheRecording)
+{
+    launch();
+    pressHotkey();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate().appState().isRecording(); }, 3000));
+    const QString recording = delegate().audioRecorder()->recordingURL()->toLocalFile();
+    Gate disk;
+    standIns.fileWriter.onClose = [&disk] {
+        disk.pass();
+    };
+
+    const std::chrono::milliseconds start = standIns.timers.now();
+    const std::chrono::milliseconds end = quitWhileTheClockRuns();
+
+    EXPECT_EQ(end, start + AppDelegate::quitBound);
+    EXPECT_TRUE(standIns.log.lines().contains("[Sondrel] Quitting without waiting any longer for the recording"));
+    disk.open();
+    m_delegate.reset();
+    EXPECT_FALSE(QFile::exists(recording));
+    EXPECT_TRUE(QFile::exists(keptPath(recording)));
 }
 
 // The settings window as the program opens it: every page reachable from its sidebar, a typed key kept

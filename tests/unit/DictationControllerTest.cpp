@@ -80,6 +80,7 @@ protected:
                 },
                 .process = [this](QUrl audioURL,
                                   Scene scene) { return processing.process(std::move(audioURL), std::move(scene)); },
+                .keepRecording = [this](const QUrl& audioURL) { kept.append(audioURL); },
                 .permissions = permissions,
                 .workspace = workspace,
                 .sounds = sounds,
@@ -154,6 +155,8 @@ protected:
     }
 
     FakeProcessing processing;
+    // The recordings kept at quit.
+    QList<QUrl> kept;
     bool noFile = false;
     std::unique_ptr<DictationController> m_controller;
 };
@@ -464,6 +467,91 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Frontmost app: org.gnome.TextEditor"}},
         DetectionCase{"noFrontmostApplication", true, std::nullopt, {1}, 2, 2, {"Cannot detect frontmost app"}},
         DetectionCase{"autoDetectOff", false, QStringLiteral("org.gnome.TextEditor"), {1, 3}, 0, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The program quits at some moment of a dictation. Nothing records any more: a recording whose key
+// is still held stops and is kept instead of processed, one whose key went up goes to the processing
+// (which keeps it or finishes it), and a press still in its microphone check records nothing.
+enum class QuitMoment { idle, checkingTheMicrophone, startingTheRecorder, recording, stoppingAfterTheKeyUp };
+enum class Outcome { nothing, kept, processed };
+
+struct QuitCase {
+    const char* name;
+    QuitMoment moment;
+    Outcome outcome;
+    int recorderStarts;
+
+    friend void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class QuitDictationTest : public DictationControllerTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(QuitDictationTest, NothingRecordsAnyMoreAndTheRecordingIsKeptOrProcessed)
+{
+    const QuitCase& c = GetParam();
+    Gate held;
+    QPromise<void> microphoneAnswer;
+    const QSignalSpy quitDone(&controller(), &DictationController::quitDone);
+    switch (c.moment) {
+    case QuitMoment::idle:
+        break;
+    case QuitMoment::checkingTheMicrophone:
+        microphoneAnswer.start();
+        microphone.statusHeldBy = microphoneAnswer.future();
+        controller().keyDown();
+        break;
+    case QuitMoment::startingTheRecorder:
+        audioInput.onFormat = [&held] {
+            held.pass();
+        };
+        controller().keyDown();
+        break;
+    case QuitMoment::recording:
+        press();
+        break;
+    case QuitMoment::stoppingAfterTheKeyUp:
+        press();
+        fileWriter.onClose = [&held] {
+            held.pass();
+        };
+        controller().keyUp();
+        break;
+    }
+
+    controller().quit();
+    // The hotkey heard after the quit starts nothing.
+    controller().keyDown();
+    controller().keyUp();
+    if (c.moment == QuitMoment::checkingTheMicrophone)
+        microphoneAnswer.finish();
+    held.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller().hasQuit(); }, 5000));
+    QTest::qWait(20);
+
+    EXPECT_EQ(quitDone.size(), 1);
+    EXPECT_FALSE(appState.isRecording());
+    EXPECT_FALSE(audioInput.isRunning());
+    EXPECT_EQ(audioInput.starts, c.recorderStarts);
+    const QList<QUrl> recording = c.recorderStarts > 0 ? QList<QUrl>({*recorder.recordingURL()}) : QList<QUrl>();
+    EXPECT_EQ(kept, c.outcome == Outcome::kept ? recording : QList<QUrl>());
+    ASSERT_EQ(processing.runs.size(), c.outcome == Outcome::processed ? 1 : 0);
+    if (c.outcome == Outcome::processed) {
+        EXPECT_EQ(processing.runs[0].audioURL, recording.value(0));
+    }
+    // The sounds belong to a press and a release that the user made before the quit.
+    EXPECT_EQ(sounds.played.contains("start_recording"),
+              c.moment == QuitMoment::recording || c.moment == QuitMoment::stoppingAfterTheKeyUp);
+    EXPECT_EQ(sounds.played.contains("end_recording"), c.outcome == Outcome::processed);
+    EXPECT_FALSE(overlay.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, QuitDictationTest,
+    ::testing::Values(QuitCase{"idle", QuitMoment::idle, Outcome::nothing, 0},
+                      QuitCase{"checkingTheMicrophone", QuitMoment::checkingTheMicrophone, Outcome::nothing, 0},
+                      QuitCase{"startingTheRecorder", QuitMoment::startingTheRecorder, Outcome::kept, 1},
+                      QuitCase{"recording", QuitMoment::recording, Outcome::kept, 1},
+                      QuitCase{"stoppingAfterTheKeyUp", QuitMoment::stoppingAfterTheKeyUp, Outcome::processed, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

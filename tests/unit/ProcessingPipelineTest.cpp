@@ -60,6 +60,7 @@ class ProcessingPipelineTest : public ::testing::Test {
 protected:
     QString storeFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel")); }
     QString keptFolder() const { return m_dir.filePath(QStringLiteral("data/Sondrel/recordings")); }
+    QString keptPath(const QUrl& audio) const { return QDir(keptFolder()).filePath(audio.fileName()); }
 
     ProcessingPipeline::Dependencies dependencies(ProcessingPipeline::StoreFactory openStore = {})
     {
@@ -751,13 +752,13 @@ TEST_F(ProcessingPipelineTest, ARunWhosePipelineIsDestroyedAtAStoreAwaitEndsWith
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return runEnded; }, 2000));
     EXPECT_EQ(speech.requestCount(), 0);
-    EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(keptPath(audio)));
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
 }
 
-// The program quits while a dictation waits for the speech service: the run ends with the pipeline,
-// instead of waiting forever, and touches nothing.
+// The program ends while a dictation waits for the speech service: the run ends with the pipeline,
+// instead of waiting forever, touches nothing, and the user keeps the recording.
 TEST_F(ProcessingPipelineTest, ARunWaitingForAServiceEndsWhenThePipelineGoes)
 {
     Reply slow = FakeDeepgramServer::transcriptReply(QStringLiteral("never pasted"));
@@ -775,9 +776,139 @@ TEST_F(ProcessingPipelineTest, ARunWaitingForAServiceEndsWhenThePipelineGoes)
     EXPECT_LT(clock.elapsed(), 1000);
     settleAlerts(0);
     EXPECT_TRUE(alerts.alerts.isEmpty());
-    EXPECT_EQ(log.lines().size(), linesBefore);
-    EXPECT_TRUE(QFile::exists(audio.toLocalFile()));
+    EXPECT_EQ(log.lines().mid(linesBefore), QStringList({"[Pipeline] Recording kept at: " + keptPath(audio)}));
+    EXPECT_FALSE(QFile::exists(audio.toLocalFile()));
+    EXPECT_TRUE(QFile::exists(keptPath(audio)));
     EXPECT_TRUE(pasteboard.writes.isEmpty());
+}
+
+// The program quits while a dictation is under way. A run that has not begun its paste ends at once
+// and keeps its recording, whatever it waits for; one that pastes goes on to its end.
+namespace {
+
+enum class Moment { readingTheKey, transcribing, rewriting, pasting };
+
+struct QuitCase {
+    const char* name;
+    Moment moment;
+    bool goesOn;
+
+    friend void PrintTo(const QuitCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class QuitDuringARunTest : public ProcessingPipelineTest, public ::testing::WithParamInterface<QuitCase> {
+protected:
+    Gate keyring;
+};
+
+} // namespace
+
+TEST_P(QuitDuringARunTest, ARunEndsAndKeepsItsRecordingUnlessItPastes)
+{
+    const QuitCase& c = GetParam();
+    Reply slow = FakeDeepgramServer::transcriptReply(QStringLiteral("the transcript"));
+    if (c.moment == Moment::transcribing)
+        slow.delay = std::chrono::seconds(3);
+    speech.setReply(slow);
+    Reply slowRewrite = FakeOpenRouterServer::completionReply(QStringLiteral("The rewrite."));
+    if (c.moment == Moment::rewriting)
+        slowRewrite.delay = std::chrono::seconds(3);
+    llm.setReply(slowRewrite);
+    pipeline();
+    if (c.moment == Moment::readingTheKey) {
+        // Nothing is known of the key since it was saved, so the dictation asks the keyring.
+        keychain.setDeepgramAPIKey(QString::fromLatin1(AppStateWithKeys::deepgramKey));
+        secrets.onRead = [this] {
+            keyring.pass();
+        };
+    }
+    const std::function<bool()> reached = [&]() -> std::function<bool()> {
+        switch (c.moment) {
+        case Moment::readingTheKey:
+            return [this] {
+                return secrets.readCount > 0;
+            };
+        case Moment::transcribing:
+            return [this] {
+                return speech.requestCount() == 1;
+            };
+        case Moment::rewriting:
+            return [this] {
+                return llm.requestCount() == 1;
+            };
+        case Moment::pasting:
+            return [this] {
+                return !pasteboard.writes.isEmpty();
+            };
+        }
+        return {};
+    }();
+    const QSignalSpy ended(&pipeline(), &ProcessingPipeline::runsEnded);
+    const QUrl audio = recording();
+    const QCoro::Task<> task = startDictation(audio, emailScene());
+    ASSERT_TRUE(QTest::qWaitFor(reached, 2000));
+    ASSERT_EQ(pipeline().runsInFlight(), 1);
+
+    pipeline().close();
+
+    if (c.goesOn) {
+        EXPECT_EQ(pipeline().runsInFlight(), 1);
+        EXPECT_EQ(ended.size(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return runEnded; }, 2000));
+        EXPECT_EQ(ended.size(), 1);
+        EXPECT_EQ(pastedTexts(), QStringList({"The rewrite."}));
+        EXPECT_EQ(records().size(), 1);
+        EXPECT_FALSE(QFile::exists(audio.toLocalFile()));
+        EXPECT_FALSE(QFile::exists(keptPath(audio)));
+        EXPECT_FALSE(appState.isProcessing());
+        return;
+    }
+    // Ended at once, even while the keyring holds the run.
+    EXPECT_EQ(pipeline().runsInFlight(), 0);
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_FALSE(appState.isProcessing());
+    EXPECT_EQ(pipelineLines().value(pipelineLines().size() - 1), "[Pipeline] Recording kept at: " + keptPath(audio));
+    EXPECT_FALSE(QFile::exists(audio.toLocalFile()));
+    QFile kept(keptPath(audio));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), recordedAudio);
+
+    // Whatever it waited for answers later: the run touches nothing more.
+    const qsizetype linesAtQuit = log.lines().size();
+    const qsizetype requestsAtQuit = speech.requestCount() + llm.requestCount();
+    keyring.open();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runEnded; }, 2000));
+    settleAlerts(0);
+    EXPECT_TRUE(alerts.alerts.isEmpty());
+    EXPECT_EQ(log.lines().mid(linesAtQuit), QStringList());
+    EXPECT_EQ(speech.requestCount() + llm.requestCount(), requestsAtQuit);
+    EXPECT_TRUE(pasteboard.writes.isEmpty());
+    EXPECT_TRUE(records().isEmpty());
+    EXPECT_EQ(ended.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, QuitDuringARunTest,
+                         ::testing::Values(QuitCase{"readingTheKey", Moment::readingTheKey, false},
+                                           QuitCase{"transcribing", Moment::transcribing, false},
+                                           QuitCase{"rewriting", Moment::rewriting, false},
+                                           QuitCase{"pasting", Moment::pasting, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProcessingPipelineTest, ARunAskedForAfterTheQuitKeepsItsRecordingAtOnce)
+{
+    pipeline().close();
+    const QSignalSpy processing(&appState, &AppState::isProcessingChanged);
+    const QUrl audio = recording();
+
+    const QCoro::Task<> task = startDictation(audio, rawScene());
+
+    EXPECT_TRUE(task.isReady());
+    EXPECT_TRUE(QFile::exists(keptPath(audio)));
+    EXPECT_EQ(pipelineLines().value(pipelineLines().size() - 1), "[Pipeline] Recording kept at: " + keptPath(audio));
+    EXPECT_EQ(pipeline().runsInFlight(), 0);
+    EXPECT_EQ(processing.size(), 0);
+    QTest::qWait(50);
+    EXPECT_EQ(speech.requestCount(), 0);
 }
 
 // A service may answer with a runaway text. Each log line keeps the first 4 KB of it and says how

@@ -316,6 +316,71 @@ TEST_F(TextInsertionServiceTest, ServiceGoneWhilePastesWaitForTheirTurnEndsThemA
     EXPECT_EQ(pasteboard.writes.size(), 1);
 }
 
+// Quitting waits while the service is busy: from the first paste until the user's content is back.
+TEST_F(TextInsertionServiceTest, IsBusyFromThePasteUntilTheUsersContentIsBack)
+{
+    pasteboard.held = FakePasteboard::plainText("user's text");
+    QList<std::optional<QString>> idleWith;
+    QList<Clock::time_point> idleAt;
+    QObject::connect(&service, &TextInsertionService::idle, [&] {
+        idleWith.append(pasteboard.string());
+        idleAt.append(Clock::time_point(timers.now()));
+    });
+    EXPECT_FALSE(service.isBusy());
+    QCoro::Task<> first = service.insertText("first");
+    EXPECT_TRUE(service.isBusy());
+    ASSERT_TRUE(finish(first));
+    elapse(100ms);
+    EXPECT_TRUE(service.isBusy()) << "idle between a paste and its restoration";
+    QCoro::Task<> second = service.insertText("second");
+    ASSERT_TRUE(finish(second));
+    const Clock::time_point lastKeyUp = keys.events.last().at;
+
+    elapse(299ms);
+    EXPECT_TRUE(service.isBusy());
+    EXPECT_TRUE(idleAt.isEmpty());
+    elapse(1ms);
+    EXPECT_FALSE(service.isBusy());
+    EXPECT_EQ(idleWith, QList<std::optional<QString>>({"user's text"}));
+    EXPECT_EQ(idleAt, QList<Clock::time_point>({lastKeyUp + 300ms}));
+}
+
+struct GoneCase {
+    const char* name;
+    std::chrono::milliseconds after;
+    qsizetype keyEvents;
+
+    friend void PrintTo(const GoneCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class GoneMidPasteTest : public TextInsertionServiceTest, public ::testing::WithParamInterface<GoneCase> {};
+
+// The program ends with a paste under way, which its event loop no longer finishes: the key comes up
+// and the user's content comes back as the service goes, not later and not never.
+TEST_P(GoneMidPasteTest, TheKeyComesUpAndTheUsersContentComesBackAtOnce)
+{
+    pasteboard.held = FakePasteboard::plainText("user's text");
+    auto owned = std::make_unique<TextInsertionService>(pasteboard, keys, accessibility, timers);
+    QCoro::Task<> paste = owned->insertText("dictated");
+    elapse(GetParam().after);
+    owned.reset();
+
+    EXPECT_EQ(pasteboard.string(), "user's text");
+    ASSERT_EQ(keys.events.size(), GetParam().keyEvents);
+    if (!keys.events.isEmpty()) {
+        EXPECT_FALSE(keys.events.last().keyDown) << "the paste key stays down";
+    }
+    const qsizetype writes = pasteboard.writes.size();
+    elapse(400ms);
+    EXPECT_EQ(keys.events.size(), GetParam().keyEvents);
+    EXPECT_EQ(pasteboard.writes.size(), writes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, GoneMidPasteTest,
+                         ::testing::Values(GoneCase{"BeforeTheKey", 20ms, 0}, GoneCase{"WhileTheKeyIsDown", 55ms, 2},
+                                           GoneCase{"BeforeTheRestoration", 100ms, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TextInsertionServiceTest, TypesOneUserPerceivedCharacterAtATime)
 {
     const QString decomposed = QStringLiteral("e\u0301");
