@@ -362,7 +362,9 @@ TEST_F(PastePromptWindowTest, TheUserDragsTheCardAboutAndItStaysThere)
     ASSERT_TRUE(xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())}));
     ViewHarness::wait(100);
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
-    ViewHarness::wait(100);
+    // The window manager moves the window from where the pointer was when the press reached the card:
+    // the pointer stays put until then.
+    ASSERT_TRUE(harness.waitFor([&] { return find("dragArea")->property("pressed").toBool(); }, readyDeadlineMs));
     for (int step = 1; step <= 10; ++step) {
         const QPoint at = grip + offset * step / 10;
         ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
