@@ -1,3 +1,4 @@
+#include "AfterTheTests.h"
 #include "NoLog.h"
 #include "ProcessUsage.h"
 #include "core/NotificationCenter.h"
@@ -11,11 +12,12 @@
 
 #include <cstdio>
 
+namespace {
+
 // Measures what the hotkey monitor costs while nobody types: the process's CPU time and the number
 // of times it woke up over ten idle seconds of listening. Needs DISPLAY.
-int main(int argc, char* argv[])
+int measureIdleListening()
 {
-    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     QSettingsUserDefaults defaults(dir.filePath(QStringLiteral("Sondrel.json")));
     NoLog log;
@@ -42,4 +44,13 @@ int main(int argc, char* argv[])
         });
     });
     return QCoreApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    // The monitor and the rest are gone before the end waits for what they left on other threads.
+    return afterTheRun(measureIdleListening(), "the measurement");
 }

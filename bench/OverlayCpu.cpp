@@ -1,3 +1,4 @@
+#include "AfterTheTests.h"
 #include "FakeSecretStore.h"
 #include "NoLog.h"
 #include "ProcessUsage.h"
@@ -128,21 +129,8 @@ private:
     std::vector<double> m_switchesPerSecond;
 };
 
-} // namespace
-
-int main(int argc, char* argv[])
+int measureTheOverlay()
 {
-    const bool defaultRenderer = std::any_of(
-        argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "--default-renderer") == 0; });
-    if (!defaultRenderer)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QQuickWindow::setDefaultAlphaBuffer(true);
-    QGuiApplication app(argc, argv);
-    if (QGuiApplication::platformName() != u"xcb") {
-        std::fprintf(stderr, "needs an X server (is DISPLAY set?)\n");
-        return 1;
-    }
-
     QTemporaryDir dir;
     QSettingsUserDefaults defaults(dir.filePath(QStringLiteral("Sondrel.json")));
     FakeSecretStore secrets;
@@ -222,4 +210,23 @@ int main(int argc, char* argv[])
     const int result = QGuiApplication::exec();
     std::printf("overlay timer running at the end: %s\n", model.isTicking() ? "yes" : "no");
     return result;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool defaultRenderer = std::any_of(
+        argv + 1, argv + argc, [](const char* argument) { return std::strcmp(argument, "--default-renderer") == 0; });
+    if (!defaultRenderer)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow::setDefaultAlphaBuffer(true);
+    QGuiApplication app(argc, argv);
+    if (QGuiApplication::platformName() != u"xcb") {
+        std::fprintf(stderr, "needs an X server (is DISPLAY set?)\n");
+        return 1;
+    }
+    // The overlay, its window and its model are gone before the end waits for what they left on other
+    // threads.
+    return afterTheRun(measureTheOverlay(), "the measurement");
 }

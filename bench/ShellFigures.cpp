@@ -1,3 +1,4 @@
+#include "AfterTheTests.h"
 #include "BenchmarkFigures.h"
 #include "EventLoopWait.h"
 #include "FakeDeepgramServer.h"
@@ -346,5 +347,5 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     measureTheProgram();
     measureDictations();
-    return 0;
+    return afterTheRun(0, "the measurements");
 }

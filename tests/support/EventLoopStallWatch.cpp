@@ -8,8 +8,7 @@ EventLoopStallWatch::EventLoopStallWatch(std::chrono::milliseconds interval) : m
     m_timer.setInterval(interval);
     QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { tick(); });
     m_clock.start();
-    m_timer.start();
-    m_dueNs = m_clock.nsecsElapsed() + m_interval.count();
+    restart();
 }
 
 std::chrono::microseconds EventLoopStallWatch::longestStall() const
@@ -23,6 +22,8 @@ void EventLoopStallWatch::restart()
 {
     m_longestNs = 0;
     m_ticks = 0;
+    m_timer.start();
+    m_dueNs = m_clock.nsecsElapsed() + m_interval.count();
 }
 
 void EventLoopStallWatch::tick()

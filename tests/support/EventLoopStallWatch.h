@@ -23,7 +23,8 @@ public:
     std::chrono::microseconds longestStall() const;
     // How often the timer fired.
     int ticks() const { return m_ticks; }
-    // Forgets what was noted so far; the timer's schedule goes on.
+    // Forgets what was noted so far and starts a new schedule, the next firing due an interval from
+    // now: the time before the restart, when the loop may not have run at all, is no stall.
     void restart();
 
 private:

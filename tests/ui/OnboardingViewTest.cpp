@@ -147,7 +147,7 @@ TEST_F(OnboardingViewTest, ThePagesShowTheirFixedTexts)
 
     goTo(OnboardingStep::apiSetup);
     EXPECT_EQ(textOf(QStringLiteral("apiIntro")),
-              "Sondrel requires API keys to function. Your keys are stored securely in the system Keychain.");
+              "Sondrel requires API keys to function. Your keys are stored securely in the system keyring.");
     EXPECT_EQ(textOf(QStringLiteral("securityText")),
               "Your API keys are encrypted and stored locally. They never leave your device.");
     const QQuickItem* deepgram = harness.item(QStringLiteral("deepgramKeyField"));

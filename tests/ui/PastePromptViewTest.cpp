@@ -247,13 +247,23 @@ protected:
         ViewTest::TearDown();
     }
 
-    // Shows `text` and waits until the window is on the screen.
+    // Shows `text` and waits until the window is on the screen. The showing is queued: until it runs,
+    // a window that an earlier showing left exposed must not count.
     QQuickWindow* show(const QString& text)
     {
         prompt->show(text, {});
-        if (!harness.waitFor([this] { return prompt->window() && prompt->window()->isExposed(); }, readyDeadlineMs))
+        if (!harness.waitFor(
+                [this] { return prompt->window() && prompt->window()->isVisible() && prompt->window()->isExposed(); },
+                readyDeadlineMs))
             ADD_FAILURE() << "the prompt window did not show";
         return prompt->window();
+    }
+
+    // Waits until the window is off the screen: hidden, and its unmapping back from the X server, until
+    // which the window still counts as exposed and a later showing's wait could be met by this one.
+    static bool waitUntilPutAway(const QQuickWindow* window)
+    {
+        return ViewHarness::waitFor([window] { return !window->isVisible() && !window->isExposed(); }, readyDeadlineMs);
     }
 
     QQuickItem* find(const char* name) const
@@ -328,7 +338,7 @@ TEST_F(PastePromptWindowTest, ASecondShowingReusesTheWindowWhereverTheUserPutIt)
     ASSERT_TRUE(harness.waitFor([&] { return window->position() == QPoint(120, 140); }));
 
     prompt->hide();
-    ASSERT_TRUE(harness.waitFor([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(waitUntilPutAway(window));
     EXPECT_EQ(show(QStringLiteral("second")), window);
     EXPECT_TRUE(window->isVisible());
     ViewHarness::wait(200);
@@ -352,7 +362,9 @@ TEST_F(PastePromptWindowTest, TheUserDragsTheCardAboutAndItStaysThere)
     ASSERT_TRUE(xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y())}));
     ViewHarness::wait(100);
     ASSERT_TRUE(xdotool({"mousedown", "1"}));
-    ViewHarness::wait(100);
+    // The window manager moves the window from where the pointer was when the press reached the card:
+    // the pointer stays put until then.
+    ASSERT_TRUE(harness.waitFor([&] { return find("dragArea")->property("pressed").toBool(); }, readyDeadlineMs));
     for (int step = 1; step <= 10; ++step) {
         const QPoint at = grip + offset * step / 10;
         ASSERT_TRUE(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
@@ -364,7 +376,7 @@ TEST_F(PastePromptWindowTest, TheUserDragsTheCardAboutAndItStaysThere)
     EXPECT_TRUE(prompt->presenter().isShown()) << "a drag is no click";
 
     timers.advance(5s);
-    ASSERT_TRUE(harness.waitFor([&] { return !window->isVisible(); }));
+    ASSERT_TRUE(waitUntilPutAway(window));
     show(QStringLiteral("again"));
     ViewHarness::wait(200);
     EXPECT_EQ(window->position(), start + offset);
@@ -377,5 +389,5 @@ TEST_F(PastePromptWindowTest, TheLinkOpensTheDownloadPageAndPutsTheWindowAway)
     QTest::mouseClick(window, Qt::LeftButton, {},
                       find("fullVersionLink")->mapToScene(QPointF(find("fullVersionLink")->width() / 2, 10)).toPoint());
     EXPECT_EQ(urlOpener.opened, QStringList{"https://sondrel.app/download?source=appstore"});
-    EXPECT_TRUE(harness.waitFor([&] { return !window->isVisible(); }));
+    EXPECT_TRUE(waitUntilPutAway(window));
 }

@@ -24,7 +24,7 @@ OnboardingScrollPage {
         x: 24
         width: page.width - 48
         horizontalAlignment: Text.AlignHCenter
-        text: "Sondrel requires API keys to function. Your keys are stored securely in the system Keychain."
+        text: "Sondrel requires API keys to function. Your keys are stored securely in the system keyring."
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 14
