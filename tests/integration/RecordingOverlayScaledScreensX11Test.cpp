@@ -56,7 +56,9 @@ TEST(RecordingOverlayScaledScreensX11Test, TheOverlayGoesToTheMonitorOfTheActive
 
     X11Peer host(QStringLiteral(SONDREL_OVERLAY_HOST), {},
                  {QStringLiteral("DISPLAY=") + server.name(), QStringLiteral("QT_QPA_PLATFORM=xcb"),
-                  QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale)});
+                  QStringLiteral("QT_SCALE_FACTOR=%1").arg(scale),
+                  // As the other suites draw: the GL driver that Qt would load leaks at exit.
+                  QStringLiteral("QT_QUICK_BACKEND=software")});
     ASSERT_TRUE(host.waitForLine("ready", timeoutMs)) << "the overlay's host did not start";
 
     // Its first showing makes the window; the second moves it from one monitor to the other.
