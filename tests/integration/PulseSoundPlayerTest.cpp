@@ -72,6 +72,20 @@ std::optional<Audible> audiblePart(const std::vector<float>& samples, float thre
     return part;
 }
 
+// How long the samples are loud, in 5 ms steps: a silence between two sounds does not count.
+double loudMilliseconds(const std::vector<float>& samples, float threshold)
+{
+    constexpr std::size_t step = rate / 200;
+    int loudSteps = 0;
+    for (std::size_t begin = 0; begin < samples.size(); begin += step) {
+        const auto end = samples.begin() + std::ptrdiff_t(std::min(begin + step, samples.size()));
+        if (std::any_of(samples.begin() + std::ptrdiff_t(begin), end,
+                        [threshold](float sample) { return std::abs(sample) >= threshold; }))
+            ++loudSteps;
+    }
+    return loudSteps * 5.0;
+}
+
 // The sound file itself, decoded by FFmpeg's own tool in the monitor's format.
 std::vector<float> decodedFile(const QString& path)
 {
@@ -202,7 +216,6 @@ TEST_F(PulseSoundPlayerTest, ANewerSoundCutsTheOlderShort)
     const std::vector<float> start = decodedFile(soundFile("start_recording"));
     const std::vector<float> end = decodedFile(soundFile("end_recording"));
     const float threshold = audiblePart(end, 0.02f)->peak / 5;
-    const double startLength = audiblePart(start, threshold)->milliseconds();
     const double endLength = audiblePart(end, threshold)->milliseconds();
 
     PulseSoundPlayer player(QStringLiteral(":/sounds"), server.address());
@@ -219,8 +232,10 @@ TEST_F(PulseSoundPlayerTest, ANewerSoundCutsTheOlderShort)
     EXPECT_NEAR(played->pitchAt(heard, 10, 30), 659.25, 40.0) << "the start sound's first note was not heard first";
     EXPECT_GT(played->milliseconds(), endLength + 40);
     EXPECT_NEAR(played->pitchAt(heard, -50, 40), 659.25, 40.0) << "the end sound's last note was not heard last";
-    // ...without waiting for the start sound to finish.
-    EXPECT_LT(played->milliseconds(), startLength + endLength - 30);
+    // ...without waiting for the start sound to finish. The end sound's own load and stream may come
+    // a moment after the start sound stopped: only what sounded counts, not the silence between.
+    EXPECT_LT(loudMilliseconds(heard, threshold),
+              loudMilliseconds(start, threshold) + loudMilliseconds(end, threshold) - 30);
 }
 
 TEST_P(UnplayableSoundTest, PlaysNothingAndTheNextSoundStillPlays)
