@@ -167,6 +167,8 @@ TEST(PulseAudioInputTest, AServerThatStopsAnsweringFailsTheStartAfterItsTimeOut)
         << "the start's wait for the server counts as work";
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }, int(PulseAudioInput::openTimeout.count()) * 2));
     const qint64 waited = starting.elapsed();
+    // Anything else than the test that continues the server would let the start succeed.
+    EXPECT_TRUE(server.isStopped()) << "the server was continued while the test kept it stalled";
     server.setStalled(false);
     EXPECT_TRUE(failed.result()) << "the start did not fail";
     EXPECT_GE(waited, PulseAudioInput::openTimeout.count() - 100);
