@@ -20,9 +20,16 @@ public:
     {
     }
 
+    // Lets out every thread that is passing and waits until each has left pass(): a thread woken by
+    // the opening still reads the gate until it is out, and the gate is often a test's local.
     ~Gate()
     {
-        open();
+        {
+            std::unique_lock lock(m_mutex);
+            m_open = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [this] { return m_passing == 0; });
+        }
         m_fallback.join();
     }
 
@@ -40,12 +47,16 @@ public:
     void pass()
     {
         std::unique_lock lock(m_mutex);
+        ++m_passing;
         m_changed.wait(lock, [this] { return m_open; });
+        --m_passing;
+        m_changed.notify_all();
     }
 
 private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_open = false;
+    int m_passing = 0;
     std::thread m_fallback;
 };
