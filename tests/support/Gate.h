@@ -24,10 +24,9 @@ public:
     // the opening still reads the gate until it is out, and the gate is often a test's local.
     ~Gate()
     {
+        open();
         {
             std::unique_lock lock(m_mutex);
-            m_open = true;
-            m_changed.notify_all();
             m_changed.wait(lock, [this] { return m_passing == 0; });
         }
         m_fallback.join();
