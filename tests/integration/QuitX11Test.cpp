@@ -160,7 +160,7 @@ public:
     ~PrivateKeyring()
     {
         if (m_stopped)
-            ::kill(pid_t(m_process.processId()), SIGCONT);
+            signalProcess(m_process, SIGCONT);
         stopProcess(m_process);
     }
 
@@ -168,7 +168,7 @@ public:
     PrivateKeyring& operator=(const PrivateKeyring&) = delete;
 
     bool isRunning() const { return m_running; }
-    void stop() { m_stopped = ::kill(pid_t(m_process.processId()), SIGSTOP) == 0; }
+    bool stop() { return m_stopped = signalProcess(m_process, SIGSTOP); }
 
 private:
     QTemporaryDir m_home;
@@ -329,7 +329,7 @@ TEST_P(QuitX11Test, TheProgramEndsWithinASecondAndLosesNoDictation)
         break;
     case Moment::readingTheKey:
         QTest::qWait(1500);
-        keyring->stop();
+        ASSERT_TRUE(keyring->stop()) << "the keyring is not running";
         keyboard.release(XK_Control_R);
         ASSERT_TRUE(waitUntilSaid(QStringLiteral("[Sondrel] Starting processing pipeline...")));
         // The processing begins only once it has the key.
@@ -361,7 +361,7 @@ TEST_P(QuitX11Test, TheProgramEndsWithinASecondAndLosesNoDictation)
         // Its last row is Quit.
         ASSERT_TRUE(x11probe::click(QPoint(menu->geometry.center().x(), menu->geometry.bottom() - 20)));
     } else {
-        ASSERT_EQ(::kill(pid_t(program.processId()), signalOf(c.quitBy)), 0);
+        ASSERT_TRUE(signalProcess(program, signalOf(c.quitBy))) << "the program is not running";
     }
     const bool ended = program.waitForFinished(timeoutMs);
     const qint64 quitToExitMs = quitting.elapsed();

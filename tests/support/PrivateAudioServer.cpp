@@ -98,8 +98,6 @@ bool PrivateAudioServer::isStopped() const
 
 void PrivateAudioServer::setStalled(bool stalled)
 {
-    if (stalled == m_stalled || m_process.state() != QProcess::Running)
-        return;
-    if (::kill(pid_t(m_process.processId()), stalled ? SIGSTOP : SIGCONT) == 0)
+    if (stalled != m_stalled && signalProcess(m_process, stalled ? SIGSTOP : SIGCONT))
         m_stalled = stalled;
 }
