@@ -19,11 +19,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -36,6 +38,12 @@ namespace {
 QString threadPath(pid_t thread)
 {
     return QStringLiteral("/proc/self/task/%1").arg(thread);
+}
+
+// The path of the socket in libpulse's server string "unix:<path>".
+QString socketPath(const QByteArray& address)
+{
+    return QFile::decodeName(address.mid(int(qstrlen("unix:"))));
 }
 
 // A private server whose only source is a pipe, with `sound` played into it.
@@ -139,19 +147,29 @@ INSTANTIATE_TEST_SUITE_P(Stalls, StalledCaptureTest,
                          ::testing::Values(StalledCase{"Source", false}, StalledCase{"Server", true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-// The server stops answering (here: it is stopped) between the format and the stream: the start gives
-// up after its time-out instead of waiting for ever. It starts on a thread of its own, as the
+// The server stops answering between the format and the stream: the start gives up after its time-out
+// instead of waiting for ever. The input's address is a link that leads to the private server while
+// the format is read, and then to a socket that takes the connection and never answers; nothing but
+// the test decides when the server stops answering. The start runs on a thread of its own, as the
 // recorder's, and neither that thread nor the capture thread counts as at work while they wait for
 // the server, so the program's end would not wait for them.
 TEST(PulseAudioInputTest, AServerThatStopsAnsweringFailsTheStartAfterItsTimeOut)
 {
     PrivateAudioServer server(PrivateAudioServer::PipeSource{48000, 2});
     ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
-    PulseAudioInput input(server.address());
+    SilentSocket silent;
+    ASSERT_TRUE(silent.isListening());
+    QTemporaryDir links;
+    const QString link = links.filePath("native");
+    ASSERT_TRUE(QFile::link(socketPath(server.address()), link));
+    PulseAudioInput input("unix:" + QFile::encodeName(link));
     const AudioFormat format = input.format();
     ASSERT_GT(format.sampleRate, 0);
 
-    server.setStalled(true);
+    // In one step, as the rename of a link replaces the old one.
+    const QString turned = links.filePath("turned");
+    ASSERT_TRUE(QFile::link(socketPath(silent.address()), turned));
+    ASSERT_EQ(::rename(QFile::encodeName(turned).constData(), QFile::encodeName(link).constData()), 0);
     QElapsedTimer starting;
     starting.start();
     const QFuture<bool> failed = runInBackground([&input, format] {
@@ -165,11 +183,9 @@ TEST(PulseAudioInputTest, AServerThatStopsAnsweringFailsTheStartAfterItsTimeOut)
     // Well before the start gives up.
     EXPECT_TRUE(BackgroundThreads::waitUntilIdle(PulseAudioInput::openTimeout / 2))
         << "the start's wait for the server counts as work";
+    EXPECT_TRUE(silent.connectedWithin(PulseAudioInput::openTimeout)) << "the start did not ask the silent server";
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }, int(PulseAudioInput::openTimeout.count()) * 2));
     const qint64 waited = starting.elapsed();
-    // Anything else than the test that continues the server would let the start succeed.
-    EXPECT_TRUE(server.isStopped()) << "the server was continued while the test kept it stalled";
-    server.setStalled(false);
     EXPECT_TRUE(failed.result()) << "the start did not fail";
     EXPECT_GE(waited, PulseAudioInput::openTimeout.count() - 100);
     EXPECT_LT(waited, PulseAudioInput::openTimeout.count() + 2000);

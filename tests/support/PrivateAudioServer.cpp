@@ -85,17 +85,6 @@ QString PrivateAudioServer::log() const
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-bool PrivateAudioServer::isStopped() const
-{
-    // The state follows the command's name, which ends with the last ')' of the line.
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(m_process.processId()));
-    if (m_process.state() != QProcess::Running || !stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype end = line.lastIndexOf(')');
-    return end >= 0 && line.mid(end + 2, 1) == "T";
-}
-
 void PrivateAudioServer::setStalled(bool stalled)
 {
     if (stalled != m_stalled && signalProcess(m_process, stalled ? SIGSTOP : SIGCONT))

@@ -36,8 +36,6 @@ public:
 
     // A stalled server keeps its connections open and answers nothing, like a hung audio server.
     void setStalled(bool stalled);
-    // Whether the server's process is stopped, as a stalled server's is until someone continues it.
-    bool isStopped() const;
 
 private:
     // Whether the server answers a client's request before the deadline.
