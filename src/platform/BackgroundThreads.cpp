@@ -3,6 +3,16 @@
 #include <thread>
 #include <vector>
 
+#ifdef SONDREL_LATE_THREADS_SWITCH
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#endif
+
 struct BackgroundThreads::Entry {
     std::thread thread;
     // Whether the thread is at work; only under the state's lock.
@@ -54,7 +64,62 @@ void join(const std::vector<std::shared_ptr<Entry>>& ended)
         entry->thread.join();
 }
 
+#ifdef SONDREL_LATE_THREADS_SWITCH
+
+// The seed of the late threads, from SONDREL_LATE_THREADS (a number, or any other text, which is
+// hashed); nothing when the variable is unset or empty.
+const std::optional<std::uint64_t>& lateThreadsSeed()
+{
+    static const std::optional<std::uint64_t> seed = []() -> std::optional<std::uint64_t> {
+        const char* text = std::getenv("SONDREL_LATE_THREADS");
+        if (!text || *text == '\0')
+            return std::nullopt;
+        char* end = nullptr;
+        const std::uint64_t number = std::strtoull(text, &end, 10);
+        return *end == '\0' ? number : std::hash<std::string>{}(text);
+    }();
+    return seed;
+}
+
+// Each thread draws its delays from a sequence of its own, seeded by the run's seed and the order in
+// which the threads first ran late, so that a run can be repeated as far as the scheduler lets it.
+std::minstd_rand& lateThreadsDraws()
+{
+    static std::atomic<std::uint32_t> threadsSeen = 0;
+    thread_local std::optional<std::minstd_rand> draws;
+    if (!draws) {
+        const std::uint64_t seed = *lateThreadsSeed();
+        std::seed_seq sequence{std::uint32_t(seed), std::uint32_t(seed >> 32), threadsSeen++};
+        draws.emplace(sequence);
+    }
+    return *draws;
+}
+
+#endif
+
 } // namespace
+
+void BackgroundThreads::runLate()
+{
+#ifdef SONDREL_LATE_THREADS_SWITCH
+    if (!t_self || !lateThreadsSeed())
+        return;
+    constexpr int mostLateMicroseconds = 5000;
+    std::uniform_int_distribution<int> delay(0, mostLateMicroseconds);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(lateThreadsDraws())));
+#endif
+}
+
+void BackgroundThreads::wakeLate([[maybe_unused]] std::unique_lock<std::mutex>& lock)
+{
+#ifdef SONDREL_LATE_THREADS_SWITCH
+    if (!t_self || !lateThreadsSeed())
+        return;
+    lock.unlock();
+    runLate();
+    lock.lock();
+#endif
+}
 
 void BackgroundThreads::Thread::handOver() const
 {
@@ -83,6 +148,7 @@ BackgroundThreads::Thread BackgroundThreads::start(std::function<void()> body)
         // thread holds its entry until it exits, also when it outlives the list after the end.
         entry->thread = std::thread([entry, body = std::move(body)]() mutable {
             t_self = entry.get();
+            runLate();
             body();
             // What the body held goes before the thread stops being at work.
             body = nullptr;

@@ -66,10 +66,17 @@ public:
         while (!ready()) {
             leave(true);
             wake.wait(lock);
+            wakeLate(lock);
             if (!comeBack())
                 stayAway(lock);
         }
     }
+
+    // Where a thread takes up a job that was handed to it. Does nothing, except in the sanitizer build
+    // with SONDREL_LATE_THREADS set to a seed: there every thread started here is held back a random few
+    // milliseconds as it starts, at each job and as it comes back from each wait, as a busy machine would
+    // hold it, so that the tests meet the orders of events that a late thread brings.
+    static void runLate();
 
     // For tests: waits up to `timeout` until no thread is at work, and tells whether none is.
     static bool waitUntilIdle(std::chrono::milliseconds timeout);
@@ -85,6 +92,7 @@ private:
         Away() { leave(); }
         ~Away()
         {
+            runLate();
             if (!comeBack())
                 stayForever();
         }
@@ -92,6 +100,8 @@ private:
         Away& operator=(const Away&) = delete;
     };
 
+    // runLate() without `lock` held.
+    static void wakeLate(std::unique_lock<std::mutex>& lock);
     // The calling thread stops being at work; `idling` when it waits for work that handOver() brings.
     static void leave(bool idling = false);
     // The calling thread is at work again; false after the end, when it must not go on.

@@ -31,6 +31,7 @@ struct SerialWorker::Queue {
                 jobs.pop_front();
                 running = true;
             }
+            BackgroundThreads::runLate();
             job();
         }
     }

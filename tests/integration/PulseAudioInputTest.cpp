@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -67,11 +68,12 @@ TEST(PulseAudioInputTest, AnExceptionOnTheCaptureThreadEndsTheCaptureNotTheProgr
     FedServer fed(48000, 2, 500);
     ASSERT_TRUE(fed.server.isRunning()) << fed.server.log().toStdString();
     ASSERT_TRUE(fed.feeder.isPlaying());
+    // Before the input, which stops calling the tap as it goes.
+    std::atomic<int> calls = 0;
     PulseAudioInput input(fed.server.address());
     const AudioFormat format = input.format();
     ASSERT_GT(format.sampleRate, 0);
 
-    std::atomic<int> calls = 0;
     input.start(format, AudioRecorder::bufferSize, [&calls](const AudioBuffer&) {
         ++calls;
         throw std::runtime_error("the tap broke");
@@ -124,10 +126,11 @@ TEST_P(StalledCaptureTest, TheInputsEndWaitsNeitherForTheSourceNorForTheServer)
 {
     PrivateAudioServer server(PrivateAudioServer::PipeSource{48000, 2});
     ASSERT_TRUE(server.isRunning()) << server.log().toStdString();
+    // Before the input, which stops calling the tap as it goes.
+    std::atomic<int> buffers = 0;
     auto input = std::make_unique<PulseAudioInput>(server.address());
     const AudioFormat format = input->format();
     ASSERT_GT(format.sampleRate, 0);
-    std::atomic<int> buffers = 0;
     input->start(format, AudioRecorder::bufferSize, [&buffers](const AudioBuffer&) { ++buffers; });
     server.setStalled(GetParam().server);
     QTest::qWait(200);
@@ -162,8 +165,9 @@ TEST(PulseAudioInputTest, AServerThatStopsAnsweringFailsTheStartAfterItsTimeOut)
     QTemporaryDir links;
     const QString link = links.filePath("native");
     ASSERT_TRUE(QFile::link(socketPath(server.address()), link));
-    PulseAudioInput input("unix:" + QFile::encodeName(link));
-    const AudioFormat format = input.format();
+    // Shared with the start, which may outlive a test that fails.
+    const auto input = std::make_shared<PulseAudioInput>("unix:" + QFile::encodeName(link));
+    const AudioFormat format = input->format();
     ASSERT_GT(format.sampleRate, 0);
 
     // In one step, as the rename of a link replaces the old one.
@@ -172,9 +176,9 @@ TEST(PulseAudioInputTest, AServerThatStopsAnsweringFailsTheStartAfterItsTimeOut)
     ASSERT_EQ(::rename(QFile::encodeName(turned).constData(), QFile::encodeName(link).constData()), 0);
     QElapsedTimer starting;
     starting.start();
-    const QFuture<bool> failed = runInBackground([&input, format] {
+    const QFuture<bool> failed = runInBackground([input, format] {
         try {
-            input.start(format, AudioRecorder::bufferSize, [](const AudioBuffer&) {});
+            input->start(format, AudioRecorder::bufferSize, [](const AudioBuffer&) {});
         } catch (const AudioError&) {
             return true;
         }

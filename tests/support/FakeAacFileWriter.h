@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInEnd.h"
 #include "platform/AacFileWriter.h"
 
 #include <QStringList>
@@ -33,4 +34,6 @@ public:
 private:
     // Asked on the capture thread.
     std::atomic<bool> m_open = false;
+    // Opened and closed by the recorder's worker.
+    StandInEnd m_end{"FakeAacFileWriter"};
 };

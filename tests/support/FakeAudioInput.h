@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInEnd.h"
 #include "platform/AudioInput.h"
 
 #include <functional>
@@ -44,4 +45,6 @@ public:
 private:
     mutable std::mutex m_mutex;
     Tap m_tap;
+    // Started and stopped by the recorder's worker.
+    StandInEnd m_end{"FakeAudioInput"};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInEnd.h"
 #include "platform/Clock.h"
 
 #include <QMutex>
@@ -42,4 +43,6 @@ private:
     mutable QMutex m_mutex;
     QDateTime m_now;
     QTimeZone m_zone;
+    // Read by the stores' workers.
+    StandInEnd m_end{"FakeClock"};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInEnd.h"
 #include "platform/SecretStore.h"
 
 #include <QMap>
@@ -34,4 +35,6 @@ public:
 
 private:
     std::mutex m_mutex;
+    // Read and written by the key service's worker.
+    StandInEnd m_end{"FakeSecretStore"};
 };

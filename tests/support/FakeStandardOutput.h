@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInEnd.h"
 #include "platform/StandardOutput.h"
 
 #include <QStringList>
@@ -24,4 +25,6 @@ public:
 private:
     mutable std::mutex m_mutex;
     QStringList m_lines;
+    // Written by the capture thread.
+    StandInEnd m_end{"FakeStandardOutput"};
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StandInEnd.h"
 #include "platform/SystemLog.h"
 
 #include <QMutex>
@@ -29,4 +30,6 @@ public:
 private:
     mutable QMutex m_mutex;
     QStringList m_lines;
+    // Written by the stores' workers.
+    StandInEnd m_end{"FakeSystemLog"};
 };

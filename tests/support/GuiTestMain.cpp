@@ -1,4 +1,5 @@
 #include "AfterTheTests.h"
+#include "BackgroundWorkAfterEachTest.h"
 
 #include <QApplication>
 
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    BackgroundWorkAfterEachTest::install();
     return afterTheTests(RUN_ALL_TESTS());
 }

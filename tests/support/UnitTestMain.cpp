@@ -1,4 +1,5 @@
 #include "AfterTheTests.h"
+#include "BackgroundWorkAfterEachTest.h"
 
 #include <QCoreApplication>
 
@@ -8,5 +9,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    BackgroundWorkAfterEachTest::install();
     return afterTheTests(RUN_ALL_TESTS());
 }

@@ -37,6 +37,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -136,13 +137,21 @@ protected:
     }
 
     // Quits from the event loop, moves the fake clock on a millisecond at a time while the loop runs,
-    // and returns the clock's time when the loop ended.
-    std::chrono::milliseconds quitWhileTheClockRuns()
+    // and returns the clock's time when the loop ended. With `begun`, the clock stands still until it
+    // holds: until what the quit is to wait for (a hang) has begun.
+    std::chrono::milliseconds quitWhileTheClockRuns(const std::function<bool()>& begun = {})
     {
         const std::chrono::milliseconds start = standIns.timers.now();
         QTimer::singleShot(0, &delegate(), [this] { delegate().quit(); });
+        QElapsedTimer waiting;
+        waiting.start();
         QTimer clock;
-        clock.callOnTimeout([this, start] {
+        clock.callOnTimeout([this, start, &begun, &waiting] {
+            if (begun && !begun()) {
+                if (waiting.elapsed() > readyDeadlineMs)
+                    QCoreApplication::exit(2);
+                return;
+            }
             // Never past the bound: a loop that does not end is a failure, not an endless run.
             if (standIns.timers.now() - start < 2 * AppDelegate::quitBound)
                 standIns.timers.advance(std::chrono::milliseconds(1));
@@ -244,9 +253,7 @@ TEST_F(AppDelegateTest, AfterTheOnboardingNoWindowOpensAtStartUp)
 TEST_F(AppDelegateTest, AStartWithALockedKeyringShowsTheTrayIconWithoutWaitingForIt)
 {
     Gate keyring(std::chrono::seconds(10));
-    standIns.secrets.onRead = [&] {
-        keyring.pass();
-    };
+    standIns.secrets.onRead = keyring.passage();
     standIns.defaults.setBool(QStringLiteral("hasCompletedOnboarding"), true);
 
     QElapsedTimer startUp;
@@ -528,12 +535,10 @@ TEST_F(AppDelegateTest, AQuitThatWaitsTooLongEndsAtTheBoundAndStillKeepsTheRecor
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate().appState().isRecording(); }, 3000));
     const QString recording = delegate().audioRecorder()->recordingURL()->toLocalFile();
     Gate disk;
-    standIns.fileWriter.onClose = [&disk] {
-        disk.pass();
-    };
+    standIns.fileWriter.onClose = disk.passage();
 
     const std::chrono::milliseconds start = standIns.timers.now();
-    const std::chrono::milliseconds end = quitWhileTheClockRuns();
+    const std::chrono::milliseconds end = quitWhileTheClockRuns([&disk] { return disk.arrivals() > 0; });
 
     EXPECT_EQ(end, start + AppDelegate::quitBound);
     EXPECT_TRUE(standIns.log.lines().contains("[Sondrel] Quitting without waiting any longer for the recording"));

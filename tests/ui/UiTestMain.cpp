@@ -1,4 +1,5 @@
 #include "AfterTheTests.h"
+#include "BackgroundWorkAfterEachTest.h"
 
 #include <QApplication>
 #include <QQuickWindow>
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    BackgroundWorkAfterEachTest::install();
     return afterTheTests(RUN_ALL_TESTS());
 }

@@ -53,6 +53,8 @@ class AudioRecorderTest : public ::testing::Test {
 protected:
     ~AudioRecorderTest() override
     {
+        // The files that the recorder's work still under way may open are among them then.
+        waitForBackgroundWork();
         for (const QString& path : writer.openedPaths)
             QFile::remove(path);
     }
@@ -67,8 +69,6 @@ protected:
     FakeAacFileWriter writer;
     FakeMicrophoneAccess microphone;
     FakeStandardOutput output;
-    // The recorder's last stop still uses the stand-ins above once it has gone.
-    BackgroundWorkSettles recorderWorkSettles;
     AudioRecorder recorder{input, writer, microphone, output};
 };
 
@@ -292,9 +292,7 @@ TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile
     runTask(owned->stopRecording());
     runTask(owned->startRecording());
     Gate server;
-    input.onStop = [&] {
-        server.pass();
-    };
+    input.onStop = server.passage();
     std::atomic<int> delivered = 0;
     std::thread capture([&] {
         while (input.deliver(constant(0.1f)))
@@ -302,6 +300,7 @@ TEST_F(AudioRecorderTest, DestroyingTheRecorderEndsTheCaptureAndCompletesTheFile
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return delivered > 0; }, readyDeadlineMs));
     owned.reset();
+    ASSERT_TRUE(server.awaitArrivals()) << "the recorder's end never stopped the capture";
     EXPECT_FALSE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(100)))
         << "the program's end would not wait for the file to be completed";
 
@@ -335,21 +334,17 @@ TEST_F(AudioRecorderTest, TheOwnersEventLoopRunsWhileTheServerAndTheDiskStall)
 {
     Gate server;
     Gate disk;
-    input.onFormat = [&] {
-        server.pass();
-    };
-    writer.onClose = [&] {
-        disk.pass();
-    };
+    input.onFormat = server.passage();
+    writer.onClose = disk.passage();
     EventLoopStallWatch watch;
 
-    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { server.open(); });
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [server = server.passage()] { server.open(); });
     start();
     EXPECT_TRUE(recorder.isRecording());
     EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
 
     watch.restart();
-    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { disk.open(); });
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [disk = disk.passage()] { disk.open(); });
     const std::optional<QUrl> url = stop();
     EXPECT_TRUE(url.has_value());
     EXPECT_EQ(writer.closes, 1);
@@ -362,9 +357,7 @@ TEST_F(AudioRecorderTest, TheOwnersEventLoopRunsWhileTheServerAndTheDiskStall)
 TEST_F(AudioRecorderTest, AStopAskedWhileTheStartIsUnderWayEndsThatRecording)
 {
     Gate server;
-    input.onFormat = [&] {
-        server.pass();
-    };
+    input.onFormat = server.passage();
     std::optional<QUrl> stopped;
     std::exception_ptr startFailure;
     const auto pressAndRelease = [&]() -> QCoro::Task<> {
@@ -405,12 +398,10 @@ TEST_F(AudioRecorderTest, ARecorderDestroyedDuringItsStartLeavesNothingRunning)
 {
     auto owned = std::make_unique<AudioRecorder>(input, writer, microphone, output);
     Gate server;
-    std::atomic<bool> asked = false;
-    std::atomic<bool> answered = false;
-    input.onFormat = [&] {
-        asked = true;
-        server.pass();
-        answered = true;
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    input.onFormat = [server = server.passage(), answered] {
+        server();
+        *answered = true;
     };
     bool finished = false;
     const auto starting = [&finished](AudioRecorder& recorder) -> QCoro::Task<> {
@@ -418,9 +409,9 @@ TEST_F(AudioRecorderTest, ARecorderDestroyedDuringItsStartLeavesNothingRunning)
         finished = true;
     };
     QCoro::Task<> task = starting(*owned);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.load(); }, readyDeadlineMs));
+    ASSERT_TRUE(server.awaitArrivals());
     owned.reset();
-    EXPECT_FALSE(answered) << "the recorder waited for the server as it went";
+    EXPECT_FALSE(*answered) << "the recorder waited for the server as it went";
 
     server.open();
     runTask(std::move(task));

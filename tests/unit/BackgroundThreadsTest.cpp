@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -26,41 +27,46 @@ TEST(BackgroundThreadsTest, OnlyWorkCountsAndAHandOverCountsAtOnce)
     ASSERT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)));
 
     Gate working;
-    BackgroundThreads::start([&] { working.pass(); });
+    BackgroundThreads::start(working.passage());
     EXPECT_FALSE(BackgroundThreads::waitUntilIdle(100ms)) << "a thread at work did not count";
     working.open();
     EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)));
 
     Gate server;
-    std::atomic<bool> answered = false;
-    const BackgroundThreads::Thread waiting = BackgroundThreads::start([&] {
-        BackgroundThreads::away([&] { server.pass(); });
-        answered = true;
+    const auto answered = std::make_shared<std::atomic<bool>>(false);
+    const BackgroundThreads::Thread waiting = BackgroundThreads::start([server = server.passage(), answered] {
+        BackgroundThreads::away(server);
+        *answered = true;
     });
+    ASSERT_TRUE(server.awaitArrivals());
     EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)))
         << "a thread waiting away counted as at work";
     // Work handed to it waits until it comes back: the server's answer, not the hand-over, ends its wait.
     waiting.handOver();
     EXPECT_TRUE(BackgroundThreads::waitUntilIdle(100ms)) << "a hand-over counted a thread that waits away";
     server.open();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, readyDeadlineMs))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered->load(); }, readyDeadlineMs))
         << "a thread did not come back from its wait before the end";
     EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)));
 
-    std::mutex lock;
-    std::condition_variable wake;
-    int jobs = 0;
-    bool stopping = false;
+    // What the test shares with the worker, which may outlive the test.
+    struct Queue {
+        std::mutex lock;
+        std::condition_variable wake;
+        int jobs = 0;
+        bool stopping = false;
+    };
+    const auto queue = std::make_shared<Queue>();
     Gate job;
-    BackgroundThreads::Thread worker = BackgroundThreads::start([&] {
-        std::unique_lock guard(lock);
+    BackgroundThreads::Thread worker = BackgroundThreads::start([queue, job = job.passage()] {
+        std::unique_lock guard(queue->lock);
         for (;;) {
-            BackgroundThreads::idle(guard, wake, [&] { return stopping || jobs > 0; });
-            if (jobs == 0)
+            BackgroundThreads::idle(guard, queue->wake, [&] { return queue->stopping || queue->jobs > 0; });
+            if (queue->jobs == 0)
                 return;
-            --jobs;
+            --queue->jobs;
             guard.unlock();
-            job.pass();
+            job();
             guard.lock();
         }
     });
@@ -68,18 +74,18 @@ TEST(BackgroundThreadsTest, OnlyWorkCountsAndAHandOverCountsAtOnce)
         << "an idle thread counted as at work";
     {
         // Handed over without waking the thread: only the hand-over can count it.
-        const std::lock_guard guard(lock);
-        ++jobs;
+        const std::lock_guard guard(queue->lock);
+        ++queue->jobs;
         worker.handOver();
     }
     EXPECT_FALSE(BackgroundThreads::waitUntilIdle(100ms)) << "the handed-over work did not count";
-    wake.notify_one();
+    queue->wake.notify_one();
     job.open();
     {
-        const std::lock_guard guard(lock);
-        stopping = true;
+        const std::lock_guard guard(queue->lock);
+        queue->stopping = true;
     }
-    wake.notify_one();
+    queue->wake.notify_one();
     EXPECT_TRUE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(readyDeadlineMs)));
 }
 

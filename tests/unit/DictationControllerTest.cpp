@@ -236,12 +236,10 @@ TEST_F(DictationControllerTest, APressWhileRecordingAndAReleaseWhileIdleChangeNo
 TEST_F(DictationControllerTest, AReleaseDuringTheStartEndsTheRecordingOnceItRuns)
 {
     Gate audioServer;
-    audioInput.onFormat = [&] {
-        audioServer.pass();
-    };
+    audioInput.onFormat = audioServer.passage();
     controller().keyDown();
     controller().keyUp();
-    QTest::qWait(20);
+    ASSERT_TRUE(audioServer.awaitArrivals()) << "the recorder never asked the audio server";
     EXPECT_TRUE(processing.runs.isEmpty());
 
     audioServer.open();
@@ -313,13 +311,12 @@ TEST_F(DictationControllerTest, TheProcessingTakesTheSceneThatIsCurrentWhenItBeg
     appState.modifySettings([](AppSettings& settings) { settings.autoDetectScene = false; });
     const Scene email = sceneNamed("Email");
     Gate disk;
-    fileWriter.onClose = [&] {
-        disk.pass();
-    };
+    fileWriter.onClose = disk.passage();
     press();
     const qsizetype lines = log.lines().size();
     controller().keyUp();
     waitForLine(lines, {"[Sondrel] stopRecording called"});
+    ASSERT_TRUE(disk.awaitArrivals()) << "the recorder never completed the file";
     // The scene changes after the key went up, while the recorder completes the file.
     appState.setCurrentScene(email);
     disk.open();
@@ -501,20 +498,18 @@ TEST_P(QuitDictationTest, NothingRecordsAnyMoreAndTheRecordingIsKeptOrProcessed)
         controller().keyDown();
         break;
     case QuitMoment::startingTheRecorder:
-        audioInput.onFormat = [&held] {
-            held.pass();
-        };
+        audioInput.onFormat = held.passage();
         controller().keyDown();
+        ASSERT_TRUE(held.awaitArrivals()) << "the recorder never asked the audio server";
         break;
     case QuitMoment::recording:
         press();
         break;
     case QuitMoment::stoppingAfterTheKeyUp:
         press();
-        fileWriter.onClose = [&held] {
-            held.pass();
-        };
+        fileWriter.onClose = held.passage();
         controller().keyUp();
+        ASSERT_TRUE(held.awaitArrivals()) << "the recorder never completed the file";
         break;
     }
 

@@ -79,7 +79,7 @@ int threads()
     static std::atomic<bool> worked = false;
     static std::atomic<bool> ranAfterTheEnd = false;
     BackgroundThreads::start([] {
-        BackgroundThreads::away([] { server.pass(); });
+        BackgroundThreads::away(server.passage());
         cameBack = true;
     });
     BackgroundThreads::start([] {

@@ -8,6 +8,7 @@
 #include "RunTask.h"
 #include "core/AppSettings.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -150,11 +151,9 @@ TEST_F(KeychainServiceTest, FetchesWaitOffTheCallersThreadAndKeepWhatTheyRead)
 {
     store.items.insert("deepgramAPIKey", "dg");
     Gate keyring;
-    store.onRead = [&] {
-        keyring.pass();
-    };
+    store.onRead = keyring.passage();
     EventLoopStallWatch watch;
-    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [keyring = keyring.passage()] { keyring.open(); });
 
     EXPECT_EQ(runTask(keychain.fetchDeepgramAPIKey()), "dg");
     EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
@@ -200,9 +199,7 @@ TEST_F(KeychainServiceTest, AReadBegunBeforeASetDoesNotKeepTheOldKey)
 {
     store.items.insert("deepgramAPIKey", "old");
     Gate keyring;
-    store.onRead = [&] {
-        keyring.pass();
-    };
+    store.onRead = keyring.passage();
     QCoro::Task<std::optional<QString>> early = keychain.fetchDeepgramAPIKey();
     ASSERT_TRUE(QTest::qWaitFor([&] { return store.readCount == 1; }, 5000));
     EXPECT_TRUE(keychain.setDeepgramAPIKey(QStringLiteral("new")));
@@ -218,11 +215,9 @@ TEST_F(KeychainServiceTest, AReadBegunBeforeASetDoesNotKeepTheOldKey)
 TEST_F(KeychainServiceTest, StoresWaitOffTheCallersThreadAndKnowWhatTheyWrote)
 {
     Gate keyring;
-    store.onWrite = [&] {
-        keyring.pass();
-    };
+    store.onWrite = keyring.passage();
     EventLoopStallWatch watch;
-    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [keyring = keyring.passage()] { keyring.open(); });
 
     EXPECT_TRUE(runTask(keychain.storeDeepgramAPIKey(QStringLiteral("dg-new"))));
     EXPECT_LT(watch.longestStall(), EventLoopStallWatch::toleratedStall) << watch.longestStall().count() << " µs";
@@ -243,14 +238,14 @@ TEST_F(KeychainServiceTest, StoresAndFetchesReachTheStoreInTheOrderAsked)
     store.items.insert("openRouterAPIKey", "old");
     // Only the first write waits for the keyring: a later job that overtook it would be seen.
     Gate keyring;
-    std::atomic<int> writes = 0;
-    store.onWrite = [&] {
-        if (++writes == 1)
-            keyring.pass();
+    store.onWrite = [keyring = keyring.passage(), writes = std::make_shared<std::atomic<int>>(0)] {
+        if (++*writes == 1)
+            keyring();
     };
     QCoro::Task<KeychainService::Stored> first = keychain.storeOpenRouterAPIKey(QStringLiteral("first"));
     QCoro::Task<KeychainService::Stored> second = keychain.storeOpenRouterAPIKey(QStringLiteral("second"));
     QCoro::Task<std::optional<QString>> read = keychain.fetchOpenRouterAPIKey();
+    ASSERT_TRUE(keyring.awaitArrivals());
     QTest::qWait(100);
     keyring.open();
 
@@ -281,11 +276,10 @@ TEST(KeychainServiceLifetimeTest, AStoreOutlivingItsServiceStillWritesAndAnswers
     FakeSecretStore store;
     FakeSystemLog log;
     Gate keyring;
-    store.onWrite = [&] {
-        keyring.pass();
-    };
+    store.onWrite = keyring.passage();
     auto keychain = std::make_unique<KeychainService>(store, log);
     QCoro::Task<KeychainService::Stored> saving = keychain->storeDeepgramAPIKey(QStringLiteral("dg"));
+    ASSERT_TRUE(keyring.awaitArrivals());
     keychain.reset();
     keyring.open();
     EXPECT_TRUE(runTask(std::move(saving)));
@@ -299,11 +293,10 @@ TEST(KeychainServiceLifetimeTest, AFetchOutlivingItsServiceStillAnswers)
     FakeSystemLog log;
     store.items.insert("deepgramAPIKey", "dg");
     Gate keyring;
-    store.onRead = [&] {
-        keyring.pass();
-    };
+    store.onRead = keyring.passage();
     auto keychain = std::make_unique<KeychainService>(store, log);
     QCoro::Task<QString> resolving = getDeepgramAPIKey("user", *keychain);
+    ASSERT_TRUE(keyring.awaitArrivals());
     keychain.reset();
     keyring.open();
     EXPECT_EQ(runTask(std::move(resolving)), "dg");
@@ -318,19 +311,17 @@ TEST(KeychainServiceSharedTest, QuitWithAReadWaitingOnTheKeyringFreesNothingUnde
     ASSERT_TRUE(waitForBackgroundWork());
     FakeSystemLog log;
     Gate keyring;
-    std::atomic<bool> reading = false;
     auto store = std::make_shared<FakeSecretStore>();
     store->items.insert("deepgramAPIKey", "dg");
     store->items.insert("openRouterAPIKey", "or");
-    store->onRead = [&] {
-        reading = true;
-        keyring.pass();
-    };
+    store->onRead = keyring.passage();
     KeychainService::setSharedBackend(store, log);
+    // However the test ends, the shared instance lets go of its log.
+    const auto unconfigure = qScopeGuard([] { KeychainService::releaseSharedBackend(); });
     KeychainService& keychain = KeychainService::shared();
     QCoro::Task<std::optional<QString>> deepgram = keychain.fetchDeepgramAPIKey();
     QCoro::Task<std::optional<QString>> openRouter = keychain.fetchOpenRouterAPIKey();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.load(); }, 2000));
+    ASSERT_TRUE(keyring.awaitArrivals());
 
     EXPECT_FALSE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(100)))
         << "the program's end would not wait for the key store's work";

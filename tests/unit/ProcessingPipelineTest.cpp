@@ -335,11 +335,9 @@ TEST_F(ProcessingPipelineTest, ALockedKeyringDoesNotHoldTheEventLoop)
     // Nothing is known of the key since it was saved, so the dictation asks the keyring.
     keychain.setDeepgramAPIKey(QString::fromLatin1(AppStateWithKeys::deepgramKey));
     Gate keyring;
-    secrets.onRead = [&] {
-        keyring.pass();
-    };
+    secrets.onRead = keyring.passage();
     EventLoopStallWatch watch;
-    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { keyring.open(); });
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, [keyring = keyring.passage()] { keyring.open(); });
 
     dictate(recording(), rawScene());
 
@@ -818,9 +816,7 @@ TEST_P(QuitDuringARunTest, ARunEndsAndKeepsItsRecordingUnlessItPastes)
     if (c.moment == Moment::readingTheKey) {
         // Nothing is known of the key since it was saved, so the dictation asks the keyring.
         keychain.setDeepgramAPIKey(QString::fromLatin1(AppStateWithKeys::deepgramKey));
-        secrets.onRead = [this] {
-            keyring.pass();
-        };
+        secrets.onRead = keyring.passage();
     }
     const std::function<bool()> reached = [&]() -> std::function<bool()> {
         switch (c.moment) {

@@ -15,14 +15,17 @@ TEST(SerialWorkerTest, JobsRunInOrderAlsoAfterTheWorkerHasGone)
 {
     ASSERT_TRUE(waitForBackgroundWork());
     Gate first;
-    std::mutex lock;
-    std::vector<int> ran;
+    struct Ran {
+        std::mutex lock;
+        std::vector<int> jobs;
+    };
+    const auto ran = std::make_shared<Ran>();
     auto worker = std::make_unique<SerialWorker>();
-    worker->post([&] { first.pass(); });
+    worker->post(first.passage());
     for (int job = 0; job < 20; ++job) {
-        worker->post([&, job] {
-            const std::lock_guard guard(lock);
-            ran.push_back(job);
+        worker->post([ran, job] {
+            const std::lock_guard guard(ran->lock);
+            ran->jobs.push_back(job);
         });
     }
     worker.reset();
@@ -34,8 +37,8 @@ TEST(SerialWorkerTest, JobsRunInOrderAlsoAfterTheWorkerHasGone)
     std::vector<int> expected(20);
     for (int job = 0; job < 20; ++job)
         expected[std::size_t(job)] = job;
-    const std::lock_guard guard(lock);
-    EXPECT_EQ(ran, expected);
+    const std::lock_guard guard(ran->lock);
+    EXPECT_EQ(ran->jobs, expected);
 }
 
 // A job handed to a worker that waits for work counts for the end; the worker knows it is busy until
@@ -48,7 +51,7 @@ TEST(SerialWorkerTest, AJobHandedToAnIdleWorkerCounts)
     EXPECT_FALSE(worker.isBusy());
 
     Gate job;
-    worker.post([&] { job.pass(); });
+    worker.post(job.passage());
     EXPECT_TRUE(worker.isBusy());
     EXPECT_FALSE(BackgroundThreads::waitUntilIdle(std::chrono::milliseconds(100)))
         << "the program's end would not wait for the job";

@@ -46,6 +46,8 @@ public:
 struct ShellStandIns {
     ~ShellStandIns()
     {
+        // The files that the recorder's work still under way may open are among them then.
+        waitForBackgroundWork();
         for (const QString& path : fileWriter.openedPaths)
             QFile::remove(path);
     }
@@ -57,8 +59,6 @@ struct ShellStandIns {
     FakeAacFileWriter fileWriter;
     FakeMicrophoneAccess microphone;
     FakeStandardOutput standardOutput;
-    // The recorder's last stop still uses the stand-ins above once it has gone.
-    BackgroundWorkSettles recorderWorkSettles;
     AudioRecorder recorder{audioInput, fileWriter, microphone, standardOutput};
     FakeAccessibilityTrust accessibility;
     FakeAlertPresenter alerts;

@@ -168,11 +168,9 @@ TEST_F(APISettingsContentModelTest, SaveStoresTheKeyAsTypedAndSaysSavedForTwoSec
     page->setDeepgramAPIKey(QStringLiteral("  dg key  "));
 
     Gate keyring;
-    store.onWrite = [&keyring] {
-        keyring.pass();
-    };
+    store.onWrite = keyring.passage();
     page->saveDeepgramAPIKey();
-    QTest::qWait(50);
+    ASSERT_TRUE(keyring.awaitArrivals());
     EXPECT_FALSE(page->deepgramSaved()) << "not before the store has it";
     EXPECT_EQ(page->deepgramSaveTitle(), "Save");
     keyring.open();
@@ -250,10 +248,9 @@ TEST_F(APISettingsContentModelTest, APageLeftWhileItsWriteRunsTakesNoAnswerAndLe
 {
     page->setDeepgramAPIKey(QStringLiteral("dg-key"));
     Gate keyring;
-    store.onWrite = [&keyring] {
-        keyring.pass();
-    };
+    store.onWrite = keyring.passage();
     page->saveDeepgramAPIKey();
+    ASSERT_TRUE(keyring.awaitArrivals());
     page.reset();
     keyring.open();
 

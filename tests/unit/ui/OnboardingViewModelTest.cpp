@@ -378,10 +378,9 @@ TEST_F(OnboardingViewModelTest, AKeyTheStoreRefusesKeepsTheWizardOnTheKeyStepWit
     // so that the second press comes while the keys are being stored.
     for (int press = 0; press < 2; ++press) {
         Gate keyring;
-        secrets.onWrite = [&keyring] {
-            keyring.pass();
-        };
+        secrets.onWrite = keyring.passage();
         model->goNext();
+        ASSERT_TRUE(keyring.awaitArrivals()) << "the keys never reached the keyring";
         model->goNext();
         keyring.open();
         settle();
@@ -430,9 +429,7 @@ TEST_F(OnboardingViewModelTest, StoredKeysFillOnlyTheEntriesTheUserHasNotTouched
     secrets.items.insert(deepgramAccount, "dg-stored");
     secrets.items.insert(openRouterAccount, "or-stored");
     Gate keyring;
-    secrets.onRead = [&keyring] {
-        keyring.pass();
-    };
+    secrets.onRead = keyring.passage();
 
     model->appear();
     model->setDeepgramAPIKey(QStringLiteral("dg-typed"));
@@ -535,12 +532,8 @@ TEST_F(OnboardingViewModelTest, AnswersThatArriveAfterTheWindowClosedAreDropped)
     HeldMicrophoneAccess held;
     secrets.items.insert(openRouterAccount, "or-stored");
     Gate keyring;
-    secrets.onRead = [&keyring] {
-        keyring.pass();
-    };
-    secrets.onWrite = [&keyring] {
-        keyring.pass();
-    };
+    secrets.onRead = keyring.passage();
+    secrets.onWrite = keyring.passage();
     model = makeModel(held);
     model->appear();
     model->requestMicrophonePermission();

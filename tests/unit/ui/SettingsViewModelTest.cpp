@@ -133,9 +133,7 @@ TEST_F(SettingsViewModelTest, AKeyTypedBeforeTheStoreAnswersIsKept)
 {
     storeKeys();
     Gate keyring;
-    store.onRead = [&keyring] {
-        keyring.pass();
-    };
+    store.onRead = keyring.passage();
     shell.loadAPIKey();
     shell.setApiKey(QStringLiteral("sk-or-typed"));
     keyring.open();
@@ -151,9 +149,7 @@ TEST_F(SettingsViewModelTest, AWindowClosedBeforeTheStoreAnswersTakesNoAnswer)
     const int reads = store.readCount;
     auto closing = std::make_unique<SettingsViewModel>(settingsServices());
     Gate keyring;
-    store.onRead = [&keyring] {
-        keyring.pass();
-    };
+    store.onRead = keyring.passage();
     closing->loadAPIKey();
     closing.reset();
     keyring.open();
