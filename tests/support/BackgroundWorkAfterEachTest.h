@@ -14,10 +14,7 @@
 class BackgroundWorkAfterEachTest : public ::testing::EmptyTestEventListener {
 public:
     // Called before the tests run, once per program.
-    static void install()
-    {
-        ::testing::UnitTest::GetInstance()->listeners().Append(new BackgroundWorkAfterEachTest);
-    }
+    static void install() { ::testing::UnitTest::GetInstance()->listeners().Append(new BackgroundWorkAfterEachTest); }
 
 private:
     void OnTestEnd(const ::testing::TestInfo& test) override

@@ -13,9 +13,10 @@
 
 namespace {
 
-// What a test that plays a locked keyring leaves behind as it ends: its gate, whose passage it handed
-// to a stand-in that the key store's worker has not reached yet.
+// What a test that plays a locked keyring holds until it ends: the key it stored, and its gate, whose
+// passage it handed to a stand-in that the key store's worker has not reached yet.
 struct EndedTest {
+    QByteArray key = "dg-stored";
     Gate keyring;
 };
 
@@ -28,6 +29,7 @@ TEST(LateArrivalTest, AThreadThatComesToAGateAfterItsTestHasEndedPassesItOpen)
     SerialWorker worker;
     worker.post(testEnded.passage());
     auto test = std::make_unique<EndedTest>();
+    store.items.insert(QStringLiteral("deepgramAPIKey"), test->key);
     store.onRead = test->keyring.passage();
     worker.post([&store] { store.read(QStringLiteral("deepgramAPIKey")); });
     test.reset();
