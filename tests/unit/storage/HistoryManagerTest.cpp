@@ -173,7 +173,9 @@ TEST_F(HistoryManagerTest, OpeningWaitsOnTheStoresThreadNotTheCallers)
     SQLite::Database holder(databasePath(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     holder.exec("BEGIN EXCLUSIVE");
     EventLoopStallWatch watch;
-    QTimer::singleShot(EventLoopStallWatch::serviceStall, [&] { holder.exec("COMMIT"); });
+    // Goes with the test, before the connection, however the test ends.
+    const QObject timerContext;
+    QTimer::singleShot(EventLoopStallWatch::serviceStall, &timerContext, [&] { holder.exec("COMMIT"); });
 
     const auto store = open();
     EXPECT_EQ(runTask(store->getTodayCount()), 0);
