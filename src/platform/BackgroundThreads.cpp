@@ -104,9 +104,12 @@ void BackgroundThreads::runLate()
 #ifdef SONDREL_LATE_THREADS_SWITCH
     if (!t_self || !lateThreadsSeed())
         return;
-    constexpr int mostLateMicroseconds = 5000;
-    std::uniform_int_distribution<int> delay(0, mostLateMicroseconds);
-    std::this_thread::sleep_for(std::chrono::microseconds(delay(lateThreadsDraws())));
+    // Mostly a little late, and now and then as late as a thread that a loaded machine lets wait for
+    // its turn: it is the rare long delay that outlasts the rest of a test.
+    std::minstd_rand& draws = lateThreadsDraws();
+    const bool long_ = std::uniform_int_distribution<int>(1, 10)(draws) == 1;
+    std::uniform_int_distribution<int> microseconds(0, long_ ? 50'000 : 2'000);
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds(draws)));
 #endif
 }
 

@@ -73,9 +73,10 @@ public:
     }
 
     // Where a thread takes up a job that was handed to it. Does nothing, except in the sanitizer build
-    // with SONDREL_LATE_THREADS set to a seed: there every thread started here is held back a random few
-    // milliseconds as it starts, at each job and as it comes back from each wait, as a busy machine would
-    // hold it, so that the tests meet the orders of events that a late thread brings.
+    // with SONDREL_LATE_THREADS set to a seed: there every thread started here is held back at random
+    // (up to 2 ms, and one time in ten up to 50 ms) as it starts, at each job and as it comes back from
+    // each wait, as a busy machine would hold it, so that the tests meet the orders of events that a
+    // late thread brings.
     static void runLate();
 
     // For tests: waits up to `timeout` until no thread is at work, and tells whether none is.
