@@ -16,8 +16,8 @@
 class StandInEnd {
 public:
     explicit StandInEnd(const char* standIn) : m_standIn(standIn) {}
-    StandInEnd(const StandInEnd& other) : m_standIn(other.m_standIn) {}
-    StandInEnd& operator=(const StandInEnd&) { return *this; }
+    StandInEnd(const StandInEnd&) = delete;
+    StandInEnd& operator=(const StandInEnd&) = delete;
 
     ~StandInEnd()
     {
