@@ -122,6 +122,23 @@ protected:
         return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, readyDeadlineMs);
     }
 
+    // Waits until `field` has the keyboard focus, before a key is sent to it. On a busy desktop a window
+    // that has just become active can lose the focus for a moment, and a key sent meanwhile goes
+    // nowhere; a field that does not get the focus back fails the test.
+    static void awaitFocus(QQuickItem* field)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasActiveFocus(); }, readyDeadlineMs))
+            << "the field lost the keyboard focus and did not get it back";
+    }
+
+    static void typeInto(QQuickItem* field, const QString& text)
+    {
+        for (const QChar c : text) {
+            awaitFocus(field);
+            QTest::sendKeyEvent(QTest::Click, field->window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+
     static QPoint screenCentre() { return QGuiApplication::primaryScreen()->availableGeometry().center(); }
 
     // The hotkey (Fn, as the settings have it by default) goes down or up.
@@ -587,8 +604,7 @@ TEST_F(AppDelegateTest, TheSettingsWindowKeepsATypedKeyAcrossPagesSavesItAndReop
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->property("text").toString(), "");
     click(window, field);
-    for (const QChar c : QStringLiteral("dg-shell-key"))
-        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    typeInto(field, QStringLiteral("dg-shell-key"));
     EXPECT_EQ(field->property("text").toString(), "dg-shell-key");
 
     ASSERT_NE(show(QStringLiteral("Hotkey"), QStringLiteral("hotkeySettingsContent")), nullptr);
@@ -641,11 +657,11 @@ TEST_F(AppDelegateTest, TheEditingKeysWorkInATextFieldOfAWindow)
         return field->property("text").toString();
     };
     const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        awaitFocus(field);
         QTest::keyClick(&window, key, modifiers);
     };
 
-    for (const QChar c : QStringLiteral("hello world"))
-        QTest::sendKeyEvent(QTest::Click, &window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    typeInto(field, QStringLiteral("hello world"));
     ASSERT_EQ(text(), "hello world");
     key(Qt::Key_A);
     EXPECT_EQ(field->property("selectedText").toString(), "hello world");
