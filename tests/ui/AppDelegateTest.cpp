@@ -122,19 +122,24 @@ protected:
         return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window; }, readyDeadlineMs);
     }
 
-    // Waits until `field` has the keyboard focus, before a key is sent to it. On a busy desktop a window
-    // that has just become active can lose the focus for a moment, and a key sent meanwhile goes
-    // nowhere; a field that does not get the focus back fails the test.
-    static void awaitFocus(QQuickItem* field)
+    // Whether `field` has the keyboard focus by the deadline, before a key is sent to it. On a busy
+    // desktop a window that has just become active can lose the focus for a moment, and a key sent
+    // meanwhile goes nowhere; a field that does not get the focus back fails the test, once: the keys
+    // after it are not sent, each after a deadline of its own.
+    bool awaitFocus(QQuickItem* field)
     {
-        ASSERT_TRUE(QTest::qWaitFor([field] { return field->hasActiveFocus(); }, readyDeadlineMs))
-            << "the field lost the keyboard focus and did not get it back";
+        if (m_focusLost)
+            return false;
+        m_focusLost = !QTest::qWaitFor([field] { return field->hasActiveFocus(); }, readyDeadlineMs);
+        EXPECT_FALSE(m_focusLost) << "the field lost the keyboard focus and did not get it back";
+        return !m_focusLost;
     }
 
-    static void typeInto(QQuickItem* field, const QString& text)
+    void typeInto(QQuickItem* field, const QString& text)
     {
         for (const QChar c : text) {
-            awaitFocus(field);
+            if (!awaitFocus(field))
+                return;
             QTest::sendKeyEvent(QTest::Click, field->window(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
@@ -200,6 +205,8 @@ protected:
     FakeOpenRouterServer llm;
     AppStandIns standIns;
     std::unique_ptr<AppDelegate> m_delegate;
+    // A field did not get the keyboard focus back: the test sends no more keys.
+    bool m_focusLost = false;
 };
 
 TEST_F(AppDelegateTest, StartUpRunsInItsOrderAndAFirstLaunchOpensTheOnboarding)
@@ -657,8 +664,8 @@ TEST_F(AppDelegateTest, TheEditingKeysWorkInATextFieldOfAWindow)
         return field->property("text").toString();
     };
     const auto key = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
-        awaitFocus(field);
-        QTest::keyClick(&window, key, modifiers);
+        if (awaitFocus(field))
+            QTest::keyClick(&window, key, modifiers);
     };
 
     typeInto(field, QStringLiteral("hello world"));
